@@ -1,0 +1,89 @@
+#pragma once
+// The settings store: an INI file read and written through one object. Every call works on the file as it is on
+// disk at that moment (the program rewrites some files itself behind the store's back), and every write reaches the
+// disk atomically before the call returns: a crash at any moment leaves the old file or the new one, never half of it.
+//
+// Layout: "[name]" opens a section, "key=value" holds a key, blank lines are ignored. Section names match without
+// regard to letter case; key names too. Lines the store does not understand (comments, junk) survive a rewrite.
+// Nothing here reports a failure: a missing file, section or key reads as the default; a failed write is dropped.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace station {
+
+class IniFile;
+
+class IniKey {
+public:
+    QString Name() const { return name_; }
+    QString Value() const { return value_; }
+
+private:
+    friend class IniKeys;
+    QString name_, value_;
+};
+
+class IniKeys {
+public:
+    int Count() const;
+    IniKey Item(int index) const;                      // 1-based, file order; an empty key out of range
+    void Remove(const QString& key);
+
+private:
+    friend class IniSection;
+    IniFile* file_ = nullptr;
+    QString section_;
+};
+
+class IniSection {
+public:
+    QString Name() const { return name_; }
+    IniKeys Keys() const;
+
+private:
+    friend class IniSections;
+    IniFile* file_ = nullptr;
+    QString name_;
+};
+
+class IniSections {
+public:
+    int Count() const;
+    IniSection Item(int index) const;                  // 1-based, file order; an empty section out of range
+    void Add(const QString& name);                     // a new empty section after the last one
+    void Remove(const QString& name);                  // the section with all its keys
+
+private:
+    friend class IniFile;
+    IniFile* file_ = nullptr;
+};
+
+class IniFile {
+public:
+    IniFile();
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    void setFilePath(const QString& path);
+    QString filePath() const;
+
+    QString ReadValue(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    // false when the value could not be written (nothing else changes then)
+    bool WriteValue(const QString& section, const QString& key, const QString& value);
+    IniSections Sections();
+
+    // Whole-file views, for callers that walk many sections at once (a playlist of thousands of entries).
+    QStringList sectionNames() const;
+    QStringList keyNames(const QString& section) const;
+
+    struct Impl;
+
+private:
+    friend class IniSections;
+    friend class IniKeys;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace station

@@ -1,0 +1,42 @@
+#pragma once
+// What the station asks of the desktop beyond its own windows.
+#include <QColor>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace station {
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    // System-wide hot keys. A key another program holds fails quietly (false).
+    virtual bool registerHotKey(int id, Qt::KeyboardModifiers modifiers, int key) = 0;
+    virtual void unregisterHotKey(int id) = 0;
+    std::function<void(int id)> onHotKey;
+
+    virtual void showTaskbar(bool show) = 0;            // the desktop's panels and docks
+    // Like the system's cursor display count: show adds one, hide takes one; the cursor is hidden below 0.
+    virtual int showCursor(bool show) = 0;
+    virtual QPoint cursorPos() const = 0;
+    virtual void setCursorPos(const QPoint& p) = 0;
+    virtual bool leftButtonDown() const = 0;
+
+    virtual void setStartWithLogin(const QString& name, const QString& program) = 0;
+    virtual void setScreenSaverActive(bool active) = 0;
+    virtual void monitorPowerOff() = 0;
+
+    virtual void keepOnTop(QWidget* window, bool onTop) = 0;
+    virtual void startSystemMove(QWidget* window) = 0;  // drag by the mouse until the button is released
+    // Everything of the key colour becomes see-through (click-through too).
+    virtual void setColorKey(QWidget* window, const QColor& key) = 0;
+    virtual void setOpacity(QWidget* window, double opacity) = 0;   // 0..1
+    virtual void setClickThrough(QWidget* window, bool on) = 0;
+
+    virtual bool startProcess(const QString& program, const QStringList& args = {}) = 0;
+};
+
+} // namespace station

@@ -1,0 +1,34 @@
+#pragma once
+// The movie control: shows a movie (.swf) or a picture, plays it at once and loops it.
+#include <QColor>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace station {
+
+class MovieControl {
+public:
+    enum class WindowMode { Window, Opaque, Transparent };
+    enum class ScaleMode { ShowAll, NoBorder, ExactFit, NoScale };
+
+    virtual ~MovieControl() = default;
+    virtual QWidget* view() = 0;                         // placed and sized by the owning window
+    virtual void setMovie(const QString& path) = 0;      // "" shows nothing
+    virtual QString movie() const = 0;
+    virtual int currentFrame() const = 0;                // 0-based, as the movie player counts
+    virtual int totalFrames() const = 0;                 // 0 with no movie or an unreadable one
+    virtual void setVariable(const QString& name, const QString& value) = 0;
+    virtual QString getVariable(const QString& name) const = 0;
+    virtual void setWindowMode(WindowMode mode) = 0;
+    virtual WindowMode windowMode() const = 0;
+    virtual void setScaleMode(ScaleMode mode) = 0;
+    virtual void setBackgroundColor(const QColor& colour) = 0;
+    virtual void setLoop(bool on) = 0;
+    virtual void play() = 0;
+    virtual void stop() = 0;
+    virtual bool isPlaying() const = 0;
+};
+
+} // namespace station

@@ -1,0 +1,41 @@
+// The platform the program runs on: Qt's clock and dialogs, the screens, the routing table, and the devices.
+#include "net_connectivity.h"
+#include "null_devices.h"
+#include "platform.h"
+#include "qt_clock.h"
+#include "qt_dialogs.h"
+#include "qt_monitors.h"
+#include <QCoreApplication>
+
+namespace station {
+
+namespace {
+
+class RealPlatform : public Platform {
+public:
+    RealPlatform() { setAppPath(QCoreApplication::applicationDirPath()); }
+    Clock& clock() override { return clock_; }
+    Dialogs& dialogs() override { return dialogs_; }
+    Desktop& desktop() override { return desktop_; }
+    Monitors& monitors() override { return monitors_; }
+    Connectivity& connectivity() override { return net_; }
+    std::unique_ptr<MediaPlayer> createMediaPlayer(QWidget* parent) override
+    {
+        return std::make_unique<NullMediaPlayer>(parent);
+    }
+    std::unique_ptr<MovieControl> createMovie(QWidget* parent) override { return std::make_unique<NullMovie>(parent); }
+    std::unique_ptr<WebBrowser> createBrowser(QWidget* parent) override { return std::make_unique<NullBrowser>(parent); }
+
+private:
+    QtClock clock_;
+    QtDialogs dialogs_;
+    NullDesktop desktop_;
+    QtMonitors monitors_;
+    NetConnectivity net_;
+};
+
+} // namespace
+
+std::unique_ptr<Platform> createRealPlatform() { return std::make_unique<RealPlatform>(); }
+
+} // namespace station

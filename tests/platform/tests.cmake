@@ -1,0 +1,1 @@
+station_test(platform LIBS station_platform)

@@ -1,0 +1,170 @@
+#include "fake_devices.h"
+
+namespace station::testing {
+
+FakeMediaPlayer::FakeMediaPlayer(QWidget* parent) : view_(new QWidget(parent)) {}
+FakeMediaPlayer::~FakeMediaPlayer() { delete view_.data(); }
+
+void FakeMediaPlayer::setState(int s)
+{
+    if (s == state_) return;
+    state_ = s;
+    if (onPlayStateChange) onPlayStateChange(s);
+}
+
+void FakeMediaPlayer::setUrl(const QString& path)
+{
+    url_ = path;
+    urls << path;
+    position_ = 0;
+    duration_ = durations_.value(path, path.isEmpty() ? 0 : 60);
+    if (path.isEmpty()) {
+        status_.clear();
+        setState(psUndefined);
+    } else if (!failNext_.isEmpty()) {
+        status_ = failNext_;
+        failNext_.clear();
+        duration_ = 0;
+        setState(psUndefined);
+    } else {
+        status_ = QStringLiteral("Playing");
+        setState(psPlaying);
+    }
+    if (onMediaChange) onMediaChange();
+}
+
+void FakeMediaPlayer::play()
+{
+    ++plays;
+    if (url_.isEmpty()) return;
+    status_ = QStringLiteral("Playing");
+    setState(psPlaying);
+}
+
+void FakeMediaPlayer::pause()
+{
+    ++pauses;
+    if (state_ == psPlaying) {
+        status_ = QStringLiteral("Paused");
+        setState(psPaused);
+    }
+}
+
+void FakeMediaPlayer::stop()
+{
+    ++stops;
+    position_ = 0;
+    status_ = QStringLiteral("Stopped");
+    setState(psStopped);
+}
+
+void FakeMediaPlayer::setCurrentPosition(double s)
+{
+    const double old = position_;
+    position_ = s;
+    if (onPositionChange) onPositionChange(old, s);
+}
+
+void FakeMediaPlayer::finish()
+{
+    position_ = duration_;
+    status_ = QStringLiteral("Finished");
+    setState(psMediaEnded);
+    if (onMediaChange) onMediaChange();
+}
+
+FakeMovie::FakeMovie(QWidget* parent) : view_(new QWidget(parent)) {}
+FakeMovie::~FakeMovie() { delete view_.data(); }
+
+void FakeMovie::setMovie(const QString& path)
+{
+    movie_ = path;
+    movies << path;
+    frame_ = 0;
+    playing_ = !path.isEmpty();
+}
+
+FakeBrowser::FakeBrowser(QWidget* parent) : view_(new QWidget(parent)) {}
+FakeBrowser::~FakeBrowser() { delete view_.data(); }
+
+static MsgAnswer firstButton(MsgButtons b)
+{
+    switch (b) {
+    case MsgButtons::OK: case MsgButtons::OKCancel: return MsgAnswer::OK;
+    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+    case MsgButtons::YesNoCancel: case MsgButtons::YesNo: return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+    }
+    return MsgAnswer::OK;
+}
+
+MsgAnswer FakeDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
+{
+    asked.push_back({QStringLiteral("msg"), text, title, buttons, icon});
+    if (answers.empty()) return firstButton(buttons);
+    MsgAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+static QString nextText(std::deque<QString>& texts)
+{
+    if (texts.empty()) return {};
+    QString s = texts.front();
+    texts.pop_front();
+    return s;
+}
+
+QString FakeDialogs::inputBox(const QString& prompt, const QString& title, const QString&)
+{
+    asked.push_back({QStringLiteral("input"), prompt, title});
+    return nextText(texts);
+}
+
+QString FakeDialogs::fileOpen(const QString& title, const QString& filter, const QString&)
+{
+    asked.push_back({QStringLiteral("file"), filter, title});
+    return nextText(texts);
+}
+
+QString FakeDialogs::browseForFolder(QWidget*, const QString& title, const QString& start)
+{
+    asked.push_back({QStringLiteral("folder"), start, title});
+    return nextText(texts);
+}
+
+QStringList FakeDialogs::messages() const
+{
+    QStringList out;
+    for (const auto& a : asked)
+        if (a.kind == QLatin1String("msg")) out << a.text;
+    return out;
+}
+
+bool FakeDesktop::registerHotKey(int id, Qt::KeyboardModifiers m, int key)
+{
+    if (heldByOthers.contains(id)) return false;
+    hotKeys[id] = {m, key};
+    return true;
+}
+
+bool FakeDesktop::startProcess(const QString& program, const QStringList& args)
+{
+    started << (QStringList{program} + args);
+    return startSucceeds;
+}
+
+FakeMonitors::FakeMonitors() { addMonitor(QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)); }
+
+void FakeMonitors::addMonitor(const QRect& r, const QRect& work)
+{
+    MonitorInfo m;
+    m.handle = quintptr(monitors.size() + 1);
+    m.deviceName = QStringLiteral("\\\\.\\DISPLAY%1").arg(monitors.size() + 1);
+    m.monitor = r;
+    m.work = work.isNull() ? r : work;
+    m.primary = monitors.isEmpty();
+    monitors << m;
+}
+
+} // namespace station::testing

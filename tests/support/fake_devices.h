@@ -1,0 +1,205 @@
+#pragma once
+// Fakes of the outside world for logic tests: they do what they are told, record what they were asked, and let a
+// test say what happens next ("this item ended now", "the operator answers Yes").
+#include "platform/platform.h"
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+#include <deque>
+#include <vector>
+
+namespace station::testing {
+
+class FakeMediaPlayer : public MediaPlayer {
+public:
+    explicit FakeMediaPlayer(QWidget* parent);
+    ~FakeMediaPlayer() override;
+    QWidget* view() override { return view_; }
+    void setUrl(const QString& path) override;
+    QString url() const override { return url_; }
+    void play() override;
+    void pause() override;
+    void stop() override;
+    double currentPosition() const override { return position_; }
+    void setCurrentPosition(double s) override;
+    double duration() const override { return duration_; }
+    int playState() const override { return state_; }
+    QString status() const override { return status_; }
+    void setMute(bool on) override { mute_ = on; }
+    bool mute() const override { return mute_; }
+    void setVolume(int v) override { volume_ = v; }
+    int volume() const override { return volume_; }
+    void setStretchToFit(bool on) override { stretch_ = on; }
+    bool stretchToFit() const override { return stretch_; }
+
+    // Test controls.
+    void finish();                                  // the item ended: play state 8 and a media change
+    void setDurationOf(const QString& path, double seconds) { durations_[path] = seconds; }
+    void setPositionQuietly(double s) { position_ = s; }
+    void failNext(const QString& status = QStringLiteral("Error")) { failNext_ = status; }
+
+    QStringList urls;                               // every URL set, in order
+    int pauses = 0, plays = 0, stops = 0;
+
+private:
+    void setState(int s);
+    QPointer<QWidget> view_;
+    QString url_, status_, failNext_;
+    double position_ = 0, duration_ = 0;
+    int state_ = psUndefined, volume_ = 100;
+    bool mute_ = false, stretch_ = false;
+    QHash<QString, double> durations_;
+};
+
+class FakeMovie : public MovieControl {
+public:
+    explicit FakeMovie(QWidget* parent);
+    ~FakeMovie() override;
+    QWidget* view() override { return view_; }
+    void setMovie(const QString& path) override;
+    QString movie() const override { return movie_; }
+    int currentFrame() const override { return frame_; }
+    int totalFrames() const override { return total_; }
+    void setVariable(const QString& n, const QString& v) override { vars[n] = v; }
+    QString getVariable(const QString& n) const override { return vars.value(n); }
+    void setWindowMode(WindowMode m) override { mode_ = m; }
+    WindowMode windowMode() const override { return mode_; }
+    void setScaleMode(ScaleMode) override {}
+    void setBackgroundColor(const QColor& c) override { background = c; }
+    void setLoop(bool on) override { loop = on; }
+    void play() override { playing_ = true; }
+    void stop() override { playing_ = false; }
+    bool isPlaying() const override { return playing_; }
+
+    // Test controls.
+    void setFrames(int current, int total) { frame_ = current, total_ = total; }
+    QHash<QString, QString> vars;
+    QStringList movies;
+    QColor background;
+    bool loop = true;
+
+private:
+    QPointer<QWidget> view_;
+    QString movie_;
+    int frame_ = 0, total_ = 0;
+    bool playing_ = false;
+    WindowMode mode_ = WindowMode::Window;
+};
+
+class FakeBrowser : public WebBrowser {
+public:
+    explicit FakeBrowser(QWidget* parent);
+    ~FakeBrowser() override;
+    QWidget* view() override { return view_; }
+    void navigate(const QString& url) override { url_ = url, navigations << url; }
+    void refresh() override { ++refreshes; }
+    QString locationUrl() const override { return url_; }
+    void setSilent(bool on) override { silent = on; }
+    void setOffline(bool on) override { offline_ = on; }
+    bool offline() const override { return offline_; }
+    void setZoom(int level) override { zoom_ = level; }
+    int zoom() const override { return zoom_; }
+    void setBodyAttribute(const QString& n, const QString& v) override { body[n] = v; }
+
+    void completeLoad() { if (onDocumentComplete) onDocumentComplete(url_); }
+    QStringList navigations;
+    int refreshes = 0;
+    bool silent = false;
+    QHash<QString, QString> body;
+
+private:
+    QPointer<QWidget> view_;
+    QString url_;
+    bool offline_ = false;
+    int zoom_ = 2;
+};
+
+// Answers message boxes and the other dialogs from a script and records what was asked.
+class FakeDialogs : public Dialogs {
+public:
+    struct Asked {
+        QString kind;      // "msg", "input", "file", "folder"
+        QString text, title;
+        MsgButtons buttons = MsgButtons::OK;
+        MsgIcon icon = MsgIcon::None;
+    };
+    MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString fileOpen(const QString& title, const QString& filter, const QString& startFolder) override;
+    QString browseForFolder(QWidget* owner, const QString& title, const QString& startFolder) override;
+
+    // Scripted answers, used in order. A message box with no scripted answer gets its first button (OK, Yes...);
+    // an input, file or folder dialog with none is cancelled.
+    std::deque<MsgAnswer> answers;
+    std::deque<QString> texts;       // input boxes, file and folder dialogs
+    std::vector<Asked> asked;
+    QStringList messages() const;    // the texts of the message boxes shown
+};
+
+class FakeDesktop : public Desktop {
+public:
+    bool registerHotKey(int id, Qt::KeyboardModifiers m, int key) override;
+    void unregisterHotKey(int id) override { hotKeys.remove(id); }
+    void showTaskbar(bool show) override { taskbarShown = show, ++taskbarCalls; }
+    int showCursor(bool show) override { return cursorCount += show ? 1 : -1; }
+    QPoint cursorPos() const override { return cursor; }
+    void setCursorPos(const QPoint& p) override { cursor = p; }
+    bool leftButtonDown() const override { return leftButton; }
+    void setStartWithLogin(const QString& name, const QString& program) override { startEntries[name] = program; }
+    void setScreenSaverActive(bool active) override { screenSaverActive = active, ++screenSaverCalls; }
+    void monitorPowerOff() override { ++monitorOffs; }
+    void keepOnTop(QWidget* w, bool on) override { onTop[w] = on; }
+    void startSystemMove(QWidget* w) override { moves << w; }
+    void setColorKey(QWidget* w, const QColor& key) override { colorKeys[w] = key; }
+    void setOpacity(QWidget* w, double o) override { opacity[w] = o; }
+    void setClickThrough(QWidget* w, bool on) override { clickThrough[w] = on; }
+    bool startProcess(const QString& program, const QStringList& args) override;
+
+    void pressHotKey(int id) { if (onHotKey) onHotKey(id); }
+
+    struct HotKey { Qt::KeyboardModifiers modifiers; int key; };
+    QHash<int, HotKey> hotKeys;
+    QSet<int> heldByOthers;          // ids whose registration fails
+    bool taskbarShown = true;
+    int taskbarCalls = 0, cursorCount = 0, screenSaverCalls = 0, monitorOffs = 0;
+    bool screenSaverActive = true, leftButton = false;
+    QPoint cursor;
+    QHash<QString, QString> startEntries;
+    QHash<QWidget*, bool> onTop, clickThrough;
+    QHash<QWidget*, QColor> colorKeys;
+    QHash<QWidget*, double> opacity;
+    QList<QWidget*> moves;
+    QList<QStringList> started;      // program then its arguments
+    bool startSucceeds = true;
+};
+
+class FakeMonitors : public Monitors {
+public:
+    FakeMonitors();                  // one 1920 x 1080 monitor with a 40-pixel panel at the bottom
+    QList<MonitorInfo> list() const override { return monitors; }
+    double twipsPerPixelX() const override { return tpp; }
+    double twipsPerPixelY() const override { return tpp; }
+    void addMonitor(const QRect& r, const QRect& work = {});
+    QList<MonitorInfo> monitors;
+    double tpp = 15;
+};
+
+class FakeConnectivity : public Connectivity {
+public:
+    bool query(quint32& f, QString& n) override
+    {
+        ++queries;
+        f = flags, n = name;
+        return connected;
+    }
+    bool connected = true;
+    quint32 flags = connLan;
+    QString name = QStringLiteral("eth0");
+    int queries = 0;
+};
+
+} // namespace station::testing
