@@ -1,6 +1,6 @@
 // The platform the program runs on: Qt's clock and dialogs, the screens, the routing table, and the devices.
+#include "device_factories.h"
 #include "net_connectivity.h"
-#include "null_devices.h"
 #include "platform.h"
 #include "qt_clock.h"
 #include "qt_dialogs.h"
@@ -16,20 +16,20 @@ public:
     RealPlatform() { setAppPath(QCoreApplication::applicationDirPath()); }
     Clock& clock() override { return clock_; }
     Dialogs& dialogs() override { return dialogs_; }
-    Desktop& desktop() override { return desktop_; }
+    Desktop& desktop() override { return *desktop_; }
     Monitors& monitors() override { return monitors_; }
     Connectivity& connectivity() override { return net_; }
     std::unique_ptr<MediaPlayer> createMediaPlayer(QWidget* parent) override
     {
-        return std::make_unique<NullMediaPlayer>(parent);
+        return createRealMediaPlayer(parent);
     }
-    std::unique_ptr<MovieControl> createMovie(QWidget* parent) override { return std::make_unique<NullMovie>(parent); }
-    std::unique_ptr<WebBrowser> createBrowser(QWidget* parent) override { return std::make_unique<NullBrowser>(parent); }
+    std::unique_ptr<MovieControl> createMovie(QWidget* parent) override { return createRealMovie(parent); }
+    std::unique_ptr<WebBrowser> createBrowser(QWidget* parent) override { return createRealBrowser(parent); }
 
 private:
     QtClock clock_;
     QtDialogs dialogs_;
-    NullDesktop desktop_;
+    std::unique_ptr<Desktop> desktop_ = createRealDesktop();
     QtMonitors monitors_;
     NetConnectivity net_;
 };

@@ -1,0 +1,8 @@
+#include "device_factories.h"
+#include "null_devices.h"
+
+namespace station {
+
+std::unique_ptr<WebBrowser> createRealBrowser(QWidget* parent) { return std::make_unique<NullBrowser>(parent); }
+
+} // namespace station
