@@ -1,8 +1,19 @@
 #include "device_factories.h"
 #include "null_devices.h"
+#include "x11_desktop.h"
+#include <QGuiApplication>
 
 namespace station {
 
-std::unique_ptr<Desktop> createRealDesktop() { return std::make_unique<NullDesktop>(); }
+// The X11 desktop services when the program's windows live on an X11 display; the null desktop otherwise (no
+// display, or Qt drawing off screen).
+std::unique_ptr<Desktop> createRealDesktop()
+{
+    const QString qpa = QGuiApplication::platformName();
+    if (qpa.isEmpty() || qpa == QLatin1String("xcb")) {
+        if (auto x11 = X11Desktop::open()) return x11;
+    }
+    return std::make_unique<NullDesktop>();
+}
 
 } // namespace station

@@ -3,6 +3,7 @@
 // platform at start; tests install a fake one (tests/support/fake_platform.h).
 #include "clock.h"
 #include "connectivity.h"
+#include "controls_tray.h"
 #include "desktop.h"
 #include "dialogs.h"
 #include "media_player.h"
@@ -27,6 +28,8 @@ public:
     virtual std::unique_ptr<MediaPlayer> createMediaPlayer(QWidget* parent) = 0;
     virtual std::unique_ptr<MovieControl> createMovie(QWidget* parent) = 0;
     virtual std::unique_ptr<WebBrowser> createBrowser(QWidget* parent) = 0;
+    // The control window's tray icon (the desktop's own tray by default).
+    virtual std::unique_ptr<TrayIcon> createTrayIcon() { return createRealTrayIcon(); }
 
     // The program's folder, without a closing separator. Every file of the station lies below it.
     QString appPath() const { return appPath_; }

@@ -4,6 +4,7 @@
 // window and puts the previous platform back.
 #include "fake_clock.h"
 #include "fake_devices.h"
+#include "fake_tray.h"
 #include <QTemporaryDir>
 #include <vector>
 
@@ -21,6 +22,12 @@ public:
     std::unique_ptr<MediaPlayer> createMediaPlayer(QWidget* parent) override;
     std::unique_ptr<MovieControl> createMovie(QWidget* parent) override;
     std::unique_ptr<WebBrowser> createBrowser(QWidget* parent) override;
+    std::unique_ptr<TrayIcon> createTrayIcon() override
+    {
+        auto t = std::make_unique<FakeTrayIcon>();
+        trays.push_back(t.get());
+        return t;
+    }
 
     // Writes a file below the program folder (folders made as needed); returns its full path.
     QString writeFile(const QString& sub, const QByteArray& content = {});
@@ -34,6 +41,7 @@ public:
     std::vector<FakeMediaPlayer*> players;   // every player created, in order (owned by the windows)
     std::vector<FakeMovie*> movies;
     std::vector<FakeBrowser*> browsers;
+    std::vector<FakeTrayIcon*> trays;        // every tray icon created (owned by the windows)
     QTemporaryDir dir;
 
 private:
