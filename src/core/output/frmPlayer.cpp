@@ -1,0 +1,427 @@
+#include "frmPlayer.h"
+#include "crawler_strip.h"
+#include "crawler_values.h"
+#include "output_hooks.h"
+#include "twips_geometry.h"
+#include "core/convert/convert.h"
+#include "platform/platform.h"
+#include "platform/twips.h"
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <cmath>
+
+namespace station {
+
+namespace {
+
+// Design client size when the window is not maximised.
+constexpr double kDesignWidth = 15450, kDesignHeight = 11520;
+// The players' own control bars lie below the window's bottom edge.
+constexpr double kPlayerExtra = 900, kOnlineExtra = 600;
+// PicAv at design; PicSide's design width; picNext at design.
+constexpr double kAvWidth = 11055, kAvHeight = 6375, kSideWidth = 2415, kNextWidth = 4815, kNextHeight = 3615;
+
+void paintBlack(QWidget* w)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    w->setPalette(p);
+}
+
+// A picture box: a panel that takes the mouse presses made on it (they do not reach the window below).
+class PictureBox : public QWidget {
+public:
+    explicit PictureBox(QWidget* parent) : QWidget(parent) { paintBlack(this); }
+    std::function<void(QMouseEvent*)> pressed, moved, released;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        e->accept();
+        if (pressed) pressed(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        e->accept();
+        if (moved) moved(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        e->accept();
+        if (released) released(e);
+    }
+};
+
+// The strip's scrolling picture: a label that takes the size of the picture loaded into it.
+class PictureLabel : public QLabel {
+public:
+    explicit PictureLabel(QWidget* parent) : QLabel(parent) { paintBlack(this); }
+    std::function<void(QMouseEvent*)> pressed, moved, released;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        e->accept();
+        if (pressed) pressed(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        e->accept();
+        if (moved) moved(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        e->accept();
+        if (released) released(e);
+    }
+};
+
+double number(const QString& text) { return convert::leadingNumber(text); }
+
+} // namespace
+
+frmPlayer::frmPlayer() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmPlayer"));
+}
+
+frmPlayer::~frmPlayer()
+{
+    // Players and movies first: their views are children of the layers.
+    strip_.reset();
+    Timer1.reset();
+    Timer4.reset();
+    TimerMedia.reset();
+    TimerAdPlayer.reset();
+    Player.reset();
+    AdPlayer.reset();
+    PlayerOnline.reset();
+    Flash.reset();
+    FlashLeft.reset();
+    FlashRight.reset();
+    FlashSideAd.reset();
+}
+
+void frmPlayer::Form_Load()
+{
+    Platform& pf = platform();
+    paintBlack(this);
+
+    // Layers, back to front: a later sibling covers an earlier one.
+    auto* media = new PictureBox(this);
+    PicMedia = media;
+    PicAv = new PictureBox(PicMedia);
+    tw::setWidth(PicAv, kAvWidth);
+    tw::setHeight(PicAv, kAvHeight);
+    Player = pf.createMediaPlayer(PicMedia);
+    Player->setStretchToFit(true);
+    Player->setVolume(50);
+    Player->onMediaChange = [this] { Player_MediaChange(); };
+    Player->onPositionChange = [this](double, double) { Player_PositionChange(); };
+
+    auto* ad = new PictureBox(this);
+    PicAd = ad;
+    Flash = pf.createMovie(PicAd);
+    auto* pic = new PictureLabel(PicAd);
+    Pic = pic;
+    FlashLeft = pf.createMovie(PicAd);
+    FlashRight = pf.createMovie(PicAd);
+    for (MovieControl* m : {Flash.get(), FlashLeft.get(), FlashRight.get()}) {
+        m->setWindowMode(MovieControl::WindowMode::Window);
+        m->setScaleMode(MovieControl::ScaleMode::ShowAll);
+        m->setLoop(true);
+    }
+    ad->pressed = pic->pressed = [this](QMouseEvent* e) { stripPressed(e); };
+    ad->moved = pic->moved = [this](QMouseEvent* e) { stripMoved(e); };
+    ad->released = pic->released = [this](QMouseEvent* e) { stripReleased(e); };
+
+    picOnline = new PictureBox(this);
+    picOnline->hide();
+    PlayerOnline = pf.createMediaPlayer(picOnline);
+    PlayerOnline->setStretchToFit(true);
+    PlayerOnline->setVolume(100);
+    // The channel's name is drawn over the stream.
+    lblChannelName = new QLabel(picOnline);
+    lblChannelName->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    lblChannelName->setFont(QFont(QStringLiteral("Arial"), 14));
+    lblChannelName->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tw::move(lblChannelName, 600, 360);
+    lblChannelName->raise();
+
+    auto* next = new PictureBox(this);
+    picNext = next;
+    tw::setWidth(picNext, kNextWidth);
+    tw::setHeight(picNext, kNextHeight);
+    lblUpNext = new QLabel(QStringLiteral("Up next:"), picNext);
+    QFont upNext(QStringLiteral("Arial"), 12);
+    upNext.setBold(true);
+    lblUpNext->setFont(upNext);
+    lblUpNext->setStyleSheet(QStringLiteral("color: white;"));
+    lblUpNext->adjustSize();
+    auto* upNextPicture = new PictureBox(picNext);
+    upNextPicture->setGeometry(0, lblUpNext->height(), picNext->width(), picNext->height() - lblUpNext->height());
+    next->pressed = [this](QMouseEvent*) { picNext_Click(); };
+
+    PicSide = new PictureBox(this);
+    tw::setWidth(PicSide, kSideWidth);
+    PicSide->hide();
+    FlashSideAd = pf.createMovie(PicSide);
+    FlashSideAd->setWindowMode(MovieControl::WindowMode::Window);
+    FlashSideAd->setScaleMode(MovieControl::ScaleMode::ShowAll);
+    FlashSideAd->setLoop(true);
+
+    PicVideoAd = new PictureBox(this);
+    PicVideoAd->hide();
+    AdPlayer = pf.createMediaPlayer(PicVideoAd);
+    AdPlayer->setStretchToFit(false);
+    AdPlayer->setVolume(50);
+    AdPlayer->onMediaChange = [this] { AdPlayer_MediaChange(); };
+
+    // Timers.
+    auto strip = std::make_unique<StripTimer>(pf.clock());
+    strip->onTick = [this] { Timer1_Timer(); };
+    strip->setInterval(1);
+    strip->setEnabled(true);
+    Timer1 = std::move(strip);
+    Timer4 = pf.clock().makeTimer(2000, [this] { Timer4_Timer(); }, true);
+    TimerMedia = pf.clock().makeTimer(500, [this] { TimerMedia_Timer(); }, false);
+    TimerAdPlayer = pf.clock().makeTimer(500, [this] { TimerAdPlayer_Timer(); }, false);
+    strip_ = std::make_unique<CrawlerStrip>(*this);
+
+    // The design size, at the top-left corner of the virtual screen; the window opens maximised.
+    resize(twipsToPixels(kDesignWidth, tw::perPixelX()), twipsToPixels(kDesignHeight, tw::perPixelY()));
+    move(pf.monitors().virtualScreen().topLeft());
+    setMaximised(true);
+
+    LoadLayout();
+}
+
+bool frmPlayer::isMaximised() const { return (windowState() & Qt::WindowMaximized) != 0; }
+
+void frmPlayer::setMaximised(bool on)
+{
+    if (on == isMaximised()) return;
+    if (on) {
+        normalGeometry_ = QRect(pos(), size());
+        // The monitor the window mostly lies on; a borderless maximised window covers all of it.
+        const auto all = platform().monitors().list();
+        const QRect r(pos(), size());
+        QRect target;
+        qint64 best = -1;
+        for (const MonitorInfo& m : all) {
+            const QRect i = m.monitor.intersected(r);
+            const qint64 area = i.isEmpty() ? 0 : qint64(i.width()) * i.height();
+            if (area > best) best = area, target = m.monitor;
+        }
+        const int idx = platform().monitors().indexOfPoint(r.center());
+        if (best <= 0 && idx >= 0) target = all[idx].monitor;
+        setWindowState(windowState() | Qt::WindowMaximized);
+        if (!target.isEmpty()) setGeometry(target);
+    } else {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        if (normalGeometry_.isValid()) setGeometry(normalGeometry_);
+    }
+}
+
+void frmPlayer::LoadLayout()
+{
+    // Every step reads the window's size afresh; a step that cannot be done leaves its control as it was.
+    paintBlack(this);
+    if (!isMaximised()) move(0, 0);
+
+    auto W = [this] { return tw::Width(this); };
+    auto H = [this] { return tw::Height(this); };
+    auto place = [](QWidget* w, double left, double top, double width, double height) {
+        if (!w) return;
+        tw::setHeight(w, height);
+        tw::setWidth(w, width);
+        tw::move(w, left, top);
+    };
+
+    place(PicMedia, 0, 0, W(), H());
+    if (Player) place(Player->view(), 0, 0, W(), H() + kPlayerExtra);
+    if (PicAv) tw::move(PicAv, (W() - tw::Width(PicAv)) / 2, (H() - tw::Height(PicAv)) / 2);
+    if (PicAd) {
+        tw::setLeft(PicAd, 0);
+        tw::setWidth(PicAd, W());
+    }
+    place(PicVideoAd, 0, 0, W(), H());
+    place(picOnline, 0, 0, W(), H());
+    if (PlayerOnline) place(PlayerOnline->view(), 0, 0, W(), H() + kOnlineExtra);
+    if (AdPlayer) place(AdPlayer->view(), 0, 0, W(), H() + kPlayerExtra);
+    if (picNext) tw::move(picNext, W() + tw::Width(picNext), (H() - tw::Height(picNext)) / 2);
+    SetHeight();
+    // The window's position file is Window.ini beside the program; this window keeps no position of its own there.
+}
+
+void frmPlayer::MainPlay(const QString& path)
+{
+    if (!Player) return;
+    Player->setUrl(path);
+    if (auto& start = outputhooks::hooks().startPositionTimer) start();
+}
+
+void frmPlayer::setPicLeft(double twips)
+{
+    picLeft_ = twips;
+    if (Pic) Pic->move(twipsToPixels(twips, tw::perPixelX()), Pic->y());
+}
+
+void frmPlayer::ViewAd(const QString& header, const QString& scroll, const QString& left, const QString& right)
+{
+    if (Flash) Flash->setMovie(header);
+    QPixmap picture;
+    if (Pic && picture.load(scroll)) {
+        Pic->setPixmap(picture);
+        Pic->resize(picture.size());
+    }
+    if (FlashLeft) {
+        if (!left.isEmpty()) {
+            FlashLeft->setMovie(left);
+            FlashLeft->view()->show();
+        } else {
+            FlashLeft->view()->hide();
+        }
+    }
+    if (FlashRight) {
+        if (!right.isEmpty()) {
+            FlashRight->setMovie(right);
+            FlashRight->view()->show();
+        } else {
+            FlashRight->view()->hide();
+        }
+    }
+    SetHeight();
+}
+
+void frmPlayer::SetHeight()
+{
+    if (!PicAd || !Pic) return;
+    QWidget* flash = Flash ? Flash->view() : nullptr;
+    QWidget* left = FlashLeft ? FlashLeft->view() : nullptr;
+    QWidget* right = FlashRight ? FlashRight->view() : nullptr;
+    const double h = number(CrawlHeaderHeight);
+    const double w = number(CrawlSideWidth);
+
+    tw::setHeight(flash, h);
+    tw::setWidth(left, w);
+    tw::setWidth(right, w);
+    tw::move(flash, 0, 0);
+    tw::setWidth(flash, tw::Width(this));
+    tw::setTop(Pic, tw::Height(flash));
+    setPicLeft(0);
+    tw::setHeight(left, tw::Height(Pic) + tw::Height(flash));
+    tw::move(left, 0, 0);
+    tw::setHeight(right, tw::Height(Pic) + tw::Height(flash));
+    tw::move(right, tw::Width(PicAd) - tw::Width(right), 0);
+    tw::setHeight(PicAd, tw::Height(flash) + tw::Height(Pic));
+    tw::setTop(PicAd, tw::Height(this) - tw::Height(PicAd) - number(CrawlAdTop));
+}
+
+void frmPlayer::SideAd()
+{
+    if (!PicSide) return;
+    PicSide->show();
+    tw::setLeft(PicSide, tw::Width(this) - tw::Width(PicAd));
+    tw::setTop(PicSide, 0);
+    tw::setHeight(PicSide, tw::Height(this) - tw::Height(PicAd));
+    if (FlashSideAd) {
+        QWidget* v = FlashSideAd->view();
+        tw::move(v, 0, 0);
+        tw::setHeight(v, tw::Height(PicSide));
+        tw::setWidth(v, tw::Width(PicSide));
+    }
+}
+
+void frmPlayer::Timer1_Timer()
+{
+    if (picLeft_ < -tw::Width(Pic)) {
+        if (auto& next = outputhooks::hooks().crawlerNextAd) next();
+        return;
+    }
+    setPicLeft(picLeft_ - number(CrawlSpeed));
+}
+
+void frmPlayer::Timer4_Timer()
+{
+    LoadLayout();
+    Timer4->setEnabled(false);
+}
+
+void frmPlayer::picNext_Click() { Timer4->setEnabled(true); }
+
+void frmPlayer::Player_MediaChange()
+{
+    if (Player && Player->playState() == psMediaEnded) TimerMedia->setEnabled(true);
+}
+
+void frmPlayer::TimerMedia_Timer()
+{
+    // Off before the next item is asked for: should that item end at once, its own end starts the timer again.
+    TimerMedia->setEnabled(false);
+    const auto& h = outputhooks::hooks();
+    if (h.oneAfterAnother && h.oneAfterAnother() && h.playNext) h.playNext();
+}
+
+void frmPlayer::AdPlayer_MediaChange()
+{
+    if (AdPlayer && AdPlayer->playState() == psMediaEnded) TimerAdPlayer->setEnabled(true);
+}
+
+void frmPlayer::TimerAdPlayer_Timer()
+{
+    TimerAdPlayer->setEnabled(false);
+    if (auto& next = outputhooks::hooks().videoAdNextAd) next();
+}
+
+void frmPlayer::Player_PositionChange()
+{
+    if (!Player) return;
+    if (auto& setMax = outputhooks::hooks().setSliderMax) setMax(int(std::nearbyint(Player->duration())));
+}
+
+void frmPlayer::mousePressEvent(QMouseEvent* e)
+{
+    // Any button on the window's own surface drags the window.
+    e->accept();
+    platform().desktop().startSystemMove(this);
+}
+
+void frmPlayer::stripPressed(QMouseEvent* e)
+{
+    dragging_ = true;
+    dragStart_ = e->globalPosition().toPoint();
+    stripStart_ = PicAd->pos();
+}
+
+void frmPlayer::stripMoved(QMouseEvent* e)
+{
+    if (!dragging_) return;
+    PicAd->move(stripStart_ + (e->globalPosition().toPoint() - dragStart_));
+}
+
+void frmPlayer::stripReleased(QMouseEvent*)
+{
+    if (!dragging_) return;
+    dragging_ = false;
+    tw::setLeft(PicAd, (tw::Width(this) - tw::Width(PicAd)) / 2);
+}
+
+void frmPlayer::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (strip_) strip_->start();
+}
+
+void frmPlayer::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    if (strip_) strip_->stop();
+}
+
+} // namespace station

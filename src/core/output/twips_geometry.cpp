@@ -1,0 +1,43 @@
+#include "twips_geometry.h"
+#include "platform/platform.h"
+#include "platform/twips.h"
+#include <QWidget>
+
+namespace station::tw {
+
+double perPixelX() { return platform().monitors().twipsPerPixelX(); }
+double perPixelY() { return platform().monitors().twipsPerPixelY(); }
+
+double Left(const QWidget* w) { return w ? pixelsToTwips(w->x(), perPixelX()) : 0; }
+double Top(const QWidget* w) { return w ? pixelsToTwips(w->y(), perPixelY()) : 0; }
+double Width(const QWidget* w) { return w ? pixelsToTwips(w->width(), perPixelX()) : 0; }
+double Height(const QWidget* w) { return w ? pixelsToTwips(w->height(), perPixelY()) : 0; }
+
+void setLeft(QWidget* w, double twips)
+{
+    if (w) w->move(twipsToPixels(twips, perPixelX()), w->y());
+}
+
+void setTop(QWidget* w, double twips)
+{
+    if (w) w->move(w->x(), twipsToPixels(twips, perPixelY()));
+}
+
+void setWidth(QWidget* w, double twips)
+{
+    if (!w || twips < 0) return;
+    w->resize(twipsToPixels(twips, perPixelX()), w->height());
+}
+
+void setHeight(QWidget* w, double twips)
+{
+    if (!w || twips < 0) return;
+    w->resize(w->width(), twipsToPixels(twips, perPixelY()));
+}
+
+void move(QWidget* w, double left, double top)
+{
+    if (w) w->move(twipsToPixels(left, perPixelX()), twipsToPixels(top, perPixelY()));
+}
+
+} // namespace station::tw

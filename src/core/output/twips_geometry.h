@@ -1,0 +1,25 @@
+#pragma once
+// Positions and sizes of windows and controls in twips, read and set the way the station's layout code thinks of
+// them. Widgets keep pixels; a length set in twips lands on the nearest whole pixel (halves to even), so reading it
+// back gives the pixel-exact length, as controls of the original forms runtime did. The twips per pixel come from the
+// platform's monitors (15 at 96 DPI). For a top-level window, Left and Top are its position on the virtual screen.
+class QWidget;
+
+namespace station::tw {
+
+double perPixelX();
+double perPixelY();
+
+double Left(const QWidget* w);
+double Top(const QWidget* w);
+double Width(const QWidget* w);
+double Height(const QWidget* w);
+
+// A negative width or height is refused (the control keeps its size), as the forms runtime refused it.
+void setLeft(QWidget* w, double twips);
+void setTop(QWidget* w, double twips);
+void setWidth(QWidget* w, double twips);
+void setHeight(QWidget* w, double twips);
+void move(QWidget* w, double left, double top);
+
+} // namespace station::tw
