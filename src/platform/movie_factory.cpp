@@ -1,8 +1,8 @@
 #include "device_factories.h"
-#include "null_devices.h"
+#include "movie_real.h"
 
 namespace station {
 
-std::unique_ptr<MovieControl> createRealMovie(QWidget* parent) { return std::make_unique<NullMovie>(parent); }
+std::unique_ptr<MovieControl> createRealMovie(QWidget* parent) { return std::make_unique<RealMovie>(parent); }
 
 } // namespace station

@@ -1,5 +1,6 @@
 // The main of every test program: a QApplication on the offscreen platform (or on the X display for the tests
 // that need a real one), the numeric locale that libmpv needs, then GoogleTest.
+#include "../../src/platform/web_engine_setup.h"
 #include <QApplication>
 #include <clocale>
 #include <cstring>
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         mkdir(dir.constData(), 0700);
         qputenv("XDG_RUNTIME_DIR", dir);
     }
+    station::setupWebEngine();   // before the QApplication, as Qt WebEngine requires
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     return RUN_ALL_TESTS();

@@ -1,0 +1,314 @@
+#include "movie_page.h"
+#include "movie_real.h"
+#include "web_engine_setup.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <algorithm>
+#include <cmath>
+
+namespace station {
+
+namespace {
+
+const char* kPageProperty = "stationMoviePage";
+
+QString jsString(const QString& s)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+// Stacking position of w inside top: the index of each ancestor among its siblings, from the top down.
+QList<int> stackKey(QWidget* top, QWidget* w)
+{
+    QList<int> key;
+    for (QWidget* c = w; c && c != top; c = c->parentWidget())
+        key.prepend(c->parentWidget() ? int(c->parentWidget()->children().indexOf(c)) : 0);
+    return key;
+}
+
+} // namespace
+
+QString MoviePage::ruffleFolder()
+{
+    QStringList candidates;
+    QString env = qEnvironmentVariable("STATION_RUFFLE_DIR");
+    if (!env.isEmpty()) candidates << env;
+    candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/ruffle");
+#ifdef STATION_RUFFLE_BUILD_DIR
+    candidates << QStringLiteral(STATION_RUFFLE_BUILD_DIR);
+#endif
+    for (const QString& c : candidates)
+        if (QFileInfo::exists(c + QStringLiteral("/host.html")) && QFileInfo::exists(c + QStringLiteral("/ruffle.js")))
+            return QDir(c).absolutePath();
+    return {};
+}
+
+MoviePage* MoviePage::forWidget(QWidget* w)
+{
+    if (!w) return nullptr;
+    QWidget* top = w->window();
+    if (auto* p = top->property(kPageProperty).value<QObject*>()) return static_cast<MoviePage*>(p);
+    QString folder = ruffleFolder();
+    if (folder.isEmpty()) return nullptr;
+    auto* page = new MoviePage(top);
+    top->setProperty(kPageProperty, QVariant::fromValue<QObject*>(page));
+    page->page_->load(QUrl::fromLocalFile(folder + QStringLiteral("/host.html")));
+    return page;
+}
+
+MoviePage::MoviePage(QWidget* top) : QObject(top), top_(top)
+{
+    view_ = new QWebEngineView(top);
+    page_ = new QWebEnginePage(stationWebProfile(), view_);
+    page_->setBackgroundColor(Qt::transparent);
+    view_->setPage(page_);
+    view_->setFocusPolicy(Qt::NoFocus);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    view_->setAttribute(Qt::WA_TranslucentBackground);
+    view_->hide();
+    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (!ok) return;
+        ready_ = true;
+        const QStringList queued = std::exchange(queue_, {});
+        for (const QString& s : queued) page_->runJavaScript(s);
+        layout();
+    });
+    pollTimer_.setInterval(40);
+    connect(&pollTimer_, &QTimer::timeout, this, [this] { poll(); });
+    layoutTimer_.setSingleShot(true);
+    layoutTimer_.setInterval(0);
+    connect(&layoutTimer_, &QTimer::timeout, this, [this] { layout(); });
+    top_->installEventFilter(this);
+}
+
+MoviePage::~MoviePage()
+{
+    if (top_) top_->setProperty(kPageProperty, QVariant());
+}
+
+int MoviePage::attach(RealMovie* movie)
+{
+    int id = nextId_++;
+    movies_.insert(id, movie);
+    watch(movie->view());
+    layoutSoon();
+    return id;
+}
+
+void MoviePage::detach(int id)
+{
+    movies_.remove(id);
+    placed_.remove(id);
+    run(QStringLiteral("station.drop(%1)").arg(id));
+    updatePollInterval();
+    layoutSoon();
+}
+
+void MoviePage::run(const QString& script)
+{
+    if (ready_) page_->runJavaScript(script);
+    else queue_ << script;
+}
+
+void MoviePage::load(int id, const QJsonObject& options)
+{
+    run(QStringLiteral("station.load(%1, %2)")
+            .arg(id)
+            .arg(QString::fromUtf8(QJsonDocument(options).toJson(QJsonDocument::Compact))));
+    updatePollInterval();
+    layoutSoon();
+}
+
+void MoviePage::unload(int id) { run(QStringLiteral("station.unload(%1)").arg(id)); }
+
+void MoviePage::setVariable(int id, const QString& path, const QString& value)
+{
+    run(QStringLiteral("station.setVar(%1, %2, %3)").arg(id).arg(jsString(path), jsString(value)));
+}
+
+void MoviePage::control(int id, const QString& what)
+{
+    run(QStringLiteral("station.control(%1, %2)").arg(id).arg(jsString(what)));
+}
+
+QString MoviePage::getVariable(int id, const QString& path, int timeoutMs)
+{
+    if (!ready_) return {};
+    QEventLoop loop;
+    QString result;
+    bool done = false;
+    QPointer<MoviePage> self(this);
+    page_->runJavaScript(QStringLiteral("station.getVar(%1, %2)").arg(id).arg(jsString(path)),
+                         [&, self](const QVariant& v) {
+                             result = v.toString();
+                             done = true;
+                             loop.quit();
+                         });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!done) {
+        // The answer may still come after we stopped waiting: let it land somewhere harmless.
+        return {};
+    }
+    return result;
+}
+
+void MoviePage::updatePollInterval()
+{
+    double rate = 0;
+    for (RealMovie* m : std::as_const(movies_))
+        if (m->kind() == RealMovie::Kind::Hosted) rate = std::max(rate, m->frameRate() > 0 ? m->frameRate() : 12.0);
+    if (rate <= 0) {
+        pollTimer_.stop();
+        return;
+    }
+    pollTimer_.setInterval(std::clamp(int(std::lround(1000.0 / rate)), 20, 200));
+    if (!pollTimer_.isActive()) pollTimer_.start();
+}
+
+void MoviePage::poll()
+{
+    layout();
+    if (!ready_ || polling_) return;
+    polling_ = true;
+    QPointer<MoviePage> self(this);
+    page_->runJavaScript(QStringLiteral("station.frames()"), [self](const QVariant& v) {
+        if (!self) return;
+        self->polling_ = false;
+        const QVariantMap map = v.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            if (RealMovie* m = self->movies_.value(it.key().toInt())) m->framesReported(it.value().toString());
+    });
+}
+
+void MoviePage::layoutSoon()
+{
+    if (!layoutTimer_.isActive()) layoutTimer_.start();
+}
+
+void MoviePage::watch(QWidget* w)
+{
+    for (QWidget* c = w; c && c != top_; c = c->parentWidget()) {
+        bool known = std::any_of(watched_.begin(), watched_.end(), [c](const QPointer<QWidget>& p) { return p == c; });
+        if (known) continue;
+        c->installEventFilter(this);
+        watched_ << c;
+    }
+}
+
+bool MoviePage::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+    case QEvent::ParentChange: layoutSoon(); break;
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MoviePage::layout()
+{
+    if (!top_ || !view_) return;
+    struct Slot {
+        int id;
+        QRect rect;
+        QRegion visible;
+        QList<int> key;
+        QWidget* topChild;
+    };
+    std::vector<Slot> entries;
+    QRegion all;
+    for (auto it = movies_.begin(); it != movies_.end(); ++it) {
+        QWidget* v = it.value()->view();
+        RealMovie::Kind kind = it.value()->kind();
+        bool shown = v && (kind == RealMovie::Kind::Hosted || kind == RealMovie::Kind::Direct) && v->isVisibleTo(top_)
+                     && v->window() == top_;
+        Slot s{it.key(), {}, {}, {}, nullptr};
+        if (shown) {
+            s.rect = QRect(v->mapTo(top_, QPoint()), v->size());
+            s.visible = s.rect;
+            // Clip to every ancestor, and take away what lies above the control inside them.
+            QWidget* c = v;
+            while (c->parentWidget() && c->parentWidget() != top_) {
+                QWidget* p = c->parentWidget();
+                s.visible &= QRect(p->mapTo(top_, QPoint()), p->size());
+                const QObjectList& sib = p->children();
+                for (qsizetype i = sib.indexOf(c) + 1; i < sib.size(); ++i) {
+                    auto* o = qobject_cast<QWidget*>(sib[i]);
+                    if (o && !o->isHidden() && !o->isWindow())
+                        s.visible -= QRect(o->mapTo(top_, QPoint()), o->size());
+                }
+                c = p;
+            }
+            s.topChild = c;
+            s.visible &= top_->rect();
+            s.key = stackKey(top_, v);
+            all += s.visible;
+        }
+        entries.push_back(s);
+    }
+    covered_ = all;
+    if (all.isEmpty()) {
+        view_->hide();
+    } else {
+        QRect bounds = all.boundingRect();
+        // Stack the view right above the highest of the window's children that holds a visible control.
+        QWidget* highest = nullptr;
+        const QObjectList& kids = top_->children();
+        for (const Slot& s : entries)
+            if (s.topChild && (!highest || kids.indexOf(s.topChild) > kids.indexOf(highest))) highest = s.topChild;
+        QWidget* above = nullptr;
+        for (qsizetype i = kids.indexOf(highest) + 1; i < kids.size(); ++i) {
+            auto* o = qobject_cast<QWidget*>(kids[i]);
+            if (o && o != view_ && !o->isWindow()) {
+                above = o;
+                break;
+            }
+        }
+        qsizetype viewAt = kids.indexOf(view_), aboveAt = above ? kids.indexOf(above) : kids.size();
+        if (above && viewAt != aboveAt - 1) view_->stackUnder(above);
+        else if (!above && viewAt != kids.size() - 1) view_->raise();
+        if (view_->geometry() != bounds) view_->setGeometry(bounds);
+        QRegion mask = all.translated(-bounds.topLeft());
+        if (view_->mask() != mask) view_->setMask(mask);
+        if (view_->isHidden()) view_->show();
+    }
+    // Place the entries in the page, the higher in the window the higher in the page.
+    std::vector<const Slot*> order;
+    for (const Slot& s : entries) order.push_back(&s);
+    std::stable_sort(order.begin(), order.end(), [](const Slot* a, const Slot* b) { return a->key < b->key; });
+    QPoint origin = view_->geometry().topLeft();
+    int z = 1;
+    for (const Slot* s : order) {
+        QRect r = s->rect.translated(-origin);
+        bool visible = !s->visible.isEmpty();
+        QString placement = QStringLiteral("station.place(%1, %2, %3, %4, %5, %6, %7)")
+                                .arg(s->id)
+                                .arg(r.x())
+                                .arg(r.y())
+                                .arg(r.width())
+                                .arg(r.height())
+                                .arg(z++)
+                                .arg(visible ? QStringLiteral("true") : QStringLiteral("false"));
+        if (placed_.value(s->id) != placement) {
+            placed_[s->id] = placement;
+            run(placement);
+        }
+    }
+}
+
+} // namespace station

@@ -1,0 +1,66 @@
+#pragma once
+// The one web page and view that play every .swf movie control of one top-level window. The view lies over the
+// window just above the controls' placeholders, shaped to the parts of them that are visible; each control has a
+// slot in the page at its placeholder's place. Frame counters of all controls are fetched in one call per tick.
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QRegion>
+#include <QStringList>
+#include <QTimer>
+
+class QWebEnginePage;
+class QWebEngineView;
+class QWidget;
+
+namespace station {
+
+class RealMovie;
+
+class MoviePage : public QObject {
+public:
+    // The page of the window that holds w, made on first use.
+    static MoviePage* forWidget(QWidget* w);
+    // The folder of the Ruffle files and the host page; "" when it cannot be found.
+    static QString ruffleFolder();
+    ~MoviePage() override;
+
+    int attach(RealMovie* movie);
+    void detach(int id);
+    void load(int id, const QJsonObject& options);
+    void unload(int id);
+    void setVariable(int id, const QString& path, const QString& value);
+    QString getVariable(int id, const QString& path, int timeoutMs = 3000);
+    void control(int id, const QString& what);
+    void layoutSoon();
+    bool ready() const { return ready_; }
+    QWebEngineView* webView() const { return view_; }
+    // The shaped area the view covers, in the window's coordinates (for tests).
+    QRegion coveredRegion() const { return covered_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit MoviePage(QWidget* top);
+    void run(const QString& script);
+    void poll();
+    void layout();
+    void watch(QWidget* w);
+    void updatePollInterval();
+
+    QWidget* top_;
+    QWebEngineView* view_ = nullptr;
+    QWebEnginePage* page_ = nullptr;
+    bool ready_ = false, polling_ = false;
+    QStringList queue_;
+    QHash<int, RealMovie*> movies_;
+    QHash<int, QString> placed_;
+    QList<QPointer<QWidget>> watched_;
+    QRegion covered_;
+    QTimer pollTimer_, layoutTimer_;
+    int nextId_ = 1;
+};
+
+} // namespace station

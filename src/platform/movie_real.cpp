@@ -1,0 +1,260 @@
+#include "movie_real.h"
+#include "movie_page.h"
+#include "movie_picture.h"
+#include "swf_host.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QResizeEvent>
+#include <QUrl>
+#include <cmath>
+
+namespace station {
+
+namespace {
+
+// The control's own widget: the place the owning window gives the movie. Pictures are drawn on it; .swf movies
+// play in the window's movie page over it.
+class MovieView : public QWidget {
+public:
+    MovieView(QWidget* parent, RealMovie* owner) : QWidget(parent), owner_(owner) {}
+    MoviePicture* picture = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        if (picture) picture->setGeometry(QRect(QPoint(), e->size()));
+    }
+
+private:
+    RealMovie* owner_;
+};
+
+QString scaleName(MovieControl::ScaleMode m)
+{
+    switch (m) {
+    case MovieControl::ScaleMode::NoBorder: return QStringLiteral("noBorder");
+    case MovieControl::ScaleMode::ExactFit: return QStringLiteral("exactFit");
+    case MovieControl::ScaleMode::NoScale: return QStringLiteral("noScale");
+    case MovieControl::ScaleMode::ShowAll: break;
+    }
+    return QStringLiteral("showAll");
+}
+
+} // namespace
+
+RealMovie::RealMovie(QWidget* parent)
+{
+    auto* v = new MovieView(parent, this);
+    picture_ = new MoviePicture(v);
+    picture_->hide();
+    v->picture = picture_;
+    view_ = v;
+}
+
+RealMovie::~RealMovie()
+{
+    if (page_ && slot_) page_->detach(slot_);
+    delete view_.data();
+}
+
+void RealMovie::unloadCurrent()
+{
+    if (kind_ == Kind::Picture) {
+        picture_->clear();
+        picture_->hide();
+    } else if ((kind_ == Kind::Hosted || kind_ == Kind::Direct) && page_ && slot_) {
+        page_->unload(slot_);
+    }
+    kind_ = Kind::None;
+    info_ = {};
+    reportedFrame_ = reportedTotal_ = 0;
+    targetLoaded_ = false;
+    pending_.clear();
+}
+
+void RealMovie::setMovie(const QString& path)
+{
+    // Giving the control the movie it already shows changes nothing: it keeps playing where it is.
+    if (path == movie_) return;
+    movie_ = path;
+    unloadCurrent();
+    if (path.isEmpty() || !view_) return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    QByteArray start = f.read(8);
+    f.close();
+    if (looksLikeSwf(start)) {
+        info_ = readSwfInfoFile(path);
+        kind_ = info_.valid && info_.as3 ? Kind::Direct : Kind::Hosted;
+        loadSwf();
+    } else if (picture_->load(path)) {
+        kind_ = Kind::Picture;
+        picture_->setGeometry(view_->rect());
+        picture_->setLoop(loop_);
+        picture_->setPlaying(playing_);
+        applyLook();
+        picture_->show();
+    }
+    playedFor_.start();
+}
+
+void RealMovie::loadSwf()
+{
+    targetLoaded_ = false;
+    reportedFrame_ = reportedTotal_ = 0;
+    reportedAt_.invalidate();
+    if (!page_) {
+        page_ = MoviePage::forWidget(view_);
+        if (!page_) return;
+        slot_ = page_->attach(this);
+    }
+    QJsonObject o;
+    QString url = QUrl::fromLocalFile(QFileInfo(movie_).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    if (kind_ == Kind::Hosted) o[QStringLiteral("data")] = QString::fromLatin1(buildHostMovie(info_, url).toBase64());
+    else o[QStringLiteral("url")] = url;
+    o[QStringLiteral("transparent")] = mode_ == WindowMode::Transparent;
+    o[QStringLiteral("scale")] = scaleName(scale_);
+    o[QStringLiteral("loop")] = loop_;
+    if (background_.isValid()) o[QStringLiteral("background")] = background_.name();
+    page_->load(slot_, o);
+    if (!playing_) page_->control(slot_, QStringLiteral("stop"));
+}
+
+void RealMovie::applyLook()
+{
+    bool opaque = mode_ != WindowMode::Transparent;
+    QColor bg = background_.isValid() ? background_ : QColor(Qt::white);
+    picture_->setOpaque(opaque, bg);
+    picture_->setScaleMode(scale_);
+}
+
+bool RealMovie::onScreen() const
+{
+    return view_ && view_->isVisible() && view_->window()->windowState() != Qt::WindowMinimized;
+}
+
+int RealMovie::totalFrames() const
+{
+    switch (kind_) {
+    case Kind::Picture: return picture_->frameCount();
+    case Kind::Direct: return info_.frameCount;
+    case Kind::Hosted: return reportedTotal_;
+    case Kind::None: break;
+    }
+    return 0;
+}
+
+int RealMovie::currentFrame() const
+{
+    int total = totalFrames();
+    if (total <= 0) return 0;
+    double rate = info_.frameRate > 0 ? info_.frameRate : 12;
+    switch (kind_) {
+    case Kind::Picture: return picture_->currentFrame();
+    case Kind::Direct: {
+        // The page cannot tell where an ActionScript 3 movie is: count from the time it has played.
+        long long f = (long long)std::floor(playedFor_.elapsed() / 1000.0 * rate);
+        return int(loop_ ? f % total : std::min<long long>(f, total - 1));
+    }
+    case Kind::Hosted: {
+        if (!playing_ || onScreen() || !reportedAt_.isValid()) return reportedFrame_;
+        // A page that is not on screen stops running its movies; the counter goes on as the movie would.
+        long long f = reportedFrame_ + (long long)std::floor(reportedAt_.elapsed() / 1000.0 * rate);
+        return int(loop_ ? f % total : std::min<long long>(f, total - 1));
+    }
+    case Kind::None: break;
+    }
+    return 0;
+}
+
+void RealMovie::framesReported(const QString& text)
+{
+    if (kind_ != Kind::Hosted) return;
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2) return;
+    bool ok1 = false, ok2 = false;
+    int cur = parts[0].toInt(&ok1), total = parts[1].toInt(&ok2);
+    if (!ok1 || !ok2 || total <= 0) return;
+    if (onScreen() || !reportedAt_.isValid()) {
+        reportedFrame_ = std::clamp(cur - 1, 0, total - 1);
+        reportedAt_.start();
+    }
+    reportedTotal_ = total;
+    if (!targetLoaded_) {
+        targetLoaded_ = true;
+        flushVariables();
+    }
+    if (!loop_ && playing_ && cur >= total && page_) page_->control(slot_, QStringLiteral("stop"));
+}
+
+void RealMovie::flushVariables()
+{
+    if (!page_) return;
+    for (const auto& [name, value] : pending_) page_->setVariable(slot_, hostVariablePath(name), value);
+    pending_.clear();
+}
+
+void RealMovie::setVariable(const QString& name, const QString& value)
+{
+    if (kind_ != Kind::Hosted || !page_) return;
+    if (!targetLoaded_) {
+        pending_.emplace_back(name, value);
+        return;
+    }
+    page_->setVariable(slot_, hostVariablePath(name), value);
+}
+
+QString RealMovie::getVariable(const QString& name) const
+{
+    if (kind_ != Kind::Hosted || !page_ || !targetLoaded_) {
+        for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
+            if (it->first == name) return it->second;
+        return {};
+    }
+    return page_->getVariable(slot_, hostVariablePath(name));
+}
+
+void RealMovie::setWindowMode(WindowMode mode)
+{
+    if (mode == mode_) return;
+    mode_ = mode;
+    applyLook();
+    if (kind_ == Kind::Hosted || kind_ == Kind::Direct) loadSwf();
+}
+
+void RealMovie::setScaleMode(ScaleMode mode)
+{
+    if (mode == scale_) return;
+    scale_ = mode;
+    applyLook();
+    if (kind_ == Kind::Hosted || kind_ == Kind::Direct) loadSwf();
+}
+
+void RealMovie::setBackgroundColor(const QColor& colour)
+{
+    background_ = colour;
+    applyLook();
+}
+
+void RealMovie::setLoop(bool on)
+{
+    loop_ = on;
+    picture_->setLoop(on);
+}
+
+void RealMovie::play()
+{
+    playing_ = true;
+    picture_->setPlaying(true);
+    if (page_ && slot_ && kind_ != Kind::None && kind_ != Kind::Picture) page_->control(slot_, QStringLiteral("play"));
+}
+
+void RealMovie::stop()
+{
+    playing_ = false;
+    picture_->setPlaying(false);
+    if (page_ && slot_ && kind_ != Kind::None && kind_ != Kind::Picture) page_->control(slot_, QStringLiteral("stop"));
+}
+
+} // namespace station

@@ -1,0 +1,71 @@
+#pragma once
+// The movie control: pictures drawn natively, .swf movies played by Ruffle in the window's shared movie page.
+// ActionScript 2 movies play inside a generated host movie that reports their frames and reaches their variables;
+// ActionScript 3 movies take their frame count from the header and their current frame from the time played.
+// Frame counters are cached here, so reading them costs nothing.
+#include "movie_control.h"
+#include "movie_page.h"
+#include "swf_header.h"
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
+#include <utility>
+#include <vector>
+
+namespace station {
+
+class MoviePage;
+class MoviePicture;
+
+class RealMovie : public MovieControl {
+public:
+    explicit RealMovie(QWidget* parent);
+    ~RealMovie() override;
+    QWidget* view() override { return view_; }
+    void setMovie(const QString& path) override;
+    QString movie() const override { return movie_; }
+    int currentFrame() const override;
+    int totalFrames() const override;
+    void setVariable(const QString& name, const QString& value) override;
+    QString getVariable(const QString& name) const override;
+    void setWindowMode(WindowMode mode) override;
+    WindowMode windowMode() const override { return mode_; }
+    void setScaleMode(ScaleMode mode) override;
+    void setBackgroundColor(const QColor& colour) override;
+    void setLoop(bool on) override;
+    void play() override;
+    void stop() override;
+    bool isPlaying() const override { return playing_; }
+
+    enum class Kind { None, Picture, Hosted, Direct };
+    Kind kind() const { return kind_; }
+    MoviePage* page() const { return page_; }
+    // From the page: the frame counters of a hosted movie ("current,total", current counted from 1).
+    void framesReported(const QString& text);
+    double frameRate() const { return info_.frameRate; }
+
+private:
+    void unloadCurrent();
+    void loadSwf();
+    void applyLook();
+    void flushVariables();
+    bool onScreen() const;
+
+    QPointer<QWidget> view_;
+    MoviePicture* picture_ = nullptr;
+    QPointer<MoviePage> page_;
+    int slot_ = 0;
+    QString movie_;
+    Kind kind_ = Kind::None;
+    SwfInfo info_;
+    WindowMode mode_ = WindowMode::Window;
+    ScaleMode scale_ = ScaleMode::ShowAll;
+    QColor background_;
+    bool loop_ = true, playing_ = true, targetLoaded_ = false;
+    std::vector<std::pair<QString, QString>> pending_;   // variables set before the movie was there
+    // Cached counters: the last report, and when it came (to carry on while the page cannot run the movie).
+    int reportedFrame_ = 0, reportedTotal_ = 0;
+    QElapsedTimer reportedAt_, playedFor_;
+};
+
+} // namespace station

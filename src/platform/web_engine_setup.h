@@ -1,0 +1,41 @@
+#pragma once
+// Qt WebEngine on this kind of machine: run before the QApplication is created (the program's main and the test
+// main call it). As root Chromium needs --no-sandbox; without a GPU, --disable-gpu and Qt Quick's software
+// backend. Pages share one off-the-record profile: nothing of what they load is kept on disk.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <unistd.h>
+
+class QWebEngineProfile;
+
+namespace station {
+
+// True when the machine has a GPU render node the browser may use.
+inline bool hasGpu()
+{
+    return !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
+}
+
+// Adds what this machine needs to QTWEBENGINE_CHROMIUM_FLAGS and QT_QUICK_BACKEND (keeping what is already set)
+// and shares OpenGL contexts as WebEngine requires. Safe to call more than once, only before the QApplication.
+// Header-only, so that every test main can call it whatever it links.
+inline void setupWebEngine()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
+    auto add = [&flags](const QByteArray& flag) {
+        if (flags.split(' ').contains(flag)) return;
+        if (!flags.isEmpty()) flags += ' ';
+        flags += flag;
+    };
+    if (geteuid() == 0) add("--no-sandbox");
+    bool gpu = hasGpu();
+    if (!gpu) add("--disable-gpu");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    if (!gpu && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+    if (!QCoreApplication::instance()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+// The profile every page of the program uses; created on first use, owned by the application object.
+QWebEngineProfile* stationWebProfile();
+
+} // namespace station

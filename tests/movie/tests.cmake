@@ -1,0 +1,1 @@
+station_test(movie LIBS station_platform)
