@@ -1,0 +1,123 @@
+#include "clsSWFHeaderParser.h"
+#include "platform/platform.h"
+#include <QFile>
+#include <cmath>
+#include <fcntl.h>
+#include <limits>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace station {
+
+namespace {
+
+void tellOperator(const char* text, const char* title)
+{
+    platform().dialogs().msgBox(QString::fromLatin1(text), MsgButtons::OK, MsgIcon::Exclamation,
+                                QString::fromLatin1(title));
+}
+
+// (max - min) / 20 twips in whole pixels, a tie to the even one, kept within a 16-bit whole number.
+int pixels(uint32_t min, uint32_t max)
+{
+    double v = std::nearbyint((double(max) - double(min)) / 20.0);
+    return int(std::clamp(v, double(std::numeric_limits<int16_t>::min()), double(std::numeric_limits<int16_t>::max())));
+}
+
+} // namespace
+
+clsSWFHeaderParser::~clsSWFHeaderParser() { release(); }
+
+void clsSWFHeaderParser::release()
+{
+    if (view_) munmap(const_cast<unsigned char*>(view_), size_);
+    view_ = nullptr;
+    size_ = 0;
+}
+
+void clsSWFHeaderParser::OpenSwf(const QString& Path)
+{
+    release();
+    QByteArray name = QFile::encodeName(Path);
+    int fd = Path.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        tellOperator("File could not be opened.", "Error Opening File");
+        return;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size <= 0) {   // an empty file cannot be mapped
+        ::close(fd);
+        tellOperator("Could not create mapping object.", "Error Creating Mapping Object");
+        return;
+    }
+    void* p = mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);   // the mapping keeps the file's contents reachable
+    if (p == MAP_FAILED) {
+        tellOperator("Failed to map the file into memory.", "Error Mapping File");
+        return;
+    }
+    view_ = static_cast<const unsigned char*>(p);
+    size_ = std::size_t(st.st_size);
+}
+
+uint8_t clsSWFHeaderParser::byteAt(std::size_t offset) const
+{
+    return view_ && offset < size_ ? view_[offset] : 0;
+}
+
+bool clsSWFHeaderParser::CompressionState() const { return byteAt(0) == 'C'; }
+
+int clsSWFHeaderParser::Version() const { return byteAt(3); }
+
+uint32_t clsSWFHeaderParser::DecompressedLength() const
+{
+    return uint32_t(byteAt(4)) | uint32_t(byteAt(5)) << 8 | uint32_t(byteAt(6)) << 16 | uint32_t(byteAt(7)) << 24;
+}
+
+// The rectangle as the header holds it in bytes 8 to 16: 5 bits of field width, then the four fields, most
+// significant bit first. Bits beyond byte 16 are not read: they count as 0.
+void clsSWFHeaderParser::frameSize(uint32_t& xMin, uint32_t& xMax, uint32_t& yMin, uint32_t& yMax) const
+{
+    int bit = 0;
+    auto take = [&](int count) {
+        uint32_t v = 0;
+        for (int i = 0; i < count; ++i, ++bit) {
+            unsigned b = bit < 72 ? (byteAt(8 + std::size_t(bit / 8)) >> (7 - bit % 8)) & 1u : 0u;
+            v = (v << 1) | b;
+        }
+        return v;
+    };
+    int nbits = int(take(5));
+    xMin = take(nbits);
+    xMax = take(nbits);
+    yMin = take(nbits);
+    yMax = take(nbits);
+}
+
+int clsSWFHeaderParser::WidthDimension() const
+{
+    if (!view_) return 0;
+    uint32_t x0, x1, y0, y1;
+    frameSize(x0, x1, y0, y1);
+    return pixels(x0, x1);
+}
+
+int clsSWFHeaderParser::HeightDimension() const
+{
+    if (!view_) return 0;
+    uint32_t x0, x1, y0, y1;
+    frameSize(x0, x1, y0, y1);
+    return pixels(y0, y1);
+}
+
+// Every version keeps the whole frames per second in byte 18 and the frame count in bytes 19 and 20.
+int clsSWFHeaderParser::FrameRate() const { return byteAt(18); }
+
+int clsSWFHeaderParser::FrameCount() const { return byteAt(19) | byteAt(20) << 8; }
+
+} // namespace station

@@ -1,0 +1,141 @@
+#include "overlays/clsSWFHeaderParser.h"
+#include "platform/swf_writer.h"
+#include "support/fake_platform.h"
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace station;
+using namespace station::testing;
+
+namespace {
+
+// A plain movie header: signature, version, length, the rectangle, rate and count as the format lays them out.
+QByteArray header(char signature, int version, int widthTwips, int heightTwips, int rate, int frames)
+{
+    QByteArray b;
+    b.append(signature).append("WS").append(char(version));
+    b.append("\x10\x20\x30\x00", 4);
+    b.append(swf::rectRecord(0, widthTwips, 0, heightTwips));
+    b.append(char(0)).append(char(rate)).append(char(frames & 0xff)).append(char(frames >> 8));
+    b.append(QByteArray(16, '\0'));
+    return b;
+}
+
+class SwfHeaderParser : public ::testing::Test {
+protected:
+    FakePlatform fp;
+    clsSWFHeaderParser parser;
+
+    void expectAllZero() const
+    {
+        EXPECT_FALSE(parser.CompressionState());
+        EXPECT_EQ(parser.Version(), 0);
+        EXPECT_EQ(parser.DecompressedLength(), 0u);
+        EXPECT_EQ(parser.WidthDimension(), 0);
+        EXPECT_EQ(parser.HeightDimension(), 0);
+        EXPECT_EQ(parser.FrameRate(), 0);
+        EXPECT_EQ(parser.FrameCount(), 0);
+    }
+    void expectOneMessage(const char* text, const char* title) const
+    {
+        ASSERT_EQ(fp.fakeDialogs.asked.size(), 1u);
+        const auto& a = fp.fakeDialogs.asked[0];
+        EXPECT_EQ(a.text, QString::fromLatin1(text));
+        EXPECT_EQ(a.title, QString::fromLatin1(title));
+        EXPECT_EQ(a.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(a.buttons, MsgButtons::OK);
+    }
+};
+
+} // namespace
+
+TEST_F(SwfHeaderParser, ReadsAPlainVersion6MovieOf550By400)
+{
+    QByteArray b = header('F', 6, 11000, 8000, 12, 261);
+    ASSERT_EQ(uint8_t(b[8]) >> 3, 15);   // the rectangle's fields are 15 bits wide
+    parser.OpenSwf(fp.writeFile("movie.swf", b));
+    EXPECT_TRUE(fp.fakeDialogs.asked.empty());
+    EXPECT_FALSE(parser.CompressionState());
+    EXPECT_EQ(parser.Version(), 6);
+    EXPECT_EQ(parser.DecompressedLength(), 0x302010u);
+    EXPECT_EQ(parser.WidthDimension(), 550);
+    EXPECT_EQ(parser.HeightDimension(), 400);
+    EXPECT_EQ(parser.FrameRate(), 12);
+    EXPECT_EQ(parser.FrameCount(), 261);
+}
+
+TEST_F(SwfHeaderParser, CompressedMovieGivesSignatureVersionAndLength)
+{
+    swf::Writer w(9, {320, 240}, 25);
+    for (int i = 0; i < 30; ++i) w.showFrame();
+    QByteArray plain = w.finish(false), packed = w.finish(true);
+    parser.OpenSwf(fp.writeFile("packed.swf", packed));
+    EXPECT_TRUE(fp.fakeDialogs.asked.empty());
+    EXPECT_TRUE(parser.CompressionState());
+    EXPECT_EQ(parser.Version(), 9);
+    EXPECT_EQ(parser.DecompressedLength(), uint32_t(plain.size()));
+}
+
+TEST_F(SwfHeaderParser, WidthAndHeightRoundHalvesToEven)
+{
+    // 30 twips = 1.5 px -> 2; 50 twips = 2.5 px -> 2; 70 twips = 3.5 px -> 4.
+    struct { int twips, pixels; } cases[] = {{30, 2}, {50, 2}, {70, 4}, {29, 1}, {0, 0}};
+    for (auto c : cases) {
+        clsSWFHeaderParser p;
+        p.OpenSwf(fp.writeFile("r.swf", header('F', 8, c.twips, c.twips, 1, 1)));
+        EXPECT_EQ(p.WidthDimension(), c.pixels) << c.twips;
+        EXPECT_EQ(p.HeightDimension(), c.pixels) << c.twips;
+    }
+}
+
+TEST_F(SwfHeaderParser, MissingFileOrEmptyPathCannotBeOpened)
+{
+    for (QString path : {fp.path("no-such.swf"), QString(), fp.appPath()}) {
+        fp.fakeDialogs.asked.clear();
+        clsSWFHeaderParser p;
+        p.OpenSwf(path);
+        EXPECT_FALSE(p.hasView()) << path.toStdString();
+        ASSERT_EQ(fp.fakeDialogs.asked.size(), 1u) << path.toStdString();
+        EXPECT_EQ(fp.fakeDialogs.asked[0].text, "File could not be opened.");
+        EXPECT_EQ(fp.fakeDialogs.asked[0].title, "Error Opening File");
+    }
+    parser.OpenSwf(fp.path("no-such.swf"));
+    expectAllZero();
+}
+
+TEST_F(SwfHeaderParser, EmptyFileCannotBeMapped)
+{
+    parser.OpenSwf(fp.writeFile("empty.swf", {}));
+    expectOneMessage("Could not create mapping object.", "Error Creating Mapping Object");
+    expectAllZero();
+}
+
+TEST_F(SwfHeaderParser, ShortFileReadsZeroPastItsEnd)
+{
+    parser.OpenSwf(fp.writeFile("short.swf", QByteArray("CWS\x07\x01", 5)));
+    EXPECT_TRUE(fp.fakeDialogs.asked.empty());
+    EXPECT_TRUE(parser.CompressionState());
+    EXPECT_EQ(parser.Version(), 7);
+    EXPECT_EQ(parser.DecompressedLength(), 1u);
+    EXPECT_EQ(parser.WidthDimension(), 0);
+    EXPECT_EQ(parser.FrameCount(), 0);
+}
+
+TEST_F(SwfHeaderParser, AFileThatIsNoMovieOpensWithoutMessage)
+{
+    parser.OpenSwf(fp.writeFile("picture.jpg", QByteArray("\xff\xd8\xff\xe0 not a movie at all", 23)));
+    EXPECT_TRUE(fp.fakeDialogs.asked.empty());
+    EXPECT_TRUE(parser.hasView());
+    EXPECT_FALSE(parser.CompressionState());
+}
+
+TEST_F(SwfHeaderParser, FileCanBeDeletedOnceTheReaderIsGone)
+{
+    QString path = fp.writeFile("gone.swf", header('F', 6, 11000, 8000, 12, 261));
+    {
+        clsSWFHeaderParser p;
+        p.OpenSwf(path);
+        EXPECT_EQ(p.FrameCount(), 261);
+    }
+    EXPECT_TRUE(QFile::remove(path));
+}

@@ -1,0 +1,1 @@
+station_test(overlays LIBS station_overlays)
