@@ -1,0 +1,44 @@
+#include "manager_context.h"
+#include "core/store/store.h"
+
+namespace station::playlist {
+
+QString optionKey(Option o)
+{
+    switch (o) {
+    case Option::Preview: return QStringLiteral("ClickTOPlay");
+    case Option::Time: return QStringLiteral("TimeON");
+    case Option::DaySchedule: return QStringLiteral("DaySchdule");
+    case Option::LastPlay: return QStringLiteral("LastPlay");
+    case Option::FolderPlay: return QStringLiteral("PlayLocation");
+    case Option::RandomPlay: return QStringLiteral("RendomPlay");
+    case Option::OneAfterAnother: return QStringLiteral("OneAfterAnother");
+    case Option::QuickPlay: return QStringLiteral("QuickPlay");
+    }
+    return {};
+}
+
+bool& Options::operator[](Option o)
+{
+    switch (o) {
+    case Option::Preview: return preview;
+    case Option::Time: return time;
+    case Option::DaySchedule: return daySchedule;
+    case Option::LastPlay: return lastPlay;
+    case Option::FolderPlay: return folderPlay;
+    case Option::RandomPlay: return randomPlay;
+    case Option::OneAfterAnother: return oneAfterAnother;
+    case Option::QuickPlay: return quickPlay;
+    }
+    return preview;
+}
+
+void bindPlaylist(ManagerContext& ctx, const QString& name)
+{
+    OpenPlaylist(name);
+    ctx.loadedPlaylist = name;
+}
+
+void LoadPlaylistItems(ManagerContext& ctx) { ctx.listPlay.setRows(readPlaylist(IniPlaylist())); }
+
+} // namespace station::playlist

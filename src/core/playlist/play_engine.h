@@ -1,0 +1,55 @@
+#pragma once
+// The play engine: which item plays next in folder play and playlist play, the clicks that start items, the mirror
+// of the output position, the saving of the resume position and the resume after a restart.
+#include "manager_context.h"
+#include <memory>
+
+namespace station::playlist {
+
+class PlayEngine {
+public:
+    explicit PlayEngine(ManagerContext& ctx);
+    ~PlayEngine();
+
+    int FolderIndex = 0;   // 0-based position in FileList that folder play has reached
+    int PlayIndex = 0;     // 1-based entry of ListPlay that playlist play has reached; 0 before the first step
+    int QuickIndex = 0;    // 1-based position reached in FileQuick
+
+    void PlayNext();
+    void PlayNextFolder();
+    void PlayNextSchdule();
+    void PlayNextQuick();
+
+    // A click on FileList while folder play is on (also run when the engine chooses a file).
+    void folderListClick();
+    // The operator's click on the current row of ListPlay.
+    void ListPlay_Click();
+    // A click on FileQuick.
+    void FileQuick_Click();
+
+    // Resume at the window's load: plays the stored item when [Playlist] LastPlay is "1"; Timer5 seeks 500 ms later.
+    void resume();
+    // Timer4 on: the output window does this with every MainPlay.
+    void startPositionTimer();
+    // The mouse released on the slider at value seconds.
+    void SldPlayer_MouseUp(int value);
+
+    Timer& timer3() { return *timer3_; }
+    Timer& timer4() { return *timer4_; }
+    Timer& timer5() { return *timer5_; }
+
+    // The slider mirror: maximum and value in whole seconds.
+    std::function<void(int max, int value)> onSlider;
+
+private:
+    void mirrorPosition();
+    void Timer4_Timer();
+    void Timer5_Timer();
+    void writeSetting(const QString& key, const QString& value);
+
+    ManagerContext& ctx_;
+    std::unique_ptr<Timer> timer3_, timer4_, timer5_;
+    bool resumed_ = false;
+};
+
+} // namespace station::playlist

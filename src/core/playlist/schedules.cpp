@@ -1,0 +1,128 @@
+#include "schedules.h"
+#include "core/convert/convert.h"
+#include "core/store/store.h"
+#include "platform/platform.h"
+
+namespace station::playlist {
+
+// ---- time schedule ----
+
+TimeSchedule::TimeSchedule(ManagerContext& ctx) : ctx_(ctx)
+{
+    timer_ = ctx.clock.makeTimer(1000, [this] { TimerFind_Timer(); }, true);
+}
+
+TimeSchedule::~TimeSchedule() = default;
+
+void TimeSchedule::setEnabled(bool on)
+{
+    timer_->setEnabled(on);
+    if (!on && onLamp) onLamp(kWhite);
+}
+
+void TimeSchedule::lookAt(const QDateTime& second)
+{
+    const int number = ctx_.listPlay.find(convert::startTimeText(second.time()));
+    if (number == 0) return;
+    ctx_.listPlay.selectOnly(number);
+    ctx_.mainPlay(ctx_.listPlay.row(number)->path);
+}
+
+void TimeSchedule::TimerFind_Timer()
+{
+    watch_.visit(ctx_.clock.now(), [this](const QDateTime& s) { lookAt(s); });
+    LampOn = !LampOn;
+    if (onLamp) onLamp(LampOn ? kRed : kWhite);
+}
+
+// ---- day schedule ----
+
+DaySchedule::DaySchedule(ManagerContext& ctx) : ctx_(ctx)
+{
+    timer_ = ctx.clock.makeTimer(100, [this] { TimerDay_Timer(); }, true);
+}
+
+DaySchedule::~DaySchedule() = default;
+
+void DaySchedule::LoadScheduleList()
+{
+    OpenSchedule();
+    IniFile& ini = IniSchedule();
+    rows_.clear();
+    index_.clear();
+    selected = 0;
+    const QStringList names = ini.sectionNames();
+    rows_.reserve(names.size());
+    for (const QString& name : names) {
+        rows_.push_back({name, ini.ReadValue(name, QStringLiteral("PlaylistName"), {})});
+        if (!index_.contains(name)) index_.insert(name, int(rows_.size()));
+    }
+    if (onRowsChanged) onRowsChanged();
+}
+
+int DaySchedule::find(const QString& key) const { return index_.value(key, 0); }
+
+void DaySchedule::select(int row)
+{
+    selected = row;
+    if (onSelectionChanged) onSelectionChanged();
+}
+
+void DaySchedule::setEnabled(bool on) { timer_->setEnabled(on); }
+
+void DaySchedule::lookAt(const QDateTime& second)
+{
+    const int row = find(convert::scheduleKey(second.date(), second.time()));
+    if (row == 0) return;
+    select(row);
+    const QString name = rows_[row - 1].playlist;
+    if (isPlainFileName(name) && ctx_.fileExists(playlistFolder() + QLatin1Char('/') + name)) {
+        bindPlaylist(ctx_, name);
+        LoadPlaylistItems(ctx_);
+        IniSett().WriteValue(QStringLiteral("Playlist"), QStringLiteral("LastPlaylist"), name);
+    } else {
+        platform().dialogs().msgBox(QStringLiteral("Playlist file not found"), MsgButtons::OK, MsgIcon::None,
+                                    QStringLiteral("Error"));
+    }
+}
+
+void DaySchedule::TimerDay_Timer()
+{
+    watch_.visit(ctx_.clock.now(), [this](const QDateTime& s) { lookAt(s); });
+}
+
+void DaySchedule::addSchedule(const QDate& date, const QTime& time, const QString& playlistText)
+{
+    const QString key = convert::scheduleKey(date, time);
+    Dialogs& d = platform().dialogs();
+    const QString title = QStringLiteral("Schedule manager");
+    if (playlistText == QLatin1String("Select playlist")) {
+        d.msgBox(QStringLiteral("Please select a playlist name"), MsgButtons::OK, MsgIcon::None, title);
+        if (focusPlaylistCombo) focusPlaylistCombo();
+        return;
+    }
+    if (const int row = find(key)) {
+        select(row);
+        d.msgBox(key + QStringLiteral(" already allocated as schedule date, please chose a different schedule date"),
+                 MsgButtons::OK, MsgIcon::None, title);
+        return;
+    }
+    IniSchedule().Sections().Add(key);
+    IniSchedule().WriteValue(key, QStringLiteral("PlaylistName"), playlistText);
+    LoadScheduleList();
+}
+
+void DaySchedule::removeSchedule()
+{
+    OpenSchedule();
+    if (selected < 1 || selected > int(rows_.size())) return;
+    const QString key = rows_[selected - 1].key;
+    if (platform().dialogs().msgBox(QStringLiteral("Are You Sure you wnat to Delete this Schedule?"), MsgButtons::YesNo,
+                                    MsgIcon::None, QStringLiteral("DELETE"))
+        != MsgAnswer::Yes)
+        return;
+    IniSchedule().Sections().Remove(key);
+    LoadScheduleList();
+}
+
+} // namespace station::playlist

@@ -1,0 +1,1 @@
+station_test(playlist LIBS station_playlist)
