@@ -1,0 +1,232 @@
+#include "core/store/ini_document.h"
+
+#include <QByteArrayView>
+#include <cstring>
+
+namespace station::ini {
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+QStringView trimmedView(const QString& s) { return QStringView(s).trimmed(); }
+
+bool endsWithNewline(const QByteArray& b) { return !b.isEmpty() && b.back() == '\n'; }
+
+// The content of the last line of b (without its line end) is empty or blank.
+bool lastLineBlank(const QByteArray& b)
+{
+    qsizetype e = b.size();
+    if (e > 0 && b[e - 1] == '\n') --e;
+    if (e > 0 && b[e - 1] == '\r') --e;
+    for (qsizetype i = e - 1; i >= 0; --i) {
+        const char c = b[i];
+        if (c == '\n') return true;
+        if (!blank(c) && c != '\r') return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString decode(const char* data, qsizetype size)
+{
+    bool ascii = true;
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) return QString::fromLatin1(data, size);
+    if (QByteArrayView(data, size).isValidUtf8()) return QString::fromUtf8(data, size);
+    return QString::fromLatin1(data, size);
+}
+
+QString foldName(const QString& name) { return name.toCaseFolded(); }
+
+bool validSectionName(const QString& name)
+{
+    return !name.contains(u'\n') && !name.contains(u'\r');
+}
+
+bool validKeyName(const QString& key)
+{
+    const QStringView k = trimmedView(key);
+    if (k.isEmpty()) return false;
+    if (k.contains(u'=') || k.contains(u'\n') || k.contains(u'\r')) return false;
+    const QChar first = k.front();
+    return first != u'[' && first != u';' && first != u'#';
+}
+
+QByteArray encodeValue(const QString& value)
+{
+    if (!value.contains(u'\n') && !value.contains(u'\r')) return value.toUtf8();
+    QString v = value;
+    v.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    v.replace(u'\r', u' ');
+    v.replace(u'\n', u' ');
+    return v.toUtf8();
+}
+
+Document Document::parse(const QByteArray& bytes)
+{
+    Document d;
+    d.raw = bytes;
+    const char* p = d.raw.constData();
+    const qsizetype n = d.raw.size();
+    qsizetype pos = 0;
+    if (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) pos = 3;
+
+    if (const void* nl = std::memchr(p, '\n', size_t(n))) {
+        const qsizetype at = static_cast<const char*>(nl) - p;
+        d.eol = (at > 0 && p[at - 1] == '\r') ? QByteArray("\r\n") : QByteArray("\n");
+    }
+
+    SectionRec* cur = nullptr;
+    while (pos < n) {
+        const qsizetype lineBegin = pos;
+        const void* nl = std::memchr(p + pos, '\n', size_t(n - pos));
+        qsizetype contentEnd = nl ? static_cast<const char*>(nl) - p : n;
+        const qsizetype lineEnd = nl ? contentEnd + 1 : n;
+        pos = lineEnd;
+        if (contentEnd > lineBegin && p[contentEnd - 1] == '\r') --contentEnd;
+
+        qsizetype b = lineBegin, e = contentEnd;
+        while (b < e && blank(p[b])) ++b;
+        while (e > b && blank(p[e - 1])) --e;
+        if (b == e) continue;
+
+        if (p[b] == '[') {
+            // the last "]" of the line closes the name; only blanks or a comment may follow it
+            qsizetype r = e - 1;
+            while (r > b && p[r] != ']') --r;
+            if (r > b) {
+                qsizetype after = r + 1;
+                while (after < e && blank(p[after])) ++after;
+                if (after == e || p[after] == ';' || p[after] == '#') {
+                    if (cur) cur->end = lineBegin;
+                    d.sections.emplace_back();
+                    cur = &d.sections.back();
+                    cur->name = decode(p + b + 1, r - b - 1);
+                    cur->headerBegin = lineBegin;
+                    cur->insertAt = lineEnd;
+                    cur->end = n;
+                    continue;
+                }
+            }
+        }
+        if (p[b] == ';' || p[b] == '#' || !cur) continue;
+        const void* eq = std::memchr(p + b, '=', size_t(e - b));
+        if (!eq) continue;
+        const qsizetype eqAt = static_cast<const char*>(eq) - p;
+        qsizetype ke = eqAt;
+        while (ke > b && blank(p[ke - 1])) --ke;
+        if (ke == b) continue;
+        KeyRec k;
+        k.name = decode(p + b, ke - b);
+        k.lineBegin = lineBegin;
+        k.lineEnd = lineEnd;
+        k.valueBegin = eqAt + 1;
+        k.valueEnd = contentEnd;
+        cur->keys.push_back(std::move(k));
+        cur->insertAt = lineEnd;
+    }
+    // Walking backwards, the first section of a name is the one that stays in the index.
+    d.index.reserve(qsizetype(d.sections.size()));
+    for (int i = int(d.sections.size()) - 1; i >= 0; --i) d.index.insert(foldName(d.sections[size_t(i)].name), i);
+    return d;
+}
+
+const SectionRec* Document::findSection(const QString& name) const
+{
+    if (sections.empty()) return nullptr;
+    auto it = index.constFind(foldName(name));
+    return it == index.cend() ? nullptr : &sections[size_t(*it)];
+}
+
+const KeyRec* Document::findKey(const QString& section, const QString& key) const
+{
+    const SectionRec* s = findSection(section);
+    if (!s) return nullptr;
+    const QStringView k = trimmedView(key);
+    for (const KeyRec& r : s->keys)
+        if (QStringView(r.name).compare(k, Qt::CaseInsensitive) == 0) return &r;
+    return nullptr;
+}
+
+QString Document::value(const KeyRec& k) const { return decode(raw.constData() + k.valueBegin, k.valueEnd - k.valueBegin); }
+
+QByteArray Document::withValue(const QString& section, const QString& key, const QString& value) const
+{
+    const QByteArray v = encodeValue(value);
+    const SectionRec* s = findSection(section);
+    if (!s) {
+        QByteArray out = withSection(section);
+        out += trimmedView(key).toUtf8() + '=' + v + eol;
+        return out;
+    }
+    const QStringView kn = trimmedView(key);
+    for (const KeyRec& r : s->keys)
+        if (QStringView(r.name).compare(kn, Qt::CaseInsensitive) == 0) {
+            QByteArray out;
+            out.reserve(raw.size() + v.size());
+            out.append(raw.constData(), r.valueBegin);
+            out.append(v);
+            out.append(raw.constData() + r.valueEnd, raw.size() - r.valueEnd);
+            return out;
+        }
+    QByteArray line;
+    if (s->insertAt == raw.size() && !endsWithNewline(raw)) line += eol;
+    line += kn.toUtf8() + '=' + v + eol;
+    QByteArray out;
+    out.reserve(raw.size() + line.size());
+    out.append(raw.constData(), s->insertAt);
+    out.append(line);
+    out.append(raw.constData() + s->insertAt, raw.size() - s->insertAt);
+    return out;
+}
+
+QByteArray Document::withSection(const QString& name) const
+{
+    QByteArray out = raw;
+    if (!out.isEmpty() && !(out.size() == 3 && out.startsWith("\xEF\xBB\xBF"))) {
+        if (!endsWithNewline(out)) out += eol;
+        if (!lastLineBlank(out)) out += eol; // one empty line between sections
+    }
+    out += '[' + name.toUtf8() + ']' + eol;
+    return out;
+}
+
+QByteArray Document::withoutSection(const QString& name) const
+{
+    const QString folded = foldName(name);
+    QByteArray out;
+    out.reserve(raw.size());
+    qsizetype from = 0;
+    for (const SectionRec& s : sections) {
+        if (foldName(s.name) != folded) continue;
+        out.append(raw.constData() + from, s.headerBegin - from);
+        from = s.end;
+    }
+    out.append(raw.constData() + from, raw.size() - from);
+    return out;
+}
+
+QByteArray Document::withoutKey(const QString& section, const QString& key) const
+{
+    const SectionRec* s = findSection(section);
+    if (!s) return raw;
+    const QStringView kn = trimmedView(key);
+    QByteArray out;
+    out.reserve(raw.size());
+    qsizetype from = 0;
+    for (const KeyRec& r : s->keys) {
+        if (QStringView(r.name).compare(kn, Qt::CaseInsensitive) != 0) continue;
+        out.append(raw.constData() + from, r.lineBegin - from);
+        from = r.lineEnd;
+    }
+    out.append(raw.constData() + from, raw.size() - from);
+    return out;
+}
+
+} // namespace station::ini
