@@ -1,0 +1,1 @@
+station_test(listcontrol LIBS station_listcontrol)
