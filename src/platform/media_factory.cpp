@@ -1,8 +1,8 @@
 #include "device_factories.h"
-#include "null_devices.h"
+#include "mpv_player.h"
 
 namespace station {
 
-std::unique_ptr<MediaPlayer> createRealMediaPlayer(QWidget* parent) { return std::make_unique<NullMediaPlayer>(parent); }
+std::unique_ptr<MediaPlayer> createRealMediaPlayer(QWidget* parent) { return std::make_unique<MpvPlayer>(parent); }
 
 } // namespace station

@@ -220,8 +220,8 @@ void frmPlayer::setMaximised(bool on)
         }
         const int idx = platform().monitors().indexOfPoint(r.center());
         if (best <= 0 && idx >= 0) target = all[idx].monitor;
-        setWindowState(windowState() | Qt::WindowMaximized);
         if (!target.isEmpty()) setGeometry(target);
+        setWindowState(windowState() | Qt::WindowMaximized);
     } else {
         setWindowState(windowState() & ~Qt::WindowMaximized);
         if (normalGeometry_.isValid()) setGeometry(normalGeometry_);

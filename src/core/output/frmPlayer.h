@@ -71,6 +71,9 @@ public:
     double PicLeft() const { return picLeft_; }
     void setPicLeft(double twips);
 
+    // The painter of the strip (display-rate frames between the scroll ticks).
+    CrawlerStrip* crawlerStrip() const { return strip_.get(); }
+
     // Whether the window is maximised on its monitor (it opens maximised).
     bool isMaximised() const;
     void setMaximised(bool on);

@@ -1,5 +1,6 @@
 // Placing the output window on a monitor.
 #include "frmPlayer.h"
+#include "placement.h"
 #include "twips_geometry.h"
 #include "core/convert/convert.h"
 #include "platform/platform.h"
@@ -10,34 +11,56 @@
 
 namespace station {
 
-namespace {
+namespace placement {
 
-// Keeps the window's offset from its current monitor on the target (a negative offset becomes 32), unless the window
-// is maximised. current may be none: the offset is then 0.
-void moveKeepingOffset(QWidget& w, bool maximised, const cMonitor* target, const cMonitor* current)
+QPoint keepOffset(const QPoint& window, const cMonitor* current, const cMonitor& target)
 {
-    long long offsetX = 0, offsetY = 0;
-    if (current) {
-        offsetX = convert::roundHalfEven(tw::Left(&w) / tw::perPixelX() - current->Left());
-        offsetY = convert::roundHalfEven(tw::Top(&w) / tw::perPixelY() - current->Top());
-    }
+    long long offsetX = current ? window.x() - current->Left() : 0;
+    long long offsetY = current ? window.y() - current->Top() : 0;
     if (offsetX < 0) offsetX = 32;
     if (offsetY < 0) offsetY = 32;
-    if (target && !maximised)
-        tw::move(&w, pixelsToTwips(double(target->Left() + offsetX), tw::perPixelX()),
-                 pixelsToTwips(double(target->Top() + offsetY), tw::perPixelY()));
+    return QPoint(int(target.Left() + offsetX), int(target.Top() + offsetY));
 }
 
-// Centres the window in the target's work area, or puts it on the work area's left and top edges where it is larger.
+QPoint centreInWork(const QSize& size, const cMonitor& target)
+{
+    const long long w = std::min<long long>(size.width(), target.WorkWidth());
+    const long long h = std::min<long long>(size.height(), target.WorkHeight());
+    // Halved towards zero.
+    return QPoint(int(target.WorkLeft() + (target.WorkWidth() - w) / 2),
+                  int(target.WorkTop() + (target.WorkHeight() - h) / 2));
+}
+
+} // namespace placement
+
+namespace {
+
+// The window's place and size in whole pixels (rounded from twips, halves to even).
+QPoint pixelPos(const QWidget& w)
+{
+    return QPoint(int(convert::roundHalfEven(tw::Left(&w) / tw::perPixelX())),
+                  int(convert::roundHalfEven(tw::Top(&w) / tw::perPixelY())));
+}
+
+QSize pixelSize(const QWidget& w)
+{
+    return QSize(int(convert::roundHalfEven(tw::Width(&w) / tw::perPixelX())),
+                 int(convert::roundHalfEven(tw::Height(&w) / tw::perPixelY())));
+}
+
+void movePixels(QWidget& w, const QPoint& p)
+{
+    tw::move(&w, pixelsToTwips(p.x(), tw::perPixelX()), pixelsToTwips(p.y(), tw::perPixelY()));
+}
+
+void moveKeepingOffset(QWidget& w, bool maximised, const cMonitor* target, const cMonitor* current)
+{
+    if (target && !maximised) movePixels(w, placement::keepOffset(pixelPos(w), current, *target));
+}
+
 void centreInWorkArea(QWidget& w, const cMonitor& target)
 {
-    const long long width = std::min<long long>(convert::roundHalfEven(tw::Width(&w) / tw::perPixelX()),
-                                                target.WorkWidth());
-    const long long height = std::min<long long>(convert::roundHalfEven(tw::Height(&w) / tw::perPixelY()),
-                                                 target.WorkHeight());
-    const long long left = target.WorkLeft() + (target.WorkWidth() - width) / 2;
-    const long long top = target.WorkTop() + (target.WorkHeight() - height) / 2;
-    tw::move(&w, pixelsToTwips(double(left), tw::perPixelX()), pixelsToTwips(double(top), tw::perPixelY()));
+    movePixels(w, placement::centreInWork(pixelSize(w), target));
 }
 
 } // namespace

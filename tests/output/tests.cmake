@@ -1,0 +1,1 @@
+station_test(output LIBS station_output)
