@@ -1,0 +1,151 @@
+// The movie control without a display: pictures, and what it does with no movie or an unreadable one.
+#include "platform/movie_picture.h"
+#include "platform/movie_real.h"
+#include "support/fake_platform.h"
+#include "swf_fixtures.h"
+#include <QBuffer>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace station;
+using namespace station::testing;
+
+namespace {
+
+class MovieControlTest : public ::testing::Test {
+protected:
+    MovieControlTest() { parent.resize(200, 100); }
+    std::unique_ptr<RealMovie> make(MovieControl::WindowMode mode = MovieControl::WindowMode::Window)
+    {
+        auto m = std::make_unique<RealMovie>(&parent);
+        m->view()->setGeometry(0, 0, 200, 100);
+        m->setWindowMode(mode);
+        return m;
+    }
+    // The control alone, drawn over a fully transparent image.
+    static QImage render(MovieControl& m)
+    {
+        QImage img(m.view()->size(), QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        m.view()->render(&img, {}, {}, QWidget::DrawChildren);
+        return img;
+    }
+    static bool near(QColor a, QColor b, int tolerance = 12)
+    {
+        return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+               && std::abs(a.blue() - b.blue()) <= tolerance;
+    }
+
+    FakePlatform fp;
+    QWidget parent;
+};
+
+} // namespace
+
+TEST_F(MovieControlTest, NoMovieReadsZeroFramesAndShowsNothing)
+{
+    auto m = make();
+    EXPECT_EQ(m->totalFrames(), 0);
+    EXPECT_EQ(m->currentFrame(), 0);
+    m->setVariable("text1", "x");
+    EXPECT_EQ(m->getVariable("text1"), "");
+    EXPECT_EQ(render(*m).pixelColor(100, 50).alpha(), 0);
+}
+
+TEST_F(MovieControlTest, UnreadableFilesReadZeroFramesWithoutAMessage)
+{
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        QImage(50, 50, QImage::Format_RGB32).save(&b, "PNG");
+    }
+    struct { const char* name; QString path; } cases[] = {
+        {"missing", fp.path("Media/none.swf")},
+        {"empty", fp.writeFile("Media/empty.swf")},
+        {"garbage", fp.writeFile("Media/garbage.jpg", "this is not a picture")},
+        {"cut picture", fp.writeFile("Media/cut.png", png.left(30))},
+        {"folder", fp.path("Media")},
+    };
+    for (const auto& c : cases) {
+        auto m = make();
+        m->setMovie(c.path);
+        EXPECT_EQ(m->movie(), c.path) << c.name;   // the path is kept all the same
+        EXPECT_EQ(m->totalFrames(), 0) << c.name;
+        EXPECT_EQ(m->currentFrame(), 0) << c.name;
+        EXPECT_EQ(render(*m).pixelColor(100, 50).alpha(), 0) << c.name;
+    }
+    EXPECT_TRUE(fp.fakeDialogs.asked.empty());
+}
+
+TEST_F(MovieControlTest, PicturesShowInEveryFormat)
+{
+    struct { const char* file; const char* format; } cases[] = {
+        {"p.png", "PNG"}, {"p.jpg", "JPEG"}, {"p.bmp", "BMP"}, {"p.jpeg", "JPEG"},
+    };
+    for (const auto& c : cases) {
+        auto m = make();
+        m->setMovie(savePicture(fp.path(c.file), {40, 20}, QColor(200, 30, 40), c.format));
+        EXPECT_EQ(m->totalFrames(), 1) << c.file;
+        EXPECT_EQ(m->currentFrame(), 0) << c.file;
+        QImage img = render(*m);
+        EXPECT_TRUE(near(img.pixelColor(100, 50), QColor(200, 30, 40))) << c.file;
+        // Shown whole and in proportion (2:1 into 2:1 fills the control).
+        EXPECT_TRUE(near(img.pixelColor(2, 2), QColor(200, 30, 40))) << c.file;
+    }
+}
+
+TEST_F(MovieControlTest, TransparentModeLeavesTheSurroundingsClear)
+{
+    // A square picture in a 2:1 control: shown all, it leaves bands at the sides.
+    QString path = savePicture(fp.path("square.png"), {20, 20}, QColor(0, 200, 0), "PNG");
+    auto clear = make(MovieControl::WindowMode::Transparent);
+    clear->setMovie(path);
+    QImage img = render(*clear);
+    EXPECT_EQ(img.pixelColor(2, 2).alpha(), 0);
+    EXPECT_TRUE(near(img.pixelColor(100, 50), QColor(0, 200, 0)));
+
+    auto opaque = make(MovieControl::WindowMode::Window);
+    opaque->setBackgroundColor(QColor(10, 10, 90));
+    opaque->setMovie(path);
+    img = render(*opaque);
+    EXPECT_EQ(img.pixelColor(2, 2).alpha(), 255);
+    EXPECT_TRUE(near(img.pixelColor(2, 2), QColor(10, 10, 90)));
+}
+
+TEST_F(MovieControlTest, AnimatedGifPlaysItsFramesAndKeepsPlayingWhenGivenAgain)
+{
+    QString convert = QStandardPaths::findExecutable("convert");
+    if (convert.isEmpty()) GTEST_SKIP() << "ImageMagick is not installed";
+    QString gif = fp.path("anim.gif");
+    ASSERT_EQ(QProcess::execute(convert, {"-delay", "4", "-size", "20x10", "xc:red", "xc:lime", "xc:blue", "xc:white",
+                                          "-loop", "0", gif}),
+              0);
+    auto m = make();
+    m->setMovie(gif);
+    EXPECT_EQ(m->totalFrames(), 4);
+    QTRY_VERIFY_WITH_TIMEOUT(m->currentFrame() >= 2, 5000);
+    int before = m->currentFrame();
+    m->setMovie(gif);   // the side-ad rotation gives the same movie at every step
+    EXPECT_EQ(m->currentFrame(), before);
+    // It loops: frame 0 comes round again.
+    QTRY_VERIFY_WITH_TIMEOUT(m->currentFrame() == 0, 5000);
+}
+
+TEST(PictureTarget, ScaleModes)
+{
+    using S = MovieControl::ScaleMode;
+    QRectF area(0, 0, 200, 100);
+    struct { S mode; QSizeF image; QRectF target; } cases[] = {
+        {S::ShowAll, {20, 20}, {50, 0, 100, 100}},
+        {S::ShowAll, {400, 100}, {0, 25, 200, 50}},
+        {S::NoBorder, {20, 20}, {0, -50, 200, 200}},
+        {S::ExactFit, {20, 20}, {0, 0, 200, 100}},
+        {S::NoScale, {20, 20}, {90, 40, 20, 20}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pictureTarget(c.image, area, c.mode), c.target) << int(c.mode);
+    EXPECT_TRUE(pictureTarget({}, area, S::ShowAll).isEmpty());
+}
