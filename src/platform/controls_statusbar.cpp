@@ -17,7 +17,7 @@ int StatusBar::addPanel(int widthPx)
 {
     auto* label = new QLabel(this);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setFixedWidth(widthPx);
+    label->setMinimumWidth(widthPx);   // a longer text widens its panel instead of being cut
     label->setTextFormat(Qt::PlainText);
     auto* row = static_cast<QHBoxLayout*>(layout());
     row->insertWidget(row->count() - 1, label);
@@ -37,7 +37,7 @@ QString StatusBar::panelText(int index) const
 
 void StatusBar::setPanelWidth(int index, int widthPx)
 {
-    if (index >= 1 && index <= panels_.size()) panels_[index - 1]->setFixedWidth(widthPx);
+    if (index >= 1 && index <= panels_.size()) panels_[index - 1]->setMinimumWidth(widthPx);
 }
 
 int StatusBar::panelWidth(int index) const

@@ -1,0 +1,118 @@
+#include "feature_switches.h"
+#include "core/output/frmPlayer.h"
+#include "frmMid.h"
+#include "platform/forms.h"
+
+namespace station {
+
+namespace {
+
+frmPlayer& output() { return Forms::get<frmPlayer>(); }
+
+void showOutput(frmMid&) { output().show(); }
+void unloadOutput(frmMid&) { Forms::unload<frmPlayer>(); }
+void placeOutput(frmMid& m) { m.MoveTo(); }
+
+void crawlerOn(frmMid&)
+{
+    output().PicAd->setVisible(true);
+    output().Timer1->setEnabled(true);
+}
+
+void crawlerOff(frmMid&)
+{
+    output().PicAd->setVisible(false);
+    output().Timer1->setEnabled(false);
+}
+
+// The crawler rotation lives in its settings dialog, which start-up loads hidden in either case; loading a child
+// window brings the control window up.
+void crawlerEngineLoaded(frmMid& m) { m.bringUp(); }
+
+// A feature that later work adds: its entry exists and does nothing until its row gets its steps.
+FeatureSwitch pending(const char* menu, const char* section, bool& (*flag)(frmMid&), bool internet = false)
+{
+    FeatureSwitch s;
+    s.menu = QString::fromLatin1(menu);
+    s.section = QString::fromLatin1(section);
+    s.key = QStringLiteral("Show");
+    s.flag = flag;
+    s.needsInternet = internet;
+    s.wired = false;
+    return s;
+}
+
+std::vector<FeatureSwitch> makeTable()
+{
+    std::vector<FeatureSwitch> t;
+
+    FeatureSwitch monitor2;
+    monitor2.menu = QStringLiteral("mnuMonitor2");
+    monitor2.section = QStringLiteral("Output");
+    monitor2.key = QStringLiteral("Monitor2");
+    monitor2.flag = [](frmMid& m) -> bool& { return m.m_Monitor2; };
+    monitor2.afterWrite = placeOutput;
+    monitor2.startOn = placeOutput;
+    monitor2.startOff = [](frmMid& m) {
+        unloadOutput(m);
+        placeOutput(m);
+    };
+    t.push_back(monitor2);
+
+    t.push_back(pending("mnuShowLogo", "logo", [](frmMid& m) -> bool& { return m.m_Logo; }));
+    t.push_back(pending("mnuShowClock", "Clock", [](frmMid& m) -> bool& { return m.m_Clock; }));
+    t.push_back(pending("mnuShowStiker", "Stiker", [](frmMid& m) -> bool& { return m.m_Stiker; }));
+
+    FeatureSwitch out;
+    out.menu = QStringLiteral("mnuOutputWindow");
+    out.section = QStringLiteral("Output");
+    out.key = QStringLiteral("Show");
+    out.flag = [](frmMid&) -> bool& { return OutputShown; };
+    out.on = showOutput;
+    out.off = unloadOutput;
+    out.afterWrite = placeOutput;
+    out.startOn = showOutput;
+    t.push_back(out);
+
+    t.push_back(pending("mnuBreakingNewsShow", "BreakingNews", [](frmMid& m) -> bool& { return m.m_BreakingNews; }));
+
+    FeatureSwitch crawler;
+    crawler.menu = QStringLiteral("mnuShowCrawlersAd");
+    crawler.section = QStringLiteral("AdSettings");
+    crawler.key = QStringLiteral("Show");
+    crawler.flag = [](frmMid& m) -> bool& { return m.m_CrawlerAd; };
+    crawler.on = crawlerOn;
+    crawler.off = crawlerOff;
+    crawler.startOn = [](frmMid& m) {
+        crawlerOn(m);
+        crawlerEngineLoaded(m);
+    };
+    crawler.startOff = [](frmMid& m) {
+        crawlerOff(m);
+        crawlerEngineLoaded(m);
+    };
+    t.push_back(crawler);
+
+    t.push_back(pending("mnuShowFlashAd", "FlashAd", [](frmMid& m) -> bool& { return m.m_FlashAd; }));
+    t.push_back(pending("mnuLeftsideAd", "LeftSideAd", [](frmMid& m) -> bool& { return m.m_LeftSideAd; }));
+    t.push_back(pending("mnuShowWebFeed", "WebFeed", [](frmMid& m) -> bool& { return m.m_WebFeed; }, true));
+    t.push_back(pending("mnuShowVideoAd", "VideoAd", [](frmMid& m) -> bool& { return m.m_VideoAd; }));
+    return t;
+}
+
+} // namespace
+
+const std::vector<FeatureSwitch>& featureSwitches()
+{
+    static const std::vector<FeatureSwitch> table = makeTable();
+    return table;
+}
+
+const FeatureSwitch* findSwitch(const QString& menu)
+{
+    for (const auto& s : featureSwitches())
+        if (s.menu == menu) return &s;
+    return nullptr;
+}
+
+} // namespace station

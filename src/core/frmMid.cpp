@@ -1,0 +1,251 @@
+#include "frmMid.h"
+#include "core/convert/convert.h"
+#include "core/output/frmPlayer.h"
+#include "core/shared/shared.h"
+#include "core/store/store.h"
+#include "core_resources.h"
+#include "feature_switches.h"
+#include "platform/controls_statusbar.h"
+#include "platform/platform.h"
+#include "platform/twips.h"
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace station {
+
+bool OutputShown = false;
+
+void ShowTaskbar(bool show) { platform().desktop().showTaskbar(show); }
+
+namespace {
+
+int px(double twips) { return twipsToPixels(twips, platform().monitors().twipsPerPixelX()); }
+
+// The client area: white, with the station's picture in the middle.
+class MidArea : public QMdiArea {
+public:
+    explicit MidArea(QWidget* parent) : QMdiArea(parent)
+    {
+        setBackground(Qt::white);
+        picture_ = QPixmap(QStringLiteral(":/station/background.png"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QMdiArea::paintEvent(e);
+        if (picture_.isNull()) return;
+        QPainter p(viewport());
+        const QSize s = picture_.size().scaled(viewport()->size() * 0.8, Qt::KeepAspectRatio).boundedTo(picture_.size());
+        p.drawPixmap(QRect(QPoint((viewport()->width() - s.width()) / 2, (viewport()->height() - s.height()) / 2), s),
+                     picture_);
+    }
+
+private:
+    QPixmap picture_;
+};
+
+// The button strip reports a click on its own surface.
+class ButtonStrip : public QWidget {
+public:
+    std::function<void()> onClick;
+    using QWidget::QWidget;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (onClick) onClick();
+    }
+};
+
+} // namespace
+
+frmMid::frmMid()
+{
+    initCoreResources();
+    setObjectName(QStringLiteral("frmMid"));
+    setWindowTitle(QStringLiteral("Merivon 5.0"));
+    setWindowIcon(QIcon(QStringLiteral(":/station/icon.png")));
+    buildDesign();
+    buildMenus();
+    wireHandlers();
+}
+
+frmMid::~frmMid()
+{
+    if (platform().desktop().onHotKey) platform().desktop().onHotKey = nullptr;
+}
+
+void frmMid::buildDesign()
+{
+    resize(px(14400), px(9600));
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* strip = new ButtonStrip(body);
+    strip->onClick = [this] { Picture1_Click(); };
+    Picture1 = strip;
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFixedHeight(px(615));
+    ThemedButton5 = new QPushButton(QStringLiteral("Start broadcast"), Picture1);
+    ThemedButton5->setObjectName(QStringLiteral("ThemedButton5"));
+    ThemedButton5->setGeometry(px(120), px(120), px(3615), px(375));
+    ThemedButton6 = new QPushButton(QStringLiteral("Stop broadcast"), Picture1);
+    ThemedButton6->setObjectName(QStringLiteral("ThemedButton6"));
+    ThemedButton6->setGeometry(px(3960), px(120), px(3615), px(375));
+    connect(ThemedButton5, &QPushButton::clicked, this, [this] { ThemedButton5_Click(); });
+    connect(ThemedButton6, &QPushButton::clicked, this, [this] { ThemedButton6_Click(); });
+    column->addWidget(Picture1);
+
+    mdiArea = new MidArea(body);
+    column->addWidget(mdiArea, 1);
+
+    Panel = new StatusBar(body);
+    Panel->setObjectName(QStringLiteral("Panel"));
+    Panel->setFixedHeight(px(495));
+    for (int i = 1; i <= 10; ++i) Panel->addPanel(px(i == 4 ? 1540 : i == 6 ? 1700 : 1440));
+    column->addWidget(Panel);
+    setCentralWidget(body);
+
+    Timer1 = platform().clock().makeTimer(1000, [this] { Timer1_Timer(); }, true);
+
+    Tray = platform().createTrayIcon();
+    Tray->setIcon(QIcon(QStringLiteral(":/station/icon.png")));
+    Tray->onActivate = [this] { Tray_Activate(); };
+    Tray->onMouseUp = [this](int b) { Tray_MouseUp(b); };
+}
+
+void frmMid::Form_Load()
+{
+    OpenSettings();
+    LoadSett();
+    RegisterAutoRun();
+    Tray->setToolTip(QStringLiteral("Merivon 5.0"));
+    registerHotKeys();
+    shared::SetScreenSaverActive(0);
+    removeMinimiseBox();
+    setWindowTitle(kAppTitle);
+}
+
+void frmMid::RegisterAutoRun()
+{
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    platform().desktop().setStartWithLogin(QStringLiteral("My App"), platform().path(exe));
+}
+
+void frmMid::removeMinimiseBox()
+{
+    // The window is designed with a minimise box; the load flips it off.
+    Qt::WindowFlags f = windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    f ^= Qt::WindowMinimizeButtonHint & f;
+    if (QWindow* h = windowHandle()) h->setFlags(f);
+    else setWindowFlags(f);
+}
+
+void frmMid::applyStartRow(const FeatureSwitch& s)
+{
+    if (!s.wired) return;
+    const bool on = FeatureSwitch::storedOn(IniSett().ReadValue(s.section, s.key));
+    s.flag(*this) = on;
+    if (QAction* a = mnu(s.menu)) a->setChecked(on);
+    const SwitchStep& step = on ? s.startOn : s.startOff;
+    if (step) step(*this);
+}
+
+void frmMid::LoadSett()
+{
+    for (const auto& s : featureSwitches()) applyStartRow(s);
+
+    if (IniSett().ReadValue(QStringLiteral("Playlist"), QStringLiteral("LastPlay")) == QStringLiteral("1"))
+        resumeLastPlay();
+
+    // Number rows: a text that is no number (the empty text too) makes the test fail, and a failed test takes the
+    // first branch.
+    auto number = [](const char* key) {
+        return convert::wholeNumber(IniSett().ReadValue(QStringLiteral("Settings"), QString::fromLatin1(key)));
+    };
+    const auto mouse = number("ShowMouse");
+    if (!mouse || *mouse == 0) platform().desktop().showCursor(false);
+    const auto taskbar = number("ShowTaskbar");
+    if (!taskbar || *taskbar == 0) ShowTaskbar(false);
+    const auto startUp = number("StartUp");
+    if (!startUp || *startUp == 1) {
+        bringUp();
+    } else {
+        const auto again = number("StartUp");
+        if (!again || *again == 0) hide();
+    }
+}
+
+void frmMid::MoveTo() { Forms::get<frmPlayer>().MoveTo(m_Monitor2 ? 2 : 1); }
+
+bool frmMid::netCon() { return CNetConn().IsConnected(); }
+
+void frmMid::OnTopSet()
+{
+    for (const auto& s : featureSwitches()) {
+        if (!s.onTop) continue;
+        if (IniSett().ReadValue(s.section, s.key) == QStringLiteral("True")) s.onTop(*this);
+    }
+}
+
+void frmMid::Switch(const FeatureSwitch& s)
+{
+    if (!s.wired) return;
+    if (s.needsInternet && !netCon()) {
+        platform().dialogs().msgBox(kNoInternetMsg, MsgButtons::OK, MsgIcon::None, kAppTitle);
+        return;
+    }
+    bool& flag = s.flag(*this);
+    const bool on = !flag;
+    flag = on;
+    if (QAction* a = mnu(s.menu)) a->setChecked(on);
+    const SwitchStep& step = on ? s.on : s.off;
+    if (step) step(*this);
+    IniSett().WriteValue(s.section, s.key, convert::boolText(on));
+    if (s.afterWrite) s.afterWrite(*this);
+}
+
+void frmMid::adoptChild(QWidget* w)
+{
+    if (!w) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && sub->mdiArea() == mdiArea) return;
+    const bool wasVisible = w->isVisible();
+    QMdiSubWindow* sub = mdiArea->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->installEventFilter(this);
+    connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
+    if (!wasVisible) sub->hide();
+}
+
+void frmMid::bringUp()
+{
+    if (!isVisible()) show();
+}
+
+bool frmMid::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Show && qobject_cast<QMdiSubWindow*>(watched)) bringUp();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void frmMid::closeEvent(QCloseEvent* e)
+{
+    int cancel = 0;
+    MDIForm_QueryUnload(cancel, 0);
+    if (cancel) e->ignore();
+    else e->accept();
+}
+
+} // namespace station

@@ -1,0 +1,42 @@
+// The control window's status bar: the time and the state of the features, written every second.
+#include "core/convert/convert.h"
+#include "frmMid.h"
+#include "platform/controls_statusbar.h"
+#include "platform/platform.h"
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace station {
+
+namespace {
+
+// The system's time text: its long time format without the time zone.
+QString systemTimeText(const QTime& t)
+{
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+    return QLocale::system().toString(t, format.trimmed());
+}
+
+} // namespace
+
+void frmMid::Timer1_Timer()
+{
+    Panel->setPanelText(1, systemTimeText(platform().clock().now().time()));
+    ShowStatus();
+}
+
+void frmMid::ShowStatus()
+{
+    using convert::boolText;
+    Panel->setPanelText(2, QStringLiteral("Crawlers Ad ") + boolText(m_CrawlerAd));
+    Panel->setPanelText(3, QStringLiteral("Video Ad ") + boolText(m_VideoAd));
+    Panel->setPanelText(4, QStringLiteral("Flash Ad ") + boolText(m_FlashAd));
+    Panel->setPanelText(5, QStringLiteral("Show clock ") + boolText(m_Clock));
+    Panel->setPanelText(6, QStringLiteral("Show web feed ") + boolText(m_WebFeed));
+    Panel->setPanelText(7, QStringLiteral("Show logo ") + boolText(m_Logo));
+    Panel->setPanelText(8, QStringLiteral("Show Stiker ") + boolText(m_Stiker));
+    Panel->setPanelText(9, QStringLiteral("Internet ") + boolText(netCon()));
+}
+
+} // namespace station
