@@ -1,0 +1,1 @@
+station_test(shared LIBS station_shared)
