@@ -1,9 +1,13 @@
 // The movie control with real rendering: Ruffle in Qt WebEngine and pictures, on an X display.
 #include "platform/movie_real.h"
-#include "platform/web_engine_setup.h"
 #include "swf_fixtures.h"
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QQuickWidget>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -11,29 +15,6 @@ using namespace station;
 using namespace station::testing;
 
 namespace {
-
-// A top-level window holding movie controls, the way the station's windows hold them.
-class MovieWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        win.resize(320, 240);
-        win.setAutoFillBackground(true);
-        QPalette p = win.palette();
-        p.setColor(QPalette::Window, QColor(0, 0, 255));
-        win.setPalette(p);
-    }
-    std::unique_ptr<RealMovie> addMovie(QRect at)
-    {
-        auto m = std::make_unique<RealMovie>(&win);
-        m->view()->setGeometry(at);
-        return m;
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
-
-    QTemporaryDir dir;
-    QWidget win;
-};
 
 bool waitFor(const std::function<bool()>& cond, int ms)
 {
@@ -45,6 +26,46 @@ bool waitFor(const std::function<bool()>& cond, int ms)
     return true;
 }
 
+bool near(QColor a, QColor b, int tolerance = 40)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The first start of the web engine may take a few seconds on a loaded machine.
+constexpr int kLoadTimeout = 40000;
+
+// A top-level window holding movie controls, the way the station's windows hold them.
+class MovieWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win.setWindowFlag(Qt::FramelessWindowHint);
+        win.setGeometry(40, 40, 320, 240);
+        win.setAutoFillBackground(true);
+        QPalette p = win.palette();
+        p.setColor(QPalette::Window, QColor(0, 0, 255));
+        win.setPalette(p);
+    }
+    std::unique_ptr<RealMovie> addMovie(QRect at, MovieControl::WindowMode mode = MovieControl::WindowMode::Window)
+    {
+        auto m = std::make_unique<RealMovie>(&win);
+        m->setWindowMode(mode);
+        m->view()->setGeometry(at);
+        return m;
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // What the page shows of a control, with its alpha: the web view's own frame.
+    static QImage pageImage(RealMovie& m)
+    {
+        auto* quick = m.page()->webView()->findChild<QQuickWidget*>();
+        return quick ? quick->grabFramebuffer().convertToFormat(QImage::Format_ARGB32) : QImage();
+    }
+
+    QTemporaryDir dir;
+    QWidget win;
+};
+
 } // namespace
 
 TEST_F(MovieWindow, FramesAdvanceAndWrap)
@@ -55,7 +76,7 @@ TEST_F(MovieWindow, FramesAdvanceAndWrap)
     movie.frames = 10;
     movie.movingBox = true;
     m->setMovie(movie.save(path("ten.swf")));
-    ASSERT_TRUE(waitFor([&] { return m->totalFrames() == 10; }, 30000)) << "total " << m->totalFrames();
+    ASSERT_TRUE(waitFor([&] { return m->totalFrames() == 10; }, kLoadTimeout)) << "total " << m->totalFrames();
     int highest = 0;
     bool wrapped = false;
     ASSERT_TRUE(waitFor(
@@ -69,4 +90,120 @@ TEST_F(MovieWindow, FramesAdvanceAndWrap)
         },
         10000))
         << "highest frame " << highest;
+}
+
+TEST_F(MovieWindow, ControlsOfOneWindowShareOnePageAndCountTheirOwnFrames)
+{
+    auto a = addMovie({0, 0, 160, 80});
+    auto b = addMovie({0, 120, 160, 80});
+    win.show();
+    TestMovie m40;
+    m40.frames = 40;
+    m40.compress = true;
+    TestMovie m7;
+    m7.frames = 7;
+    a->setMovie(m40.save(path("forty.swf")));
+    b->setMovie(m7.save(path("seven.swf")));
+    ASSERT_TRUE(waitFor([&] { return a->totalFrames() == 40 && b->totalFrames() == 7; }, kLoadTimeout))
+        << a->totalFrames() << " " << b->totalFrames();
+    EXPECT_EQ(a->page(), b->page());
+    EXPECT_EQ(win.findChildren<QWebEngineView*>().size(), 1);
+    // Giving a control the movie it already plays does not start it again.
+    ASSERT_TRUE(waitFor([&] { return a->currentFrame() >= 10; }, 10000));
+    a->setMovie(path("forty.swf"));
+    QTest::qWait(200);
+    EXPECT_GE(a->currentFrame(), 10);
+    // A control emptied reads 0 frames again.
+    b->setMovie({});
+    EXPECT_EQ(b->totalFrames(), 0);
+}
+
+TEST_F(MovieWindow, SetVariableChangesTheBoundText)
+{
+    auto m = addMovie({0, 0, 200, 100});
+    win.show();
+    TestMovie movie;
+    movie.textField = true;
+    m->setMovie(movie.save(path("text.swf")));
+    // Set at once after the movie, as the ticker does, before the movie has even loaded.
+    m->setVariable("_levelO.text1", "Hello Oskel");
+    ASSERT_TRUE(waitFor([&] { return m->totalFrames() == 10; }, kLoadTimeout));
+    ASSERT_TRUE(waitFor([&] { return m->getVariable("text1") == "Hello Oskel"; }, 5000)) << m->getVariable("text1").toStdString();
+    m->setVariable("text1", "second news");
+    ASSERT_TRUE(waitFor([&] { return m->getVariable("_level0.text1") == "second news"; }, 5000));
+}
+
+TEST_F(MovieWindow, TransparentControlShowsOnlyWhatTheMovieDraws)
+{
+    auto clear = addMovie({0, 0, 200, 100}, MovieControl::WindowMode::Transparent);
+    auto opaque = addMovie({0, 120, 200, 100}, MovieControl::WindowMode::Window);
+    win.show();
+    TestMovie movie;   // a red box in the middle of a white stage
+    clear->setMovie(movie.save(path("box.swf")));
+    opaque->setMovie(path("box.swf"));
+    ASSERT_TRUE(waitFor([&] { return clear->totalFrames() == 10 && opaque->totalFrames() == 10; }, kLoadTimeout));
+    QRect area = clear->page()->webView()->geometry();
+    QImage img;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            img = pageImage(*clear);
+            if (img.isNull()) return false;
+            QPoint centre = clear->view()->geometry().center() - area.topLeft();
+            return near(img.pixelColor(centre), Qt::red);
+        },
+        10000));
+    QPoint corner = clear->view()->geometry().topLeft() + QPoint(3, 3) - area.topLeft();
+    EXPECT_EQ(img.pixelColor(corner).alpha(), 0) << "the stage around the box is clear";
+    QPoint opaqueCorner = opaque->view()->geometry().topLeft() + QPoint(3, 3) - area.topLeft();
+    EXPECT_EQ(img.pixelColor(opaqueCorner).alpha(), 255);
+    EXPECT_TRUE(near(img.pixelColor(opaqueCorner), Qt::white)) << "the movie's own background";
+}
+
+TEST_F(MovieWindow, MovieAndPicturePlayOverMovingVideo)
+{
+    // The "video": a picture box that changes colour at 25 frames a second under the controls.
+    QWidget video(&win);
+    video.setGeometry(win.rect());
+    video.setAutoFillBackground(true);
+    int tick = 0;
+    QTimer frames;
+    QObject::connect(&frames, &QTimer::timeout, [&] {
+        QPalette p = video.palette();
+        p.setColor(QPalette::Window, (++tick % 2) ? QColor(0, 0, 255) : QColor(0, 0, 160));
+        video.setPalette(p);
+    });
+    frames.start(40);
+    auto movie = addMovie({10, 10, 200, 100}, MovieControl::WindowMode::Transparent);
+    auto picture = addMovie({10, 130, 100, 100}, MovieControl::WindowMode::Transparent);
+    win.show();
+    movie->setMovie(TestMovie().save(path("box.swf")));
+    picture->setMovie(savePicture(path("green.png"), {50, 25}, QColor(0, 255, 0), "PNG"));
+    ASSERT_TRUE(waitFor([&] { return movie->totalFrames() == 10; }, kLoadTimeout));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    auto shot = [&] { return screen->grabWindow(0).toImage(); };
+    QPoint origin = win.geometry().topLeft();
+    QImage img;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            img = shot();
+            return near(img.pixelColor(origin + movie->view()->geometry().center()), Qt::red);
+        },
+        10000));
+    EXPECT_TRUE(near(img.pixelColor(origin + picture->view()->geometry().center()), QColor(0, 255, 0)));
+    // Around the box and beside the picture the video shows through, still moving.
+    QPoint aroundBox = origin + movie->view()->geometry().topLeft() + QPoint(5, 5);
+    QPoint besidePicture = origin + picture->view()->geometry().topLeft() + QPoint(5, 5);
+    bool sawLight = false, sawDark = false;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            img = shot();
+            for (QPoint p : {aroundBox, besidePicture}) {
+                QColor c = img.pixelColor(p);
+                EXPECT_LT(c.red() + c.green(), 60) << "only video shows around the movies";
+                (c.blue() > 200 ? sawLight : sawDark) = true;
+            }
+            return sawLight && sawDark;
+        },
+        5000));
 }

@@ -1,4 +1,5 @@
-station_test(movie LIBS station_platform)
+find_package(Qt6 REQUIRED COMPONENTS QuickWidgets)
+station_test(movie LIBS station_platform Qt6::QuickWidgets)
 
 # Fuzz target for the movie header readers (libFuzzer needs clang).
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
