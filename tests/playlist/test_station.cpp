@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <ctime>
 
 namespace station::playlist::testing {
 
@@ -35,6 +36,16 @@ void TestListing::setListIndex(int i)
     index_ = i;
     if (Click) Click();
 }
+
+namespace {
+// Without TZ the C library looks at /etc/localtime again on every local-time conversion; a broadcast day on the fake
+// clock makes millions of them. Naming the same zone file keeps the zone and spares the look-ups.
+const bool zoneNamed = [] {
+    if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
+    tzset();
+    return true;
+}();
+} // namespace
 
 Station::Station(QDateTime start) : fp()
 {

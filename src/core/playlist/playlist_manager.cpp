@@ -38,8 +38,8 @@ void PlaylistManager::LoadConfig()
     for (Option o : {Option::Preview, Option::Time, Option::DaySchedule, Option::LastPlay, Option::FolderPlay,
                      Option::RandomPlay, Option::OneAfterAnother, Option::QuickPlay})
         ctx.options[o] = convert::wholeNumber(read(optionKey(o))) == 1.0;
-    timeSchedule.timerFind().setEnabled(ctx.options.time);
-    daySchedule.timerDay().setEnabled(ctx.options.daySchedule);
+    timeSchedule.setEnabled(ctx.options.time);
+    daySchedule.setEnabled(ctx.options.daySchedule);
     if (ctx.onOptionsChanged) ctx.onOptionsChanged();
 
     ctx.preview.setStretchToFit(true);

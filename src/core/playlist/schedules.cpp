@@ -10,12 +10,14 @@ namespace station::playlist {
 TimeSchedule::TimeSchedule(ManagerContext& ctx) : ctx_(ctx)
 {
     timer_ = ctx.clock.makeTimer(1000, [this] { TimerFind_Timer(); }, true);
+    watch_.arm(ctx.clock.now());
 }
 
 TimeSchedule::~TimeSchedule() = default;
 
 void TimeSchedule::setEnabled(bool on)
 {
+    if (on && !timer_->isEnabled()) watch_.arm(ctx_.clock.now());
     timer_->setEnabled(on);
     if (!on && onLamp) onLamp(kWhite);
 }
@@ -40,6 +42,7 @@ void TimeSchedule::TimerFind_Timer()
 DaySchedule::DaySchedule(ManagerContext& ctx) : ctx_(ctx)
 {
     timer_ = ctx.clock.makeTimer(100, [this] { TimerDay_Timer(); }, true);
+    watch_.arm(ctx.clock.now());
 }
 
 DaySchedule::~DaySchedule() = default;
@@ -68,7 +71,11 @@ void DaySchedule::select(int row)
     if (onSelectionChanged) onSelectionChanged();
 }
 
-void DaySchedule::setEnabled(bool on) { timer_->setEnabled(on); }
+void DaySchedule::setEnabled(bool on)
+{
+    if (on && !timer_->isEnabled()) watch_.arm(ctx_.clock.now());
+    timer_->setEnabled(on);
+}
 
 void DaySchedule::lookAt(const QDateTime& second)
 {
@@ -88,7 +95,9 @@ void DaySchedule::lookAt(const QDateTime& second)
 
 void DaySchedule::TimerDay_Timer()
 {
-    watch_.visit(ctx_.clock.now(), [this](const QDateTime& s) { lookAt(s); });
+    const qint64 elapsed = ctx_.clock.elapsedMicros();
+    if (!watch_.mayBeDue(elapsed)) return;
+    watch_.visit(ctx_.clock.now(), elapsed, [this](const QDateTime& s) { lookAt(s); });
 }
 
 void DaySchedule::addSchedule(const QDate& date, const QTime& time, const QString& playlistText)

@@ -16,28 +16,45 @@ namespace station::playlist {
 // only and replays nothing. A small step back waits until the clock is past the seconds already looked at.
 class SecondWatch {
 public:
-    static constexpr int kMaxCatchUp = 5;
+    static constexpr int kMaxCatchUp = 5;   // missed seconds a late tick still looks at
     // Calls look(second) for every second due at now, oldest first. The seconds are marked as looked at before the
     // first call, so a handler that runs a modal loop is not asked about the same second again.
     template <class F>
     void visit(const QDateTime& now, F&& look)
     {
+        visit(now, -1, std::forward<F>(look));
+    }
+    // The same, remembering when (on the monotonic clock) the next second begins, so that mayBeDue can spare a
+    // frequent timer reading the wall clock again within the same second. A change of the wall clock is then seen
+    // at the next second boundary.
+    template <class F>
+    void visit(const QDateTime& now, qint64 elapsedMicros, F&& look)
+    {
+        if (elapsedMicros >= 0) nextMicros_ = elapsedMicros + qint64(1000 - now.time().msec()) * 1000;
         const qint64 s = now.toSecsSinceEpoch();
         qint64 from = s;
         if (valid_) {
             // A second already looked at is not looked at again, also when the clock steps back a little.
             if (s <= last_ && last_ - s <= kMaxCatchUp) return;
-            if (s > last_ && s - last_ <= kMaxCatchUp) from = last_ + 1;
+            if (s > last_ && s - last_ - 1 <= kMaxCatchUp) from = last_ + 1;
         }
         valid_ = true;
         last_ = s;
         for (qint64 t = from; t <= s; ++t) look(t == s ? now : QDateTime::fromSecsSinceEpoch(t));
     }
-    void reset() { valid_ = false; }
+    bool mayBeDue(qint64 elapsedMicros) const { return elapsedMicros >= nextMicros_; }
+    // From now on: the current second is the first one due.
+    void arm(const QDateTime& now)
+    {
+        valid_ = true;
+        last_ = now.toSecsSinceEpoch() - 1;
+        nextMicros_ = 0;
+    }
 
 private:
     bool valid_ = false;
     qint64 last_ = 0;
+    qint64 nextMicros_ = 0;
 };
 
 class TimeSchedule {
