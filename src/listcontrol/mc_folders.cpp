@@ -170,6 +170,7 @@ void McListBox::UserControl_DblClick()
 
 QPixmap McListBox::ExtractIcon(const QString& path, int size) const
 {
+    ++iconExtractions_;
     const int px = size == 0 ? 16 : 32;
     QIcon icon;
     QStyle::StandardPixmap fallback = QStyle::SP_FileIcon;

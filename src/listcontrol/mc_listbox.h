@@ -182,7 +182,7 @@ public:
     QString popupText() const { return popupText_; }
     int PopupIndex() const { return popupIndex_; }
     int paintCount() const { return paintCount_; }  // painting passes so far
-    int iconExtractions() const { return iconExtractions_; }  // icons extracted into the cache so far
+    int iconExtractions() const { return iconExtractions_; }  // icons taken from the icon theme so far
     Qt::CursorShape pointerShape() const { return pointerIsHand_ ? Qt::PointingHandCursor : Qt::ArrowCursor; }
     QStringList WrapText(const QString& text, int width, bool removeLineBreaks) const;
     static bool IsBreakChar(QChar c);
@@ -303,7 +303,7 @@ private:
     int textOffset_ = 0, maxRight_ = 0;
     double rowX_ = 0;
     int paintCount_ = 0;
-    int iconExtractions_ = 0;
+    mutable int iconExtractions_ = 0;
     QRgb textColour_ = 0;
     bool surfaceBold_ = false;
     int busy_ = 0;

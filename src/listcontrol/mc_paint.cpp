@@ -152,7 +152,6 @@ QPixmap McListBox::GetItemIcon(const QString& path)
     if (it != iconCache_.constEnd()) return *it;
     const QPixmap pic = ExtractIcon(path, iconExtractSize_);
     iconCache_.insert(key, pic);
-    ++iconExtractions_;
     return pic;
 }
 
