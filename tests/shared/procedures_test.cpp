@@ -216,6 +216,21 @@ TEST(Procedures, DragFormLetsTheDesktopMoveThenCentresHorizontally)
     EXPECT_EQ(w.pos(), QPoint(660, 700));
 }
 
+TEST(Procedures, DragFormCentresWhenADragThatOutlivesTheCallEnds)
+{
+    FakePlatform fake;
+    QWidget w;
+    w.resize(600, 100);
+    fake.fakeDesktop.leftButton = true;   // the desktop returned while the operator still holds the button
+    DragForm(&w);
+    w.move(10, 300);                      // the drag goes on
+    fake.fakeClock.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(w.pos(), QPoint(10, 300));
+    fake.fakeDesktop.leftButton = false;
+    fake.fakeClock.advance(std::chrono::milliseconds(50));
+    EXPECT_EQ(w.pos(), QPoint(660, 300));
+}
+
 namespace {
 struct FindFixture : ::testing::Test {
     FakePlatform fake;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
@@ -17,13 +18,44 @@ namespace station::shared {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+void centreHorizontally(QWidget* form)
+{
+    const float left = (static_cast<float>(ScreenWidth()) - static_cast<float>(FormWidth(form))) / 2.0f;
+    SetFormLeft(form, left);
+}
+
+// Some desktops hand the window to the window manager and return while the operator still drags it. This watcher
+// waits for the button to come up and centres the window then, so the drag ends centred either way.
+class DragEndWatch : public QObject {
+public:
+    explicit DragEndWatch(QWidget* form) : QObject(form), form_(form)
+    {
+        timer_ = platform().clock().makeTimer(kPollMs, [this] { poll(); }, true);
+    }
+
+private:
+    static constexpr int kPollMs = 50;
+    void poll()
+    {
+        if (platform().desktop().leftButtonDown()) return;
+        timer_->setEnabled(false);
+        if (form_) centreHorizontally(form_);
+        deleteLater();
+    }
+    QPointer<QWidget> form_;
+    std::unique_ptr<Timer> timer_;
+};
+
+} // namespace
+
 void DragForm(QWidget* form)
 {
     if (!form) return;
-    // The desktop moves the window with the mouse until the button is released.
     platform().desktop().startSystemMove(form);
-    const float left = (static_cast<float>(ScreenWidth()) - static_cast<float>(FormWidth(form))) / 2.0f;
-    SetFormLeft(form, left);
+    centreHorizontally(form);
+    if (platform().desktop().leftButtonDown()) new DragEndWatch(form);
 }
 
 void CenterForm(QWidget* form)

@@ -13,8 +13,8 @@ class ListView;
 
 namespace station::shared {
 
-// Lets the operator drag a borderless window by its body; afterwards the window is centred horizontally on the
-// screen, so only its vertical position follows the drag.
+// Lets the operator drag a borderless window by its body; when the drag ends the window is centred horizontally on
+// the screen, so only its vertical position follows the drag. Call it when the left button goes down on the window.
 void DragForm(QWidget* form);
 // Centres the window on the screen: top first, then left.
 void CenterForm(QWidget* form);
