@@ -76,6 +76,7 @@ public:
         });
     }
     ~MpvVideoWidget() override { freeRender(); }
+    bool canDraw() const { return ctx_ != nullptr; }
     void detach() { player_ = nullptr; }
 
 protected:
@@ -98,11 +99,8 @@ protected:
             return;
         }
         mpv_render_context_set_update_callback(ctx_, &MpvVideoWidget::onUpdate, this);
-        // An item that started before the picture could be drawn has no video output yet: give it one now.
-        if (player_ && player_->loaded_) {
-            const char* args[] = {"video-reload", nullptr};
-            if (mpv_command(mpv_, args) < 0) mpv_set_property_string(mpv_, "vid", "auto");
-        }
+        // An item that started before the picture could be drawn plays without its video track: select it now.
+        mpv_set_property_string(mpv_, "vid", "auto");
     }
 
     void paintGL() override
@@ -283,6 +281,9 @@ void MpvPlayer::setUrl(const QString& path)
         setState(psUndefined, QString());
     } else {
         setFlag("pause", false);
+        // Until the view has been shown there is nothing to draw into, and mpv would give the item up for want of
+        // a video output: it plays without its video track until the view can draw.
+        if (video_) mpv_set_property_string(mpv_, "vid", static_cast<MpvVideoWidget*>(video_.data())->canDraw() ? "auto" : "no");
         const QByteArray file = path.toUtf8();
         // The path goes to mpv as one argument of its own: nothing in it is read as a command.
         const char* args[] = {"loadfile", file.constData(), "replace", nullptr};

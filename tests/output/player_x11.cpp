@@ -1,0 +1,239 @@
+// The output window on the real player and a real X display: clips made with ffmpeg at test time.
+#include "core/output/crawler_values.h"
+#include "core/output/frmPlayer.h"
+#include "core/output/output_hooks.h"
+#include "media_clips.h"
+#include "platform/forms.h"
+#include "platform/mpv_player.h"
+#include "platform/platform.h"
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace station::testing {
+namespace {
+
+class RealOutput : public ::testing::Test {
+protected:
+    RealOutput()
+    {
+        platform_ = createRealPlatform();
+        platform_->setAppPath(dir_.path());
+        Platform::install(platform_.get());
+        resetCrawlerValues();
+        auto& h = outputhooks::hooks();
+        h = {};
+        h.oneAfterAnother = [this] { return oneAfterAnother; };
+        h.playNext = [this] { ++playNexts; };
+    }
+    ~RealOutput() override
+    {
+        Forms::unloadAll();
+        outputhooks::hooks() = {};
+        resetCrawlerValues();
+        Platform::install(nullptr);
+    }
+
+    frmPlayer& shownWindow()
+    {
+        auto& w = Forms::get<frmPlayer>();
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
+        return w;
+    }
+    MpvPlayer& player(frmPlayer& w) { return *static_cast<MpvPlayer*>(w.Player.get()); }
+    static bool waitFor(const std::function<bool()>& f, int ms = 10000) { return QTest::qWaitFor(f, ms); }
+    static QImage screenshot() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+    static bool noDialogShown()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && qobject_cast<QDialog*>(w)) return false;
+        return true;
+    }
+    // Share of the pixels in r that differ between a and b.
+    static double changed(const QImage& a, const QImage& b, const QRect& r)
+    {
+        int n = 0, diff = 0;
+        for (int y = r.top(); y <= r.bottom(); y += 2)
+            for (int x = r.left(); x <= r.right(); x += 2, ++n) {
+                const QColor ca = a.pixelColor(x, y), cb = b.pixelColor(x, y);
+                if (std::abs(ca.red() - cb.red()) + std::abs(ca.green() - cb.green()) + std::abs(ca.blue() - cb.blue()) > 40)
+                    ++diff;
+            }
+        return n ? double(diff) / n : 0;
+    }
+    static double bright(const QImage& a, const QRect& r)
+    {
+        int n = 0, lit = 0;
+        for (int y = r.top(); y <= r.bottom(); y += 2)
+            for (int x = r.left(); x <= r.right(); x += 2, ++n)
+                if (qGray(a.pixel(x, y)) > 40) ++lit;
+        return n ? double(lit) / n : 0;
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<Platform> platform_;
+    bool oneAfterAnother = false;
+    int playNexts = 0;
+};
+
+TEST_F(RealOutput, ProgrammePlaysFullScreenWithTheStripScrolling)
+{
+    const QString clip = MediaClips::get().clip(5);
+    ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make a clip";
+    auto& w = shownWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(w.geometry(), screen);
+
+    // A striped picture 1600 px wide under a 40 px header, on the bottom edge.
+    QImage stripes(1600, 40, QImage::Format_RGB32);
+    QPainter p(&stripes);
+    for (int x = 0; x < 1600; x += 100) p.fillRect(x, 0, 50, 40, QColor(255, 0, 0)), p.fillRect(x + 50, 0, 50, 40, QColor(255, 255, 0));
+    p.end();
+    const QString scroll = dir_.filePath(QStringLiteral("scorl.png"));
+    ASSERT_TRUE(stripes.save(scroll));
+    CrawlHeaderHeight = QStringLiteral("600");
+    CrawlSpeed = QStringLiteral("100");
+    w.ViewAd({}, scroll, {}, {});
+    EXPECT_EQ(w.PicAd->geometry(), QRect(0, screen.height() - 80, screen.width(), 80));
+
+    w.MainPlay(clip);
+    auto& pl = player(w);
+    ASSERT_TRUE(pl.drawsVideo());
+    ASSERT_TRUE(waitFor([&] { return pl.firstFrameShown(); }));
+    EXPECT_EQ(pl.playState(), psPlaying);
+    EXPECT_EQ(pl.status(), QStringLiteral("Playing"));
+    const QImage a = screenshot();
+    const int picA = w.Pic->x();
+    const double posA = pl.currentPosition();
+    ASSERT_TRUE(waitFor([&] { return pl.currentPosition() > posA + 0.6; }));
+    const QImage b = screenshot();
+    b.save(QDir::temp().filePath(QStringLiteral("station-output-playing.png")));
+
+    // The picture fills the height of the screen above the strip and changes as it plays.
+    const QRect video(screen.width() / 2 - 200, 40, 400, screen.height() - 200);
+    EXPECT_GT(bright(b, video), 0.3);
+    EXPECT_GT(changed(a, b, video), 0.01);
+    // The strip has moved left and shows the stripes.
+    EXPECT_LT(w.Pic->x(), picA - 20);
+    const QRect strip(0, screen.height() - 40, screen.width(), 40);
+    EXPECT_GT(changed(a, b, strip), 0.2);
+    int red = 0;
+    for (int x = 0; x < screen.width(); x += 4) {
+        const QColor c = b.pixelColor(x, screen.height() - 20);
+        if (c.red() > 200 && c.blue() < 60) ++red;
+    }
+    EXPECT_GT(red, screen.width() / 4 / 2);
+}
+
+TEST_F(RealOutput, EndIsReportedOnceAndTheLastFrameStays)
+{
+    const QString clip = MediaClips::get().clip(1);
+    ASSERT_FALSE(clip.isEmpty());
+    oneAfterAnother = true;
+    auto& w = shownWindow();
+    auto& pl = player(w);
+    int ends = 0;
+    pl.onMediaChange = [&] {
+        if (pl.playState() == psMediaEnded) ++ends;
+        w.Player_MediaChange();
+    };
+    w.MainPlay(clip);
+    ASSERT_TRUE(waitFor([&] { return playNexts == 1; }));
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(pl.status(), QStringLiteral("Finished"));
+    waitFor([&] { return playNexts > 1 || ends > 1; }, 1200);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(playNexts, 1);
+    EXPECT_FALSE(w.TimerMedia->isEnabled());
+    // The ended item's last frame is still on the output.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_GT(bright(screenshot(), QRect(screen.width() / 2 - 200, 40, 400, screen.height() - 200)), 0.3);
+    // Played again from its start, it ends again.
+    pl.play();
+    ASSERT_TRUE(waitFor([&] { return ends == 2; }));
+}
+
+TEST_F(RealOutput, PauseSeekAndResumeLandWhereAsked)
+{
+    const QString clip = MediaClips::get().clip(6);
+    ASSERT_FALSE(clip.isEmpty());
+    auto& w = shownWindow();
+    auto& pl = player(w);
+    std::vector<std::pair<double, double>> seeks;
+    pl.onPositionChange = [&](double from, double to) { seeks.emplace_back(from, to); };
+    w.MainPlay(clip);
+    ASSERT_TRUE(waitFor([&] { return pl.currentPosition() > 0.8; }));
+    EXPECT_NEAR(pl.duration(), 6.0, 0.1);
+
+    pl.pause();
+    EXPECT_EQ(pl.playState(), psPaused);
+    ASSERT_TRUE(waitFor([&] { return pl.status() == QLatin1String("Paused"); }));
+    waitFor([] { return false; }, 150);   // let the pause settle
+    const double paused = pl.currentPosition();
+    waitFor([] { return false; }, 500);
+    EXPECT_NEAR(pl.currentPosition(), paused, 0.02);
+
+    pl.setCurrentPosition(3.0);
+    ASSERT_EQ(seeks.size(), 1u);
+    EXPECT_NEAR(seeks[0].first, paused, 0.02);
+    EXPECT_EQ(seeks[0].second, 3.0);
+    waitFor([] { return false; }, 600);   // the seek lands while paused
+    EXPECT_NEAR(pl.currentPosition(), 3.0, 0.05);
+    EXPECT_EQ(pl.playState(), psPaused);
+
+    pl.play();
+    EXPECT_EQ(pl.playState(), psPlaying);
+    ASSERT_TRUE(waitFor([&] { return pl.currentPosition() > 3.0; }));
+    EXPECT_LT(pl.currentPosition(), 3.6);   // resumed from 3.0, not from the pause point
+}
+
+TEST_F(RealOutput, BrokenFilesGiveNoDialogAndNoHang)
+{
+    auto& c = MediaClips::get();
+    const QString good = c.clip(3);
+    ASSERT_FALSE(good.isEmpty());
+    auto& w = shownWindow();
+    auto& pl = player(w);
+    oneAfterAnother = true;
+    for (const QString& bad : {c.missing(), c.empty(), c.text()}) {
+        w.MainPlay(bad);
+        ASSERT_TRUE(waitFor([&] { return pl.playState() == psReady; })) << bad.toStdString();
+        EXPECT_TRUE(pl.status().startsWith(QStringLiteral("Cannot play"))) << pl.status().toStdString();
+        EXPECT_TRUE(noDialogShown());
+        EXPECT_EQ(pl.currentPosition(), 0);
+    }
+    // A truncated file either fails or plays what it has and ends.
+    w.MainPlay(c.truncated());
+    ASSERT_TRUE(waitFor([&] { return pl.playState() == psReady || pl.playState() == psMediaEnded; }));
+    EXPECT_TRUE(noDialogShown());
+    const int nextsAfterBroken = playNexts;
+    EXPECT_LE(nextsAfterBroken, 1);   // only an item that played to its end goes on
+    // The player still plays a good file afterwards.
+    w.MainPlay(good);
+    ASSERT_TRUE(waitFor([&] { return pl.currentPosition() > 0.3; }));
+    EXPECT_EQ(pl.playState(), psPlaying);
+}
+
+TEST_F(RealOutput, ItemStartedBeforeTheWindowShowsGetsItsPicture)
+{
+    const QString clip = MediaClips::get().clip(5);
+    ASSERT_FALSE(clip.isEmpty());
+    auto& w = Forms::get<frmPlayer>();
+    auto& pl = player(w);
+    w.MainPlay(clip);
+    ASSERT_TRUE(waitFor([&] { return pl.currentPosition() > 0.3; }));
+    w.show();
+    ASSERT_TRUE(waitFor([&] { return pl.firstFrameShown(); }, 5000));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    waitFor([] { return false; }, 200);
+    EXPECT_GT(bright(screenshot(), QRect(screen.width() / 2 - 200, 40, 400, screen.height() - 200)), 0.3);
+}
+
+} // namespace
+} // namespace station::testing
