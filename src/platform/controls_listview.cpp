@@ -185,6 +185,12 @@ int ListView::SelectedItem() const
     return 0;
 }
 
+int ListView::CurrentItem() const
+{
+    QTreeWidgetItem* cur = currentItem();
+    return cur ? indexOfTopLevelItem(cur) + 1 : 0;
+}
+
 void ListView::SetSelectedItem(int index)
 {
     QTreeWidgetItem* it = row(index);

@@ -50,6 +50,8 @@ public:
     // The row the list regards as the selected one: the current row when it is selected, else the first selected
     // row, else 0.
     int SelectedItem() const;
+    // The row that holds the focus mark, selected or not (0 when none): what the list regards as current.
+    int CurrentItem() const;
     // Makes index the only selected row and the current one (0 clears the selection).
     void SetSelectedItem(int index);
     QList<int> SelectedItems() const;                  // in row order

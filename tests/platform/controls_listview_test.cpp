@@ -155,6 +155,7 @@ TEST_F(ListFixture, MultiSelectAddsRowsAndTheNewestIsTheSelectedItem)
     EXPECT_EQ(lv.SelectedItem(), 3);
     lv.SetSelected(3, false);
     EXPECT_EQ(lv.SelectedItem(), 1);      // the current row is no longer selected: the first selected one
+    EXPECT_EQ(lv.CurrentItem(), 3);
     lv.SetSelectedItem(4);
     EXPECT_EQ(lv.SelectedItems(), (QList<int>{4}));
     lv.SetSelectedItem(0);
