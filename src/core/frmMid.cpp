@@ -71,6 +71,7 @@ protected:
 frmMid::frmMid()
 {
     initCoreResources();
+    OutputShown = false;   // every feature starts off; LoadSett sets them from the stored state
     setObjectName(QStringLiteral("frmMid"));
     setWindowTitle(QStringLiteral("Merivon 5.0"));
     setWindowIcon(QIcon(QStringLiteral(":/station/icon.png")));
@@ -149,8 +150,9 @@ void frmMid::removeMinimiseBox()
     Qt::WindowFlags f = windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
     f ^= Qt::WindowMinimizeButtonHint & f;
+    // Told to the window system directly, so that a window already shown is not hidden and shown again.
+    overrideWindowFlags(f);
     if (QWindow* h = windowHandle()) h->setFlags(f);
-    else setWindowFlags(f);
 }
 
 void frmMid::applyStartRow(const FeatureSwitch& s)
@@ -224,9 +226,13 @@ void frmMid::adoptChild(QWidget* w)
     const bool wasVisible = w->isVisible();
     QMdiSubWindow* sub = mdiArea->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->installEventFilter(this);
-    connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
-    if (!wasVisible) sub->hide();
+    w->installEventFilter(this);
+    connect(w, &QObject::destroyed, sub, [this, sub] {
+        mdiArea->removeSubWindow(sub);
+        sub->deleteLater();
+    });
+    if (wasVisible) sub->show();
+    else sub->hide();
 }
 
 void frmMid::bringUp()
@@ -234,9 +240,20 @@ void frmMid::bringUp()
     if (!isVisible()) show();
 }
 
+// A child window shown or hidden by its own code takes its frame inside the client area with it; showing one
+// brings the control window up.
 bool frmMid::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::Show && qobject_cast<QMdiSubWindow*>(watched)) bringUp();
+    auto* w = qobject_cast<QWidget*>(watched);
+    auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+    if (sub && sub->mdiArea() == mdiArea) {
+        if (e->type() == QEvent::ShowToParent) {
+            sub->show();
+            bringUp();
+        } else if (e->type() == QEvent::HideToParent) {
+            sub->hide();
+        }
+    }
     return QMainWindow::eventFilter(watched, e);
 }
 

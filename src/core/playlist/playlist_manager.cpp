@@ -54,6 +54,7 @@ void PlaylistManager::LoadConfig()
     dpSDate = now.date();
     dpSTime = now.time();
     if (editor.onFieldsChanged) editor.onFieldsChanged();
+    if (onConfigLoaded) onConfigLoaded();
 }
 
 void PlaylistManager::setOption(Option o, bool on)

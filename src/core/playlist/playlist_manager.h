@@ -20,6 +20,7 @@ public:
     DaySchedule daySchedule;
     QDate dpSDate;           // the day-schedule pickers' values after the load
     QTime dpSTime;
+    std::function<void()> onConfigLoaded;   // LoadConfig has run: the window shows the pickers' values
 
     // The window's load after its own set-up: settings, schedules, playlist names, resume.
     void load();

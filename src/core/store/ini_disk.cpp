@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -49,7 +51,31 @@ bool writeAll(int fd, const char* data, qsizetype size)
 
 std::atomic<unsigned> tempCounter{0};
 
+QByteArray tempPrefix(const QByteArray& base) { return '.' + base.left(120) + ".tmp-"; }
+
 } // namespace
+
+void sweepStaleTemporaries(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray dir = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    const QByteArray prefix = tempPrefix(slash < 0 ? path : path.mid(slash + 1));
+    DIR* d = ::opendir(dir.constData());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (!name.startsWith(prefix)) continue;
+        // ".<name>.tmp-<pid>-<n>": left behind when process <pid> ended in the middle of a write
+        const QByteArray rest = name.mid(prefix.size());
+        const qsizetype dash = rest.indexOf('-');
+        bool ok = false;
+        const long long pid = rest.left(dash).toLongLong(&ok);
+        if (!ok || dash < 0 || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue; // still running (or not ours to judge)
+        ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
 
 void DiskCache::clear()
 {
@@ -57,6 +83,7 @@ void DiskCache::clear()
     doc_ = Document{};
     stamp_ = Stamp{};
     racy_ = false;
+    swept_ = false;
 }
 
 void DiskCache::setEmpty(State s)
@@ -140,6 +167,10 @@ const Document* DiskCache::forWriting(const QByteArray& path)
 
 bool DiskCache::write(const QByteArray& path, const QByteArray& bytes)
 {
+    if (!swept_) {
+        swept_ = true;
+        sweepStaleTemporaries(path);
+    }
     if (!writeFileAtomically(path, bytes)) {
         // The disk is as it was; the next call reads it again.
         state_ = State::Unknown;
@@ -188,7 +219,7 @@ bool writeFileAtomically(const QByteArray& path, const QByteArray& bytes)
     QByteArray tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = dir + '/' + '.' + base.left(120) + ".tmp-" + QByteArray::number(qint64(::getpid())) + '-'
+        tmp = dir + '/' + tempPrefix(base) + QByteArray::number(qint64(::getpid())) + '-'
             + QByteArray::number(tempCounter.fetch_add(1));
         fd = openRetry(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                        exists ? (tst.st_mode & 0777) : 0666);

@@ -45,6 +45,7 @@ private:
     Document doc_;
     Stamp stamp_;
     bool racy_ = false;
+    bool swept_ = false;
     int parses_ = 0;
 };
 
@@ -52,5 +53,8 @@ private:
 // target (a symbolic link is followed; the target keeps its permissions). A target or folder without any write
 // permission counts as read-only, for the superuser too. False when the file was left as it was.
 bool writeFileAtomically(const QByteArray& path, const QByteArray& bytes);
+// Removes the temporary files of path that writers which no longer run left behind (a crash in mid-write).
+// The store does this before its first write to a file.
+void sweepStaleTemporaries(const QByteArray& path);
 
 } // namespace station::ini

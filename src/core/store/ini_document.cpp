@@ -140,8 +140,12 @@ Document Document::parse(const QByteArray& bytes)
 const SectionRec* Document::findSection(const QString& name) const
 {
     if (sections.empty()) return nullptr;
+    if (lastIndex >= 0 && name == lastName) return &sections[size_t(lastIndex)];
     auto it = index.constFind(foldName(name));
-    return it == index.cend() ? nullptr : &sections[size_t(*it)];
+    if (it == index.cend()) return nullptr;
+    lastName = name;
+    lastIndex = *it;
+    return &sections[size_t(*it)];
 }
 
 const KeyRec* Document::findKey(const QString& section, const QString& key) const

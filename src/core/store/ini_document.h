@@ -37,6 +37,9 @@ struct Document {
     std::vector<SectionRec> sections;
     QHash<QString, int> index;  // case-folded name -> first section with that name
     QByteArray eol = "\r\n";    // line end for new lines: the one the file already uses, CRLF for a new file
+    // The last section looked up: a walk asks for the same section several times in a row.
+    mutable QString lastName;
+    mutable int lastIndex = -1;
 
     static Document parse(const QByteArray& bytes);
 

@@ -85,6 +85,25 @@ QStringList IniFile::keyNames(const QString& section) const
     return names;
 }
 
+QList<QStringList> IniFile::sectionTable(const QStringList& keys) const
+{
+    const ini::Document& doc = d->doc();
+    QList<QStringList> rows;
+    rows.reserve(qsizetype(doc.sections.size()));
+    for (const auto& s : doc.sections) {
+        QStringList row;
+        row.reserve(keys.size() + 1);
+        row.append(s.name);
+        for (const QString& key : keys) {
+            // as ReadValue does: of two sections with one name, the first one counts
+            const ini::KeyRec* k = doc.findKey(s.name, key);
+            row.append(k ? doc.value(*k) : QString());
+        }
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
 int IniSections::Count() const
 {
     if (!file_) return 0;

@@ -77,6 +77,9 @@ public:
     // Whole-file views, for callers that walk many sections at once (a playlist of thousands of entries).
     QStringList sectionNames() const;
     QStringList keyNames(const QString& section) const;
+    // Every section in file order with the values of the given keys, all from one look at the file: row[0] is the
+    // section's name, row[1 + i] the value of keys[i] as ReadValue gives it with the default "".
+    QList<QStringList> sectionTable(const QStringList& keys) const;
 
     struct Impl;
 

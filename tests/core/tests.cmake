@@ -1,0 +1,1 @@
+station_test(core LIBS station_core)
