@@ -194,6 +194,7 @@ void McListBox::UserControl_KeyUp(int KeyCode, int Shift)
 
 void McListBox::UserControl_MouseDown(int Button, int Shift, float X, float Y)
 {
+    pressIgnored_ = true;
     if (current_ < 0 || current_ > ListCount() - 1) return;
     int n = 0;
     if (Button == 999) {
@@ -204,6 +205,7 @@ void McListBox::UserControl_MouseDown(int Button, int Shift, float X, float Y)
         n = Int(Y / P) + topIndex();
     }
     current_ = n;
+    pressIgnored_ = false;
     if (Button == 1 && keyHeld(17) && multiSelect_) {
         const int at = FindSelected(n);
         if (at > 0) selection_.removeAt(at - 1);
@@ -297,6 +299,8 @@ void McListBox::UserControl_MouseMove(int Button, int Shift, float X, float Y)
 
 void McListBox::UserControl_MouseUp(int Button, int Shift, float X, float Y)
 {
+    // A press that was ignored (an empty list, or below the last row) has no mouse up either.
+    if (pressIgnored_) return;
     if (current_ < 0 || current_ > ListCount() - 1) return;
     if (multiSelect_ && SelChange) SelChange();
     int b = Button, s = Shift;

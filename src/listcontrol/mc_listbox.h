@@ -297,6 +297,7 @@ private:
     Qt::MouseButtons keyButtons_;
     bool afterDblClick_ = false;
     bool pressedInside_ = false;
+    bool pressIgnored_ = false;
 
     // painting
     QImage image_;
