@@ -225,7 +225,9 @@ TEST_F(EditorTest, CreatingPlaylists)
         EXPECT_EQ(st.fp.fakeDialogs.asked.front().text, "Pleasr enter Playlist name") << c.name;
         EXPECT_EQ(st.fp.fakeDialogs.asked.front().title, "Playlist") << c.name;
         EXPECT_EQ(st.fp.fakeDialogs.messages(), c.messages) << c.name;
-        if (c.created) EXPECT_TRUE(QFile::exists(st.fp.path("Playlist/" + c.typed + ".plt"))) << c.name;
+        if (c.created) {
+            EXPECT_TRUE(QFile::exists(st.fp.path("Playlist/" + c.typed + ".plt"))) << c.name;
+        }
     }
     EXPECT_FALSE(QFile::exists(st.fp.path("outside.plt")));
     EXPECT_EQ(ed().cmbPlaylistItems, (QStringList{"day.plt", "evening.plt", "other.plt"}));

@@ -69,7 +69,7 @@ QString Station::playlist(const QString& name, const std::vector<std::pair<QStri
 
 void Station::load()
 {
-    ManagerContext c{fp.fakeClock, fileList, filePlaylist, fileQuick, *previewPlayer, {}, {}};
+    ManagerContext c(fp.fakeClock, fileList, filePlaylist, fileQuick, *previewPlayer);
     c.output.mainPlay = [this](const QString& path) {
         played << path;
         playedAt.push_back(fp.fakeClock.now());

@@ -59,7 +59,7 @@ void frmPlaylist::Form_Load()
     quickListing_ = std::make_unique<FileListBoxListing>(*FileQuick);
 
     Clock& clock = platform().clock();
-    ManagerContext ctx{clock, *fileListing_, *playlistListing_, *quickListing_, *Player, {}, {}};
+    ManagerContext ctx(clock, *fileListing_, *playlistListing_, *quickListing_, *Player);
     ctx.output.mainPlay = [](const QString& path) { Forms::get<frmPlayer>().MainPlay(path); };
     ctx.output.player = []() -> MediaPlayer* {
         return Forms::isLoaded<frmPlayer>() ? Forms::get<frmPlayer>().Player.get() : nullptr;

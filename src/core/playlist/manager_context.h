@@ -42,6 +42,10 @@ struct Helpers {
 };
 
 struct ManagerContext {
+    ManagerContext(Clock& c, FileListing& files, FileListing& playlists, FileListing& quick, MediaPlayer& previewPlayer)
+        : clock(c), fileList(files), filePlaylist(playlists), fileQuick(quick), preview(previewPlayer)
+    {
+    }
     Clock& clock;
     FileListing& fileList;        // FileList: the play folder
     FileListing& filePlaylist;    // FilePlaylist: the playlist files
