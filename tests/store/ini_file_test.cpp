@@ -366,10 +366,16 @@ TEST_F(IniFileTest, WholeFileViewsFollowTheDisk)
     EXPECT_EQ(ini.keyNames("a"), QStringList({"x", "y"}));
     EXPECT_TRUE(ini.keyNames("B").isEmpty());
     EXPECT_TRUE(ini.keyNames("none").isEmpty());
+    const QList<QStringList> table = ini.sectionTable({"y", "X", "z"});
+    ASSERT_EQ(table.size(), 3);
+    EXPECT_EQ(table[0], QStringList({"A", "2", "1", ""}));
+    EXPECT_EQ(table[1], QStringList({"B", "", "", ""}));
+    EXPECT_EQ(table[2], QStringList({"C", "", "", "3"}));
     IniFile other;
     other.setFilePath(p);
     other.Sections().Remove("B");
     EXPECT_EQ(ini.sectionNames(), QStringList({"A", "C"}));
+    EXPECT_EQ(ini.sectionTable({}).size(), 2);
 }
 
 } // namespace
