@@ -181,6 +181,7 @@ public:
     QRect popupGeometry() const;
     QString popupText() const { return popupText_; }
     int PopupIndex() const { return popupIndex_; }
+    int popupDraws() const { return popupDraws_; }   // times the popup was filled
     int paintCount() const { return paintCount_; }  // painting passes so far
     int iconExtractions() const { return iconExtractions_; }  // icons taken from the icon theme so far
     Qt::CursorShape pointerShape() const { return pointerIsHand_ ? Qt::PointingHandCursor : Qt::ArrowCursor; }
@@ -316,6 +317,7 @@ private:
     QWidget* picComplete_ = nullptr;
     QString popupText_;
     int popupIndex_ = 0;
+    int popupDraws_ = 0;
 
     // messages
     bool canTrack_ = false, mouseInside_ = false, subclassed_ = false, ended_ = false;

@@ -131,6 +131,7 @@ void McListBox::ShowFullText(int row)
                    Qt::AlignLeft | Qt::AlignTop, shown);
     }
     popupText_ = text;
+    ++popupDraws_;
     pop->raise();
     pop->show();
     popupIndex_ = row;
