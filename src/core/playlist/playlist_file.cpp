@@ -61,14 +61,13 @@ bool SavePlaylist(const Rows& rows, const QString& name)
 
 Rows readPlaylist(const IniFile& ini)
 {
+    // One look at the file for the whole list.
+    const QList<QStringList> table = ini.sectionTable(
+        {QStringLiteral("Duration"), QStringLiteral("EndTime"), QStringLiteral("FileName"), QStringLiteral("Path")});
     Rows rows;
-    const QStringList sections = ini.sectionNames();
-    rows.reserve(sections.size());
-    const QString kDuration = QStringLiteral("Duration"), kEnd = QStringLiteral("EndTime"),
-                  kName = QStringLiteral("FileName"), kPath = QStringLiteral("Path");
-    for (const QString& s : sections)
-        rows.push_back({s, ini.ReadValue(s, kDuration), ini.ReadValue(s, kEnd), ini.ReadValue(s, kName),
-                        ini.ReadValue(s, kPath)});
+    rows.reserve(table.size());
+    for (const QStringList& r : table)
+        if (r.size() == 5) rows.push_back({r[0], r[1], r[2], r[3], r[4]});
     return rows;
 }
 

@@ -54,11 +54,12 @@ void DaySchedule::LoadScheduleList()
     rows_.clear();
     index_.clear();
     selected = 0;
-    const QStringList names = ini.sectionNames();
-    rows_.reserve(names.size());
-    for (const QString& name : names) {
-        rows_.push_back({name, ini.ReadValue(name, QStringLiteral("PlaylistName"), {})});
-        if (!index_.contains(name)) index_.insert(name, int(rows_.size()));
+    const QList<QStringList> table = ini.sectionTable({QStringLiteral("PlaylistName")});
+    rows_.reserve(table.size());
+    for (const QStringList& r : table) {
+        if (r.size() != 2) continue;
+        rows_.push_back({r[0], r[1]});
+        if (!index_.contains(r[0])) index_.insert(r[0], int(rows_.size()));
     }
     if (onRowsChanged) onRowsChanged();
 }
