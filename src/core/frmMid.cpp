@@ -87,7 +87,7 @@ frmMid::~frmMid()
 
 void frmMid::buildDesign()
 {
-    resize(px(14400), px(9600));
+    resize(px(9600), px(6600));
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,35 +1,19 @@
 // The control window's ways into the playlist manager: the menu entry, "Start broadcast" and the resume at start.
-#include "frmMid.h"
-
-#if __has_include("core/playlist/frmPlaylist.h")
 #include "core/playlist/frmPlaylist.h"
-#define STATION_HAS_PLAYLIST_WINDOW 1
-#endif
+#include "frmMid.h"
 
 namespace station {
 
-void frmMid::showPlaylistManager()
-{
-#ifdef STATION_HAS_PLAYLIST_WINDOW
-    child<frmPlaylist>().show();
-#endif
-}
+void frmMid::showPlaylistManager() { child<frmPlaylist>().show(); }
 
 // Loaded (shown and at once hidden), the manager resumes the last programme at its last position.
 void frmMid::resumeLastPlay()
 {
-#ifdef STATION_HAS_PLAYLIST_WINDOW
     frmPlaylist& p = child<frmPlaylist>();
     p.show();
     p.hide();
-#endif
 }
 
-void frmMid::ThemedButton5_Click()
-{
-#ifdef STATION_HAS_PLAYLIST_WINDOW
-    child<frmPlaylist>().PlayNext();
-#endif
-}
+void frmMid::ThemedButton5_Click() { child<frmPlaylist>().PlayNext(); }
 
 } // namespace station
