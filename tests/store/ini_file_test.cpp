@@ -176,7 +176,7 @@ TEST_F(IniFileTest, NamesKeepBlanksColonsSlashesAndHyphens)
 TEST_F(IniFileTest, ValuesRoundTripExactlyAndCannotBreakTheLayout)
 {
     ini.setFilePath(path("Settings.ini"));
-    const QStringList values = {"", "  lead and trail  ", "a=b=c", "[NotASection]", ";not a comment", "ünï €",
+    const QStringList values = {"", "  lead and trail  ", "a=b=c", "[NotASection]", ";not a comment", "ünï €", "\uFEFFmark",
                                 QString(QChar(0)) + "nul"};
     for (int i = 0; i < values.size(); ++i) ini.WriteValue("S", QStringLiteral("K%1").arg(i), values[i]);
     for (int i = 0; i < values.size(); ++i) EXPECT_EQ(ini.ReadValue("S", QStringLiteral("K%1").arg(i)), values[i]) << i;

@@ -1,6 +1,7 @@
 #include "core/store/ini_document.h"
 
 #include <QByteArrayView>
+#include <QStringDecoder>
 #include <cstring>
 
 namespace station::ini {
@@ -9,9 +10,22 @@ namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
-QStringView trimmedView(const QString& s) { return QStringView(s).trimmed(); }
+// Key names lose the blanks and tabs around them, as the reader drops them; nothing else.
+QStringView trimmedView(const QString& s)
+{
+    QStringView v(s);
+    while (!v.isEmpty() && (v.front() == u' ' || v.front() == u'\t')) v = v.mid(1);
+    while (!v.isEmpty() && (v.back() == u' ' || v.back() == u'\t')) v.chop(1);
+    return v;
+}
 
 bool endsWithNewline(const QByteArray& b) { return !b.isEmpty() && b.back() == '\n'; }
+
+// What ends the text's unfinished last line: a lone carriage return at its end becomes part of the line end.
+QByteArray lineCloser(const QByteArray& b, const QByteArray& eol)
+{
+    return !b.isEmpty() && b.back() == '\r' ? QByteArray("\n") : eol;
+}
 
 // The content of the last line of b (without its line end) is empty or blank.
 bool lastLineBlank(const QByteArray& b)
@@ -38,7 +52,11 @@ QString decode(const char* data, qsizetype size)
             break;
         }
     if (ascii) return QString::fromLatin1(data, size);
-    if (QByteArrayView(data, size).isValidUtf8()) return QString::fromUtf8(data, size);
+    if (QByteArrayView(data, size).isValidUtf8()) {
+        // QString::fromUtf8 would drop a byte-order mark at the start of a name or value
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(QByteArrayView(data, size));
+    }
     return QString::fromLatin1(data, size);
 }
 
@@ -180,7 +198,7 @@ QByteArray Document::withValue(const QString& section, const QString& key, const
             return out;
         }
     QByteArray line;
-    if (s->insertAt == raw.size() && !endsWithNewline(raw)) line += eol;
+    if (s->insertAt == raw.size() && !endsWithNewline(raw)) line += lineCloser(raw, eol);
     line += kn.toUtf8() + '=' + v + eol;
     QByteArray out;
     out.reserve(raw.size() + line.size());
@@ -194,7 +212,7 @@ QByteArray Document::withSection(const QString& name) const
 {
     QByteArray out = raw;
     if (!out.isEmpty() && !(out.size() == 3 && out.startsWith("\xEF\xBB\xBF"))) {
-        if (!endsWithNewline(out)) out += eol;
+        if (!endsWithNewline(out)) out += lineCloser(out, eol);
         if (!lastLineBlank(out)) out += eol; // one empty line between sections
     }
     out += '[' + name.toUtf8() + ']' + eol;
