@@ -149,7 +149,7 @@ TEST_F(PaintFixture, FocusRectangleIsDottedAroundTheCurrentRow)
 
 TEST_F(PaintFixture, TreeRowsGetAnIconFrameAndDrivesTheirLabel)
 {
-    make(300, 100);
+    make(900, 100);   // wide enough for the drive's label: no horizontal bar
     const QString c = fp.path("c");
     QDir().mkpath(c + "/Data");
     box->driveSource = [c] {
@@ -163,6 +163,7 @@ TEST_F(PaintFixture, TreeRowsGetAnIconFrameAndDrivesTheirLabel)
     box->setListIndex(0);
     box->UserControl_DblClick();
     ASSERT_EQ(box->ListCount(), 2);
+    ASSERT_EQ(box->clientRect().height(), 100);
     // Row 1 (y 25) is Data, one level deep: RowX 22, its frame Rectangle(23, 26, 47, 50) in grey text colour.
     const QRgb grey = mc::resolve(mc::kSysColor | 17, box->palette()) & 0xFFFFFF;
     EXPECT_EQ(pixel(23, 27), grey);

@@ -1,1 +1,1 @@
-station_test(listcontrol LIBS station_listcontrol)
+station_test(listcontrol LIBS station_listcontrol SANITIZE station_listcontrol SANITIZE_LIBS station_testsupport)
