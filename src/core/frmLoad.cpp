@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include <QLabel>
+#include <QTimer>
 
 namespace station {
 
@@ -28,7 +29,42 @@ void frmLoad::Timer1_Timer()
 {
     Timer1->setEnabled(false);
     Forms::get<frmMid>();
+    endWarmUp();
     Forms::unload<frmLoad>();
+}
+
+void frmLoad::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (warmUpStarted_) return;
+    warmUpStarted_ = true;
+    QTimer::singleShot(50, this, [this] { warmUp(); });
+}
+
+// The first use of the media pipeline (its libraries, decoders and drawing) costs about a second. A tiny player
+// hidden behind the splash plays a short generated picture while the splash waits anyway, so that the programme's
+// first frame after the hand-over does not carry that cost.
+void frmLoad::warmUp()
+{
+    if (!isVisible() || !Timer1->isEnabled()) return;
+    warmHost_ = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint |
+                                                       Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
+    warmHost_->setAttribute(Qt::WA_ShowWithoutActivating);
+    warmHost_->setGeometry(QRect(frameGeometry().center(), QSize(16, 16)));
+    warmPlayer_ = platform().createMediaPlayer(warmHost_.get());
+    if (QWidget* v = warmPlayer_->view()) v->setGeometry(0, 0, 16, 16);
+    warmMovie_ = platform().createMovie(warmHost_.get());
+    warmHost_->show();
+    raise();
+    warmPlayer_->setMute(true);
+    warmPlayer_->setUrl(QStringLiteral("av://lavfi:color=c=black:size=16x16:rate=25:duration=0.4"));
+}
+
+void frmLoad::endWarmUp()
+{
+    warmMovie_.reset();
+    warmPlayer_.reset();
+    warmHost_.reset();
 }
 
 } // namespace station
