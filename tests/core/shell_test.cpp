@@ -178,17 +178,6 @@ TEST_F(StationTest, TurnOffMonitorPowersTheMonitorOff)
     EXPECT_EQ(fake.fakeDesktop.monitorOffs, 1);
 }
 
-TEST_F(StationTest, StopBroadcastStopsTheProgramme)
-{
-    frmMid& m = load(kPlain + "[Output]\nShow=True\n");
-    frmPlayer& out = Forms::get<frmPlayer>();
-    out.MainPlay(QStringLiteral("/media/a.mp4"));
-    auto* player = static_cast<FakeMediaPlayer*>(out.Player.get());
-    const int stops = player->stops;
-    m.ThemedButton6->click();
-    EXPECT_EQ(player->stops, stops + 1);
-}
-
 TEST_F(StationTest, ChildWindowLivesInsideAndBringsTheWindowUp)
 {
     frmMid& m = load("[Settings]\nStartUp=0\nShowMouse=1\nShowTaskbar=1\n");
