@@ -79,6 +79,7 @@ TEST(Station, StartsResumesAdvancesAndExitsOnCtrlX)
     QProcess proc;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), dir.path());   // the start-with-login entry goes there
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/.config"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     proc.setProcessEnvironment(env);
     proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
