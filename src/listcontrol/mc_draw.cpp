@@ -6,8 +6,19 @@
 
 namespace station::mc {
 
-int R(double v) { return int(std::nearbyint(v)); }
-int Int(double v) { return int(std::floor(v)); }
+namespace {
+// Whole numbers stay within int; a division by an empty client area (infinity, NaN) must not overflow.
+int toInt(double v)
+{
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return int(v);
+}
+} // namespace
+
+int R(double v) { return toInt(std::nearbyint(v)); }
+int Int(double v) { return toInt(std::floor(v)); }
 
 namespace {
 

@@ -235,3 +235,12 @@ TEST_F(InputFixture, FocusDecidesTheSoftSelectionAndIsTracked)
     box->UserControl_LostFocus();
     EXPECT_EQ(box->paintCount(), before + 1);
 }
+
+TEST_F(InputFixture, ControlWithoutClientAreaSurvivesThePointer)
+{
+    make(200, 0);
+    fill(3);
+    move(QPointF(10, 5));
+    press(QPointF(10, 5));
+    EXPECT_EQ(box->ListIndex(), 0);
+}
