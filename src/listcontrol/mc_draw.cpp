@@ -1,5 +1,6 @@
 #include "mc_draw.h"
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -7,13 +8,13 @@
 namespace station::mc {
 
 namespace {
-// Whole numbers stay within int; a division by an empty client area (infinity, NaN) must not overflow.
+// Whole numbers stay far inside int, so that a value from a division by an empty client area (infinity) can still
+// take part in the row arithmetic that follows without overflowing.
 int toInt(double v)
 {
+    constexpr double kLimit = 1e9;
     if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return int(v);
+    return int(std::clamp(v, -kLimit, kLimit));
 }
 } // namespace
 
