@@ -4,10 +4,10 @@
 // a folder, the files of a folder that match a pattern, a folder tree, a folder and file tree), paints every pixel of
 // its client area into a persistent image, and drives its own two scroll bars.
 //
-// Split by concern: mc_items.cpp (items, properties, methods, persistence, life cycle), mc_folders.cpp (modes and
-// folder listing, the tree), mc_paint.cpp (the painting pass), mc_input.cpp (selection, keyboard and mouse),
-// mc_popup.cpp (the hover popup for cut texts), mc_messages.cpp (wheel, scroll messages, mouse leave, the
-// auto-refresh timer).
+// Split by concern: mc_items.cpp (items, properties, methods, persistence, life cycle), mc_window.cpp (frame, bars,
+// client area), mc_folders.cpp (modes and folder listing, the tree), mc_paint.cpp (the painting pass), mc_input.cpp
+// (selection, keyboard and mouse), mc_popup.cpp (the hover popup for cut texts), mc_messages.cpp (wheel, scroll
+// messages, mouse leave, the auto-refresh timer).
 //
 // Lengths are pixels of the client area; colours are colour values of the forms runtime (0x00BBGGRR, or 0x80000000
 // plus a system colour index). A new control is set up with InitProperties() (a control placed now) or
