@@ -143,6 +143,8 @@ TEST_F(StationTest, MaskingShrinksToTheStripAndUnmaskingCentres)
     frmPlayer& out = Forms::get<frmPlayer>();
     const int strip = out.PicAd->height();
     ASSERT_GT(strip, 0);
+    // The output opens maximised; masking puts it back to its normal state first instead of failing.
+    ASSERT_TRUE(out.isMaximised());
 
     m.click(QStringLiteral("mnuMasking"));
     EXPECT_TRUE(m.m_Masking);
@@ -161,6 +163,17 @@ TEST_F(StationTest, MaskingShrinksToTheStripAndUnmaskingCentres)
     EXPECT_NEAR(out.frameGeometry().center().y(), screenH / 2, 1);
     // Masking is not stored.
     EXPECT_EQ(stored("Output", "Masking"), QString());
+}
+
+TEST_F(StationTest, MaskingWithTheStripHiddenTakesTheHiddenStripsHeight)
+{
+    frmMid& m = load(kPlain + "[Output]\nShow=True\n");
+    frmPlayer& out = Forms::get<frmPlayer>();
+    ASSERT_TRUE(out.PicAd->isHidden());
+    const int strip = out.PicAd->height();
+    m.click(QStringLiteral("mnuMasking"));
+    EXPECT_EQ(out.height(), strip);
+    EXPECT_TRUE(out.PicAd->isHidden());
 }
 
 TEST_F(StationTest, MenuCarriesTheEntriesAsDesigned)
