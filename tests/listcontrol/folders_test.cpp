@@ -310,3 +310,22 @@ TEST(McListBoxArrays, GetMaxIsTheUpperBound)
     EXPECT_EQ(McListBox::GetMax({}), -1);
     EXPECT_EQ(McListBox::GetMax({"a", "b", "c", "d", "e"}), 4);
 }
+
+TEST_F(FolderFixture, DoubleClickOpensTheNodeBeforeItsEvent)
+{
+    make(300, 400);
+    drives();
+    mk("c/Data");
+    box->setMode(4);
+    QStringList log;
+    box->SelChange = [&] { log << "SelChange"; };
+    box->Click = [&] { log << "Click"; };
+    box->MouseDown = [&](int&, int&, float&, float&) { log << "MouseDown"; };
+    box->MouseUp = [&](int&, int&, float&, float&) { log << "MouseUp"; };
+    box->DbClick = [&] { log << QString("DbClick %1").arg(box->ListCount()); };
+    const QPointF at(30, 5);
+    click(at);
+    mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    release(at);
+    EXPECT_EQ(log, (QStringList{"SelChange", "MouseDown", "MouseUp", "Click", "DbClick 3", "MouseUp"}));
+}

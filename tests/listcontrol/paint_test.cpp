@@ -236,3 +236,26 @@ TEST_F(PaintFixture, RenderedWidgetShowsTheImageInsideItsFrame)
     EXPECT_EQ(origin, QPoint(2, 2));
     EXPECT_EQ(shot.pixel(origin + QPoint(150, 10)) & 0xFFFFFF, rgb(0, 255, 0));
 }
+
+TEST_F(PaintFixture, ImageListIconsAreCentredOrStretchedInTheirBox)
+{
+    make(200, 100);   // pitch 25: the icon box is R(25 - 4) = 21 pixels square at (RowX + 2, y + 2)
+    QPixmap red(10, 10);
+    red.fill(Qt::red);
+    box->setImageList({red});
+    box->setAutoRefresh(false);
+    box->AddItem("with icon", -1, 1);
+    box->AddItem("without", -1, -1);
+    box->setShowIcon(true);
+    EXPECT_EQ(box->TextOffset(), 28);
+    const QRgb r = rgb(255, 0, 0);
+    EXPECT_EQ(pixel(8, 8), r);      // R((21 - 10) / 2 + 2) = 8
+    EXPECT_EQ(pixel(17, 17), r);
+    EXPECT_EQ(pixel(7, 8), kWhite);
+    EXPECT_EQ(pixel(18, 17), kWhite);
+    EXPECT_EQ(pixel(12, 37), kWhite);   // row 1 names no icon
+    box->setStrechIcon(true);
+    EXPECT_EQ(pixel(2, 2), r);
+    EXPECT_EQ(pixel(22, 22), r);
+    EXPECT_EQ(pixel(23, 23), kWhite);
+}
