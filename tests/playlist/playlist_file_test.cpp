@@ -257,6 +257,8 @@ TEST_F(EditorTest, DeletingTheLoadedPlaylistKeepsItsEntriesPlaying)
 TEST_F(EditorTest, LoadingAndChoosingThePlaylistForTheNextStart)
 {
     EXPECT_EQ(st.ctx().playlistCaption, "Playlist- day");
+    ed().ThemedButton1_Click();                 // nothing chosen: the stored playlist stays
+    EXPECT_EQ(st.setting("LastPlaylist"), "day.plt");
     st.filePlaylist.setListIndex(1);
     EXPECT_EQ(st.ctx().playlistCaption, "Playlist- other");
     ASSERT_EQ(st.ctx().listPlay.count(), 1);
@@ -286,4 +288,13 @@ TEST_F(EditorTest, ChangingThePlayTimeNeverTouchesTheOutput)
     ed().TP_Change(QTime(8, 0, 0));
     EXPECT_EQ(st.played.size(), 1);
     EXPECT_EQ(ed().TP, QTime(8, 0, 0));
+}
+
+TEST_F(EditorTest, AddWithoutAChosenFileWritesNothing)
+{
+    const QString before = dayFile();
+    ed().TP = QTime(6, 0, 0);
+    ed().btnAdd_Click();
+    EXPECT_EQ(dayFile(), before);
+    EXPECT_EQ(st.ctx().listPlay.count(), 3);
 }
