@@ -3,7 +3,10 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QOpenGLWidget>
+#include <QThread>
+#include <QWindow>
+#include <condition_variable>
+#include <mutex>
 #include <QPalette>
 #include <QResizeEvent>
 #include <clocale>
@@ -61,29 +64,75 @@ private:
 
 } // namespace
 
-// Draws mpv's frames through the render API.
-class MpvVideoWidget : public QOpenGLWidget {
+// Draws mpv's frames through the render API into a window of its own on the display, from a thread of its own: a
+// new frame is one render and one swap there, the user-interface thread never waits for a swap, and nothing laid over
+// the picture has to be composed with it again.
+class MpvVideoWindow : public QWindow {
 public:
-    MpvVideoWidget(MpvPlayer& player, QWidget* parent) : QOpenGLWidget(parent), player_(&player), mpv_(player.mpv_)
+    explicit MpvVideoWindow(MpvPlayer& player) : player_(&player), mpv_(player.mpv_)
     {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-            if (ctx_) mpv_render_context_report_swap(ctx_);
-            if (frameRendered_) {
-                frameRendered_ = false;
-                if (player_) player_->frameDrawn();
-            }
-        });
+        setSurfaceType(QWindow::OpenGLSurface);
+        setFlag(Qt::WindowTransparentForInput);
     }
-    ~MpvVideoWidget() override { freeRender(); }
-    bool canDraw() const { return ctx_ != nullptr; }
+    ~MpvVideoWindow() override { stopRendering(); }
+    bool canDraw() const { return ready_; }
     void detach() { player_ = nullptr; }
 
 protected:
-    void initializeGL() override
+    void exposeEvent(QExposeEvent*) override
     {
-        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { freeRender(); },
-                Qt::DirectConnection);
+        if (!isExposed()) return;
+        if (!thread_) startRendering();
+        else wake(true);
+    }
+    void resizeEvent(QResizeEvent*) override { wake(true); }
+
+private:
+    void startRendering()
+    {
+        context_ = std::make_unique<QOpenGLContext>();
+        context_->setFormat(requestedFormat());
+        if (!context_->create()) {
+            context_.reset();
+            return;
+        }
+        stop_ = false;
+        thread_.reset(QThread::create([this] { run(); }));
+        context_->moveToThread(thread_.get());
+        thread_->start();
+    }
+
+    void stopRendering()
+    {
+        if (!thread_) return;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wakeUp_.notify_all();
+        thread_->wait();
+        thread_.reset();
+        context_.reset();
+        ready_ = false;
+    }
+
+    // Asks the thread for a frame (redraw: draw again even without a new one).
+    void wake(bool redraw)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = true;
+            redraw_ = redraw_ || redraw;
+            size_ = size() * devicePixelRatio();
+        }
+        wakeUp_.notify_all();
+    }
+
+    static void onUpdate(void* self) { static_cast<MpvVideoWindow*>(self)->wake(false); }
+
+    void run()
+    {
+        if (!context_->makeCurrent(this)) return;
         mpv_opengl_init_params gl{
             [](void*, const char* name) -> void* {
                 QOpenGLContext* c = QOpenGLContext::currentContext();
@@ -94,68 +143,58 @@ protected:
             {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
             {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
             {MPV_RENDER_PARAM_INVALID, nullptr}};
-        if (mpv_render_context_create(&ctx_, mpv_, params) < 0) {
-            ctx_ = nullptr;
+        mpv_render_context* ctx = nullptr;
+        if (mpv_render_context_create(&ctx, mpv_, params) < 0) {
+            context_->doneCurrent();
             return;
         }
-        mpv_render_context_set_update_callback(ctx_, &MpvVideoWidget::onUpdate, this);
+        {
+            std::lock_guard lock(mutex_);
+            size_ = size() * devicePixelRatio();
+            redraw_ = pending_ = true;
+        }
+        mpv_render_context_set_update_callback(ctx, &MpvVideoWindow::onUpdate, this);
+        ready_ = true;
         // An item that started before the picture could be drawn plays without its video track: select it now.
         mpv_set_property_string(mpv_, "vid", "auto");
-    }
-
-    void paintGL() override
-    {
-        if (!ctx_) {
-            QOpenGLContext::currentContext()->functions()->glClearColor(0, 0, 0, 1);
-            QOpenGLContext::currentContext()->functions()->glClear(GL_COLOR_BUFFER_BIT);
-            return;
+        for (;;) {
+            QSize size;
+            bool redraw = false;
+            {
+                std::unique_lock lock(mutex_);
+                wakeUp_.wait(lock, [this] { return pending_ || stop_; });
+                if (stop_) break;
+                pending_ = false;
+                redraw = redraw_;
+                redraw_ = false;
+                size = size_;
+            }
+            const bool frame = (mpv_render_context_update(ctx) & MPV_RENDER_UPDATE_FRAME) != 0;
+            if (!frame && !redraw) continue;
+            mpv_opengl_fbo fbo{int(context_->defaultFramebufferObject()), size.width(), size.height(), 0};
+            int flip = 1;
+            mpv_render_param render[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+                                         {MPV_RENDER_PARAM_FLIP_Y, &flip},
+                                         {MPV_RENDER_PARAM_INVALID, nullptr}};
+            mpv_render_context_render(ctx, render);
+            context_->swapBuffers(this);
+            mpv_render_context_report_swap(ctx);
+            if (frame)
+                QMetaObject::invokeMethod(this, [this] { if (player_) player_->frameDrawn(); }, Qt::QueuedConnection);
         }
-        const qreal dpr = devicePixelRatioF();
-        mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * dpr), int(height() * dpr), 0};
-        int flip = 1;
-        mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-                                     {MPV_RENDER_PARAM_FLIP_Y, &flip},
-                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_render(ctx_, params);
-        if (newFrame_) {
-            newFrame_ = false;
-            frameRendered_ = true;
-        }
-    }
-
-private:
-    static void onUpdate(void* self)
-    {
-        auto* w = static_cast<MpvVideoWidget*>(self);
-        if (w->updatePending_.exchange(true)) return;
-        QMetaObject::invokeMethod(w, [w] { w->renderUpdate(); }, Qt::QueuedConnection);
-    }
-
-    void renderUpdate()
-    {
-        updatePending_ = false;
-        if (!ctx_) return;
-        const uint64_t flags = mpv_render_context_update(ctx_);
-        if (flags & MPV_RENDER_UPDATE_FRAME) {
-            newFrame_ = true;
-            update();
-        }
-    }
-
-    void freeRender()
-    {
-        if (!ctx_) return;
-        makeCurrent();
-        mpv_render_context_free(ctx_);
-        ctx_ = nullptr;
-        doneCurrent();
+        mpv_render_context_free(ctx);
+        context_->doneCurrent();
     }
 
     MpvPlayer* player_;
     mpv_handle* mpv_;
-    mpv_render_context* ctx_ = nullptr;
-    std::atomic<bool> updatePending_{false};
-    bool newFrame_ = false, frameRendered_ = false;
+    std::unique_ptr<QOpenGLContext> context_;
+    std::unique_ptr<QThread> thread_;
+    std::mutex mutex_;
+    std::condition_variable wakeUp_;
+    bool pending_ = false, redraw_ = false, stop_ = false;
+    QSize size_;
+    std::atomic<bool> ready_{false};
 };
 
 bool MpvPlayer::openGlAvailable()
@@ -205,9 +244,12 @@ MpvPlayer::MpvPlayer(QWidget* parent)
     mpv_observe_property(mpv_, 0, "paused-for-cache", MPV_FORMAT_FLAG);
     mpv_set_wakeup_callback(mpv_, &MpvPlayer::wakeup, this);
     if (gl) {
-        auto* video = new MpvVideoWidget(*this, view);
-        video_ = video;
-        view->setPicture(video);
+        auto* window = new MpvVideoWindow(*this);
+        glWindow_ = window;
+        QWidget* container = QWidget::createWindowContainer(window, view);
+        container->setAttribute(Qt::WA_TransparentForMouseEvents);
+        video_ = container;
+        view->setPicture(container);
     }
     setVolume(volume_);
     setStretchToFit(stretch_);
@@ -216,7 +258,7 @@ MpvPlayer::MpvPlayer(QWidget* parent)
 MpvPlayer::~MpvPlayer()
 {
     if (mpv_) mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-    if (video_) static_cast<MpvVideoWidget*>(video_.data())->detach();
+    if (glWindow_) static_cast<MpvVideoWindow*>(glWindow_.data())->detach();
     delete view_.data();   // frees the render context while mpv still runs
     video_ = nullptr;
     if (mpv_) mpv_terminate_destroy(mpv_);
@@ -283,7 +325,8 @@ void MpvPlayer::setUrl(const QString& path)
         setFlag("pause", false);
         // Until the view has been shown there is nothing to draw into, and mpv would give the item up for want of
         // a video output: it plays without its video track until the view can draw.
-        if (video_) mpv_set_property_string(mpv_, "vid", static_cast<MpvVideoWidget*>(video_.data())->canDraw() ? "auto" : "no");
+        if (glWindow_)
+            mpv_set_property_string(mpv_, "vid", static_cast<MpvVideoWindow*>(glWindow_.data())->canDraw() ? "auto" : "no");
         const QByteArray file = path.toUtf8();
         // The path goes to mpv as one argument of its own: nothing in it is read as a command.
         const char* args[] = {"loadfile", file.constData(), "replace", nullptr};

@@ -1,5 +1,5 @@
 #pragma once
-// The media player on libmpv. The picture is drawn through mpv's render API into an OpenGL widget; where no OpenGL
+// The media player on libmpv. The picture is drawn through mpv's render API into an OpenGL window of its own; where no OpenGL
 // context can be made (the offscreen platform) mpv decodes without a video output, so timing, positions and the end
 // of an item behave the same. Events are drained on the user-interface thread.
 #include "media_player.h"
@@ -13,7 +13,7 @@ struct mpv_event;
 
 namespace station {
 
-class MpvVideoWidget;
+class MpvVideoWindow;
 
 class MpvPlayer : public QObject, public MediaPlayer {
     Q_OBJECT
@@ -49,7 +49,7 @@ public:
     static bool openGlAvailable();
 
 private:
-    friend class MpvVideoWidget;
+    friend class MpvVideoWindow;
     static void wakeup(void* self);
     void drain();
     void handle(const mpv_event& e);
@@ -61,7 +61,8 @@ private:
 
     mpv_handle* mpv_ = nullptr;
     QPointer<QWidget> view_;
-    QPointer<QWidget> video_;      // an MpvVideoWidget, or none without OpenGL
+    QPointer<QWidget> video_;      // the picture's window container, or none without OpenGL
+    QPointer<QObject> glWindow_;   // the MpvVideoWindow in it
     std::atomic<bool> wakePending_{false};
 
     QString url_, status_;

@@ -89,6 +89,7 @@ TEST_F(RealOutput, ProgrammePlaysFullScreenWithTheStripScrolling)
     auto& w = shownWindow();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(w.geometry(), screen);
+    w.Timer4->setEnabled(false);   // its re-layout would put the picture back at the left edge mid-test
 
     // A striped picture 1600 px wide under a 40 px header, on the bottom edge.
     QImage stripes(1600, 40, QImage::Format_RGB32);

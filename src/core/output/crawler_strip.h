@@ -45,6 +45,7 @@ public:
     explicit CrawlerStrip(frmPlayer& w);
     void start();          // window shown
     void stop();           // window hidden
+    bool running() const { return frames_.isActive(); }
     void frame();          // one displayed frame: run due ticks, place the picture
     // Pixel left edge the picture is painted at for a running fraction of the next tick.
     int paintedLeft() const;

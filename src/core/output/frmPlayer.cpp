@@ -198,6 +198,13 @@ void frmPlayer::Form_Load()
     move(pf.monitors().virtualScreen().topLeft());
     setMaximised(true);
 
+    // The players draw their pictures in windows of their own on the display; whatever lies over a picture must be
+    // a window of its own as well to stay in front of it (and then repaints without the picture being redrawn).
+    for (QWidget* layer : {PicAd, picOnline, picNext, PicSide, PicVideoAd, static_cast<QWidget*>(lblChannelName)}) {
+        layer->setAttribute(Qt::WA_DontCreateNativeAncestors);
+        layer->setAttribute(Qt::WA_NativeWindow);
+    }
+
     LoadLayout();
 }
 
@@ -269,7 +276,8 @@ void frmPlayer::MainPlay(const QString& path)
 void frmPlayer::setPicLeft(double twips)
 {
     picLeft_ = twips;
-    if (Pic) Pic->move(twipsToPixels(twips, tw::perPixelX()), Pic->y());
+    // While the window is shown the painter places the picture at every displayed frame.
+    if (Pic && !(strip_ && strip_->running())) Pic->move(twipsToPixels(twips, tw::perPixelX()), Pic->y());
 }
 
 void frmPlayer::ViewAd(const QString& header, const QString& scroll, const QString& left, const QString& right)
@@ -415,6 +423,11 @@ void frmPlayer::stripReleased(QMouseEvent*)
 void frmPlayer::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // The players' picture windows were made on the display in an order of their own: put the layers back in
+    // front of them, back to front.
+    for (QWidget* layer : {PicAd, picOnline, picNext, PicSide, PicVideoAd})
+        if (layer) layer->raise();
+    if (lblChannelName) lblChannelName->raise();
     if (strip_) strip_->start();
 }
 
