@@ -149,9 +149,19 @@ Document Document::parse(const QByteArray& bytes)
         cur->keys.push_back(std::move(k));
         cur->insertAt = lineEnd;
     }
-    // Walking backwards, the first section of a name is the one that stays in the index.
+    // The first section of a name is the one that counts.
     d.index.reserve(qsizetype(d.sections.size()));
-    for (int i = int(d.sections.size()) - 1; i >= 0; --i) d.index.insert(foldName(d.sections[size_t(i)].name), i);
+    for (int i = 0; i < int(d.sections.size()); ++i) {
+        SectionRec& s = d.sections[size_t(i)];
+        QString folded = foldName(s.name);
+        const auto it = d.index.constFind(folded);
+        if (it == d.index.cend()) {
+            d.index.insert(std::move(folded), i);
+            s.first = i;
+        } else {
+            s.first = *it;
+        }
+    }
     return d;
 }
 
@@ -169,9 +179,13 @@ const SectionRec* Document::findSection(const QString& name) const
 const KeyRec* Document::findKey(const QString& section, const QString& key) const
 {
     const SectionRec* s = findSection(section);
-    if (!s) return nullptr;
+    return s ? findKeyIn(*s, key) : nullptr;
+}
+
+const KeyRec* Document::findKeyIn(const SectionRec& s, const QString& key)
+{
     const QStringView k = trimmedView(key);
-    for (const KeyRec& r : s->keys)
+    for (const KeyRec& r : s.keys)
         if (QStringView(r.name).compare(k, Qt::CaseInsensitive) == 0) return &r;
     return nullptr;
 }

@@ -29,6 +29,7 @@ struct SectionRec {
     qsizetype headerBegin = 0; // first byte of the "[...]" line
     qsizetype end = 0;         // first byte of the next section's line, or the end of the file
     qsizetype insertAt = 0;    // where a new key line goes: after the last key line, or after the header line
+    int first = 0;             // index of the first section with this name (the one reads and writes use)
     std::vector<KeyRec> keys;
 };
 
@@ -45,6 +46,7 @@ struct Document {
 
     const SectionRec* findSection(const QString& name) const;
     const KeyRec* findKey(const QString& section, const QString& key) const;
+    static const KeyRec* findKeyIn(const SectionRec& s, const QString& key);
     QString value(const KeyRec& k) const;
 
     // The file text after an edit.

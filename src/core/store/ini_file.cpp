@@ -96,7 +96,7 @@ QList<QStringList> IniFile::sectionTable(const QStringList& keys) const
         row.append(s.name);
         for (const QString& key : keys) {
             // as ReadValue does: of two sections with one name, the first one counts
-            const ini::KeyRec* k = doc.findKey(s.name, key);
+            const ini::KeyRec* k = doc.findKeyIn(doc.sections[size_t(s.first)], key);
             row.append(k ? doc.value(*k) : QString());
         }
         rows.append(std::move(row));
