@@ -114,7 +114,9 @@ TEST_F(RealOutput, ProgrammePlaysFullScreenWithTheStripScrolling)
     const double posA = pl.currentPosition();
     ASSERT_TRUE(waitFor([&] { return pl.currentPosition() > posA + 0.6; }));
     const QImage b = screenshot();
-    b.save(QDir::temp().filePath(QStringLiteral("station-output-playing.png")));
+    // Kept for a look: the build folder when the test script runs it, else the temporary folder.
+    const QString shots = qEnvironmentVariable("STATION_BUILD_DIR", QDir::tempPath());
+    b.save(QDir(shots).filePath(QStringLiteral("station-output-playing.png")));
 
     // The picture fills the height of the screen above the strip and changes as it plays.
     const QRect video(screen.width() / 2 - 200, 40, 400, screen.height() - 200);
@@ -219,6 +221,40 @@ TEST_F(RealOutput, BrokenFilesGiveNoDialogAndNoHang)
     w.MainPlay(good);
     ASSERT_TRUE(waitFor([&] { return pl.currentPosition() > 0.3; }));
     EXPECT_EQ(pl.playState(), psPlaying);
+}
+
+TEST_F(RealOutput, LayersShownLaterStayInTheirOrderOverThePicture)
+{
+    const QString clip = MediaClips::get().clip(5);
+    ASSERT_FALSE(clip.isEmpty());
+    auto& w = shownWindow();
+    auto& pl = player(w);
+    w.MainPlay(clip);
+    ASSERT_TRUE(waitFor([&] { return pl.firstFrameShown(); }));
+    auto paint = [](QWidget* layer, const QColor& c) {
+        QPalette p = layer->palette();
+        p.setColor(QPalette::Window, c);
+        layer->setPalette(p);
+    };
+    paint(w.PicVideoAd, QColor(0, 0, 255));
+    paint(w.PicSide, QColor(0, 255, 0));
+    // The video-ad layer first, then the side panel behind it; the panel must not come up in front of the ad layer.
+    w.PicVideoAd->show();
+    w.AdPlayer->view()->hide();
+    w.SideAd();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(waitFor([&] {
+        const QColor c = screenshot().pixelColor(w.PicSide->width() / 2, screen.height() / 3);
+        return c.blue() > 200 && c.green() < 60;
+    }, 3000));
+    w.PicVideoAd->hide();
+    ASSERT_TRUE(waitFor([&] {
+        const QColor c = screenshot().pixelColor(w.PicSide->width() / 2, screen.height() / 3);
+        return c.green() > 200 && c.blue() < 60;
+    }, 3000));
+    // The programme picture stays behind the side panel and the strip.
+    const QColor video = screenshot().pixelColor(screen.width() / 2, screen.height() / 3);
+    EXPECT_FALSE(video.green() > 200 && video.blue() < 60 && video.red() < 60);
 }
 
 TEST_F(RealOutput, ItemStartedBeforeTheWindowShowsGetsItsPicture)

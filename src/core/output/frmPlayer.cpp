@@ -203,7 +203,9 @@ void frmPlayer::Form_Load()
     for (QWidget* layer : {PicAd, picOnline, picNext, PicSide, PicVideoAd, static_cast<QWidget*>(lblChannelName)}) {
         layer->setAttribute(Qt::WA_DontCreateNativeAncestors);
         layer->setAttribute(Qt::WA_NativeWindow);
+        layer->installEventFilter(this);
     }
+    for (MediaPlayer* p : {Player.get(), AdPlayer.get(), PlayerOnline.get()}) p->view()->installEventFilter(this);
 
     LoadLayout();
 }
@@ -420,14 +422,25 @@ void frmPlayer::stripReleased(QMouseEvent*)
     tw::setLeft(PicAd, (tw::Width(this) - tw::Width(PicAd)) / 2);
 }
 
-void frmPlayer::showEvent(QShowEvent* e)
+void frmPlayer::restack()
 {
-    QWidget::showEvent(e);
-    // The players' picture windows were made on the display in an order of their own: put the layers back in
-    // front of them, back to front.
     for (QWidget* layer : {PicAd, picOnline, picNext, PicSide, PicVideoAd})
         if (layer) layer->raise();
     if (lblChannelName) lblChannelName->raise();
+}
+
+bool frmPlayer::eventFilter(QObject* o, QEvent* e)
+{
+    // A layer or picture shown for the first time gets its window on the display then, in front of all the others:
+    // put the layers back in their order, back to front.
+    if (e->type() == QEvent::Show && isVisible()) restack();
+    return QWidget::eventFilter(o, e);
+}
+
+void frmPlayer::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    restack();
     if (strip_) strip_->start();
 }
 

@@ -89,6 +89,7 @@ public:
     void picNext_Click();
 
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -96,7 +97,7 @@ protected:
 private:
     friend class CrawlerStrip;
     void LoadLayout();
-    void paintStrip();
+    void restack();
     void stripPressed(QMouseEvent* e);
     void stripMoved(QMouseEvent* e);
     void stripReleased(QMouseEvent* e);
