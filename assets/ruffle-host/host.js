@@ -72,7 +72,9 @@ window.station = (function () {
       const st = s.div.style;
       st.left = x + "px"; st.top = y + "px"; st.width = w + "px"; st.height = h + "px";
       st.zIndex = String(z);
-      st.display = visible ? "block" : "none";
+      // A hidden slot keeps its size and goes on playing, as a hidden control does.
+      st.display = "block";
+      st.visibility = visible ? "visible" : "hidden";
     },
     // o: { data: base64 host movie or null, url: movie address when not hosted, transparent, loop, background }
     load(id, o) {
@@ -97,6 +99,8 @@ window.station = (function () {
         backgroundColor: o.transparent ? null : o.background,
         logLevel: "error",
         allowFullscreen: false,
+        // Without a GPU, WebGL is emulated on the processor at a high cost: draw with the 2D canvas.
+        preferredRenderer: "canvas",
       };
       if (o.data) player.ruffle().load(Object.assign(options, { data: base64Bytes(o.data), swfFileName: "host.swf" }));
       else player.ruffle().load(Object.assign(options, { url: o.url }));

@@ -235,9 +235,10 @@ void MoviePage::layout()
     for (auto it = movies_.begin(); it != movies_.end(); ++it) {
         QWidget* v = it.value()->view();
         RealMovie::Kind kind = it.value()->kind();
-        bool shown = v && (kind == RealMovie::Kind::Hosted || kind == RealMovie::Kind::Direct) && v->isVisibleTo(top_)
-                     && v->window() == top_;
+        bool playsHere = v && (kind == RealMovie::Kind::Hosted || kind == RealMovie::Kind::Direct) && v->window() == top_;
+        bool shown = playsHere && v->isVisibleTo(top_);
         Slot s{it.key(), {}, {}, {}, nullptr};
+        if (playsHere) s.rect = QRect(v->mapTo(top_, QPoint()), v->size());
         if (shown) {
             s.rect = QRect(v->mapTo(top_, QPoint()), v->size());
             s.visible = s.rect;

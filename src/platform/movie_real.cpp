@@ -49,6 +49,7 @@ RealMovie::RealMovie(QWidget* parent)
     picture_ = new MoviePicture(v);
     picture_->hide();
     v->picture = picture_;
+    if (parent) v->show();   // shown with its window, as a control placed on a form is
     view_ = v;
 }
 
@@ -139,7 +140,9 @@ int RealMovie::totalFrames() const
     switch (kind_) {
     case Kind::Picture: return picture_->frameCount();
     case Kind::Direct: return info_.frameCount;
-    case Kind::Hosted: return reportedTotal_;
+    // Until the movie reports its own count (it loads in the page a moment later), the header's count stands,
+    // so that a rotation reading the counters right after giving a movie does not take it for ended.
+    case Kind::Hosted: return reportedTotal_ > 0 ? reportedTotal_ : (info_.valid ? info_.frameCount : 0);
     case Kind::None: break;
     }
     return 0;
@@ -158,9 +161,12 @@ int RealMovie::currentFrame() const
         return int(loop_ ? f % total : std::min<long long>(f, total - 1));
     }
     case Kind::Hosted: {
-        if (!playing_ || onScreen() || !reportedAt_.isValid()) return reportedFrame_;
-        // A page that is not on screen stops running its movies; the counter goes on as the movie would.
-        long long f = reportedFrame_ + (long long)std::floor(reportedAt_.elapsed() / 1000.0 * rate);
+        if (!playing_ || onScreen()) return reportedFrame_;
+        // A page that is not on screen does not run its movies: the counter goes on as the movie would, from the
+        // last frame reported (or from the start).
+        bool reported = reportedAt_.isValid();
+        long long elapsed = reported ? reportedAt_.elapsed() : playedFor_.elapsed();
+        long long f = (reported ? reportedFrame_ : 0) + (long long)std::floor(elapsed / 1000.0 * rate);
         return int(loop_ ? f % total : std::min<long long>(f, total - 1));
     }
     case Kind::None: break;

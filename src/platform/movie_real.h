@@ -43,6 +43,8 @@ public:
     // From the page: the frame counters of a hosted movie ("current,total", current counted from 1).
     void framesReported(const QString& text);
     double frameRate() const { return info_.frameRate; }
+    // True once the page has reported the movie's own counters.
+    bool reported() const { return reportedTotal_ > 0; }
 
 private:
     void unloadCurrent();

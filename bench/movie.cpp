@@ -1,0 +1,168 @@
+// Timed scenario: what the movie control costs with software rendering. Prints figures, asserts nothing.
+//   first frame, cold (web engine and page start) and warm (another movie, another window)
+//   CPU of one window with one 25 fps movie, and with five, the page's own processes included
+//   resident memory of the program and its page processes
+// Accepts and ignores --benchmark_* options.
+#include "../tests/movie/swf_fixtures.h"
+#include "platform/movie_real.h"
+#include "platform/web_engine_setup.h"
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+using namespace station;
+
+namespace {
+
+// This process and every process it started (the page's renderer and helpers).
+std::vector<int> family()
+{
+    std::vector<int> pids{int(getpid())};
+    for (size_t i = 0; i < pids.size(); ++i) {
+        const QStringList entries = QDir("/proc").entryList(QDir::Dirs);
+        for (const QString& e : entries) {
+            bool ok = false;
+            int pid = e.toInt(&ok);
+            if (!ok) continue;
+            QFile f("/proc/" + e + "/stat");
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            QByteArray s = f.readAll();
+            QList<QByteArray> parts = s.mid(s.lastIndexOf(')') + 2).split(' ');
+            if (parts.size() > 2 && parts[1].toInt() == pids[i] && std::find(pids.begin(), pids.end(), pid) == pids.end())
+                pids.push_back(pid);
+        }
+    }
+    return pids;
+}
+
+double cpuSeconds(bool selfOnly = false)
+{
+    double ticks = 0;
+    for (int pid : selfOnly ? std::vector<int>{int(getpid())} : family()) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        QByteArray s = f.readAll();
+        QList<QByteArray> parts = s.mid(s.lastIndexOf(')') + 2).split(' ');
+        if (parts.size() > 12) ticks += parts[11].toDouble() + parts[12].toDouble();
+    }
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+double residentMiB()
+{
+    double kib = 0;
+    for (int pid : family()) {
+        QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("VmRSS:")) kib += line.mid(6).trimmed().split(' ').value(0).toDouble();
+    }
+    return kib / 1024;
+}
+
+void pump(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitFor(const std::function<bool()>& cond, int ms)
+{
+    QDeadlineTimer d(ms);
+    while (!cond()) {
+        if (d.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// ms from setting the movie to its first frame report.
+double firstFrame(RealMovie& m, const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    m.setMovie(path);
+    if (!waitFor([&] { return m.reported(); }, 60000)) return -1;
+    return t.nsecsElapsed() / 1e6;
+}
+
+double cpuPercent(int ms)
+{
+    pump(500);   // settle
+    double c0 = cpuSeconds(), s0 = cpuSeconds(true);
+    QElapsedTimer t;
+    t.start();
+    pump(ms);
+    double wall = t.nsecsElapsed() / 1e9, self = cpuSeconds(true) - s0;
+    double all = cpuSeconds() - c0;
+    std::printf("  (program %.1f %%, page processes %.1f %%)\n", 100 * self / wall, 100 * (all - self) / wall);
+    return 100.0 * all / wall;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setupWebEngine();
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QTemporaryDir dir;
+
+    station::testing::TestMovie logo;   // a logo-like movie: 25 fps, a box moving across the stage
+    logo.frames = 100;
+    logo.fps = 25;
+    logo.size = {320, 240};
+    logo.boxRect = {20, 95, 50, 50};
+    logo.movingBox = true;
+    QString path = logo.save(dir.filePath("logo.swf"));
+    for (int i = 1; i < 5; ++i) QFile::copy(path, dir.filePath(QStringLiteral("logo%1.swf").arg(i)));
+
+    QWidget one;
+    one.setGeometry(0, 0, 320, 240);
+    one.show();
+    auto m = std::make_unique<RealMovie>(&one);
+    m->view()->setGeometry(one.rect());
+    double cold = firstFrame(*m, path);
+    std::printf("movie first frame cold (engine and page start): %.0f ms\n", cold);
+    std::printf("one 25 fps movie, one window: CPU %.1f %% of one core (goal <= 25 %%)\n", cpuPercent(5000));
+    std::printf("resident memory, one window with one movie: %.0f MiB\n", residentMiB());
+
+    QWidget five;
+    five.setGeometry(330, 0, 640, 480);
+    five.show();
+    std::vector<std::unique_ptr<RealMovie>> movies;
+    double warmNewWindow = 0;
+    for (int i = 0; i < 5; ++i) {
+        auto c = std::make_unique<RealMovie>(&five);
+        c->view()->setGeometry((i % 3) * 210, (i / 3) * 240, 200, 150);
+        double ms = firstFrame(*c, i == 0 ? path : dir.filePath(QStringLiteral("logo%1.swf").arg(i)));
+        if (i == 0) warmNewWindow = ms;
+        else if (i == 1) std::printf("movie first frame warm (same page): %.0f ms\n", ms);
+        movies.push_back(std::move(c));
+    }
+    std::printf("movie first frame warm (new window, new page): %.0f ms\n", warmNewWindow);
+    m.reset();
+    one.hide();
+    std::printf("five 25 fps movies, one window: CPU %.1f %% of one core (goal <= 40 %%)\n", cpuPercent(5000));
+    std::printf("resident memory, with the five-movie window: %.0f MiB\n", residentMiB());
+
+    QElapsedTimer reads;
+    reads.start();
+    long long sum = 0;
+    for (int i = 0; i < 1000000; ++i) sum += movies[i % 5]->currentFrame() + movies[i % 5]->totalFrames();
+    std::printf("frame counter read (cached): %.1f ns (checksum %lld)\n", reads.nsecsElapsed() / 1e6, sum % 7);
+    movies.clear();
+    return 0;
+}
