@@ -36,7 +36,7 @@ QPushButton* button(QWidget* parent, const QString& caption, double left, double
 
 QCheckBox* check(QWidget* parent, const QString& caption, double left, double top)
 {
-    return place(new QCheckBox(caption, parent), left, top, 2000, 255);
+    return place(new QCheckBox(caption, parent), left, top, 2400, 255);
 }
 
 } // namespace
@@ -73,29 +73,29 @@ void frmPlaylist::buildDesign()
     ThemedButton1 = button(fraEditor, QStringLiteral("Set selected playlist to play"), 120, 7440, 3975);
 
     // Options.
-    fraOption = place(new QGroupBox(QStringLiteral("Option"), this), 4440, 60, 4215, 1980);
+    fraOption = place(new QGroupBox(QStringLiteral("Option"), this), 4440, 60, 5100, 1980);
     chkRendomPlay = check(fraOption, QStringLiteral("Random play  "), 120, 270);
     chkFolderPlay = check(fraOption, QStringLiteral("Play from folder"), 120, 675);
     chkTime = check(fraOption, QStringLiteral("Enable time schedule"), 120, 1080);
     chkDaySchedule = check(fraOption, QStringLiteral("Enable day schedule"), 120, 1485);
-    chkLastPlay = check(fraOption, QStringLiteral("Play from last position"), 2160, 270);
-    chkPreview = check(fraOption, QStringLiteral("Preview"), 2160, 675);
-    chkOneAfterAnother = check(fraOption, QStringLiteral("Play one after another"), 2160, 1080);
+    chkLastPlay = check(fraOption, QStringLiteral("Play from last position"), 2580, 270);
+    chkPreview = check(fraOption, QStringLiteral("Preview"), 2580, 675);
+    chkOneAfterAnother = check(fraOption, QStringLiteral("Play one after another"), 2580, 1080);
 
     // Preview: the manager's own player, muted, its picture stretched.
-    fraPreview = place(new QGroupBox(QStringLiteral("Preview"), this), 8760, 60, 3930, 1980);
+    fraPreview = place(new QGroupBox(QStringLiteral("Preview"), this), 9645, 60, 3045, 1980);
     Player = platform().createMediaPlayer(fraPreview);
-    if (QWidget* v = Player->view()) place(v, 120, 270, 3690, 1590);
+    if (QWidget* v = Player->view()) place(v, 120, 270, 2805, 1590);
 
     // The loaded playlist.
     fraPlaylist = place(new QGroupBox(QStringLiteral("Playlist"), this), 4440, 2100, 8250, 3975);
     fraPlaylist->setObjectName(QStringLiteral("frmPlaylist"));
     ListPlay = place(new ListView(fraPlaylist), 120, 270, 8010, 2700);
     ListPlay->SetMultiSelect(true);
-    ListPlay->AddColumn(QStringLiteral("Start Time"), 1300);
+    ListPlay->AddColumn(QStringLiteral("Start Time"), 1800);
     ListPlay->AddColumn(QStringLiteral("Duration"), 1000);
-    ListPlay->AddColumn(QStringLiteral("End Time"), 1300);
-    ListPlay->AddColumn(QStringLiteral("File Name"), 1900);
+    ListPlay->AddColumn(QStringLiteral("End Time"), 1500);
+    ListPlay->AddColumn(QStringLiteral("File Name"), 1800);
     ListPlay->AddColumn(QStringLiteral("File Path"), 3000);
     ListPlay->SetSmallIcons({style()->standardIcon(QStyle::SP_MediaPlay)});   // ImgList
     SldPlayer = place(new Slider(fraPlaylist), 120, 3030, 5655, 315);
