@@ -201,11 +201,14 @@ void McListBox::SortItems(int order)
     if (mode_ != 0 || (order != -1 && order != 1)) return;
     QCollator coll;
     coll.setCaseSensitivity(Qt::CaseInsensitive);
-    // Each item goes before the first one it sorts before (ascending) or after (descending): a stable sort.
-    std::stable_sort(items_.begin(), items_.end(), [&](const QString& a, const QString& b) {
+    // Each item goes before the first one it sorts before (ascending) or after (descending): a stable sort. Every
+    // layout sorts, so a list that is in order already is left as it is.
+    const auto before = [&](const QString& a, const QString& b) {
         const int c = coll.compare(a, b);
         return order == -1 ? c < 0 : c > 0;
-    });
+    };
+    if (!std::is_sorted(items_.begin(), items_.end(), before))
+        std::stable_sort(items_.begin(), items_.end(), before);
 }
 
 } // namespace station

@@ -14,12 +14,13 @@ using namespace mc;
 
 namespace {
 
-// A picture box with its own persistent image and a flat single-line border; it takes no input.
+// A picture box with its own persistent image and a flat single-line border. It takes no input: the pointer passes
+// through it to the row below, so that showing it over the row does not count as leaving the control.
 class PopupWindow : public QWidget {
 public:
     PopupWindow()
         : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
-                               Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+                               Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -111,3 +111,39 @@ TEST(McListBoxOnScreen, DemoWindowShowsGradientsAndATree)
     EXPECT_GT(qRed(shot.pixel(mid)), 80);
     EXPECT_LT(qRed(shot.pixel(mid)), 180);
 }
+
+TEST(McListBoxOnScreen, PopupOverTheRowKeepsThePointerInTheControl)
+{
+    FakePlatform fp;
+    if (QProcess::execute("xdotool", {"version"}) != 0) GTEST_SKIP() << "xdotool is missing";
+    McListBox box(nullptr);
+    box.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    box.InitProperties();
+    box.setAutoRefresh(false);
+    box.AddItem("A programme with a name far too long for this list.avi");
+    box.AddItem("short");
+    box.setGeometry(300, 300, 140, 120);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    int leaves = 0;
+    box.MouseLeave = [&] { ++leaves; };
+
+    const QPoint target = box.mapToGlobal(box.clientRect().topLeft() + QPoint(40, 8));
+    QProcess::execute("xdotool", {"mousemove", QString::number(target.x()), QString::number(target.y())});
+    QElapsedTimer waited;
+    waited.start();
+    while (!box.popupVisible() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(box.popupVisible());
+    // Let the window system deliver whatever the popup's appearance causes.
+    waited.restart();
+    while (waited.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(box.popupVisible());
+    EXPECT_EQ(leaves, 0);
+
+    const QPoint away = box.mapToGlobal(QPoint(-40, -40));
+    QProcess::execute("xdotool", {"mousemove", QString::number(away.x()), QString::number(away.y())});
+    waited.restart();
+    while (box.popupVisible() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(box.popupVisible());
+    EXPECT_EQ(leaves, 1);
+}
