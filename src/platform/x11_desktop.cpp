@@ -364,8 +364,9 @@ void X11Desktop::startSystemMove(QWidget* window)
 void X11Desktop::setColorKey(QWidget* window, const QColor& key)
 {
     if (!window) return;
+    // Qt's bitmap of a MaskInColor mask keeps what is not the key (the reverse of what the name suggests).
     const QImage img = window->grab().toImage();
-    window->setMask(QBitmap::fromImage(img.createMaskFromColor(key.rgb(), Qt::MaskOutColor)));
+    window->setMask(QBitmap::fromImage(img.createMaskFromColor(key.rgb(), Qt::MaskInColor)));
 }
 
 void X11Desktop::setOpacity(QWidget* window, double opacity)

@@ -2,6 +2,9 @@
 // the hidden cursor, the taskbar.
 #include "platform/x11_desktop.h"
 #include <QDir>
+#include <QPainter>
+#include <QWidget>
+#include <QWindow>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -205,6 +208,43 @@ TEST(X11Desktop, CursorIsHiddenBelowZeroAndShownAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.litBytes() == 0; }, 5000));
     desk.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.litBytes() == shown; }, 5000));
+}
+
+} // namespace
+
+namespace {
+
+// Half key colour, half picture.
+class TwoColours : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(0, 0, width() / 2, height(), Qt::magenta);
+        p.fillRect(width() / 2, 0, width() - width() / 2, height(), Qt::darkGreen);
+    }
+};
+
+TEST(X11Desktop, ColourKeyCutsTheKeyColourOut)
+{
+    auto desk = X11Desktop::open();
+    ASSERT_TRUE(desk);
+    TwoColours w;
+    w.setWindowFlag(Qt::FramelessWindowHint);
+    w.setGeometry(100, 100, 200, 100);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    desk->setColorKey(&w, QColor(Qt::magenta));
+    const QRegion visible = w.mask();
+    EXPECT_FALSE(visible.contains(QPoint(20, 50)));
+    EXPECT_TRUE(visible.contains(QPoint(180, 50)));
+
+    desk->setOpacity(&w, 0.5);
+    EXPECT_NEAR(w.windowOpacity(), 0.5, 0.01);
+    desk->setClickThrough(&w, true);
+    EXPECT_TRUE(w.windowHandle()->flags() & Qt::WindowTransparentForInput);
+    desk->keepOnTop(&w, true);
+    EXPECT_TRUE(w.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
 }
 
 } // namespace
