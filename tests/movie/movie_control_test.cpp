@@ -149,3 +149,35 @@ TEST(PictureTarget, ScaleModes)
     for (const auto& c : cases) EXPECT_EQ(pictureTarget(c.image, area, c.mode), c.target) << int(c.mode);
     EXPECT_TRUE(pictureTarget({}, area, S::ShowAll).isEmpty());
 }
+
+TEST_F(MovieControlTest, MovieCountsFromItsHeaderUntilThePageReports)
+{
+    // The rotations read the counters on the very next tick after giving a movie: it must not look ended then.
+    TestMovie movie;
+    movie.frames = 50;
+    movie.fps = 25;
+    auto m = make();   // its window is never shown: the page cannot run the movie
+    m->setMovie(movie.save(fp.path("fifty.swf")));
+    EXPECT_EQ(m->totalFrames(), 50);
+    EXPECT_LT(m->currentFrame(), 5);
+    // A control that is not on screen goes on counting at the movie's frame rate, and wraps.
+    QTRY_VERIFY_WITH_TIMEOUT(m->currentFrame() >= 10, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m->currentFrame() < 5, 5000);
+    EXPECT_TRUE(fp.fakeDialogs.asked.empty());
+}
+
+TEST_F(MovieControlTest, ActionScript3MovieCountsFromTheHeaderAndTheClock)
+{
+    swf::Writer w(10, {100, 100}, 50);
+    w.setFileAttributes(true, false);
+    for (int i = 0; i < 20; ++i) w.showFrame();
+    QString path = fp.writeFile("as3.swf", w.finish(true));
+    auto m = make();
+    m->setMovie(path);
+    EXPECT_EQ(m->kind(), RealMovie::Kind::Direct);
+    EXPECT_EQ(m->totalFrames(), 20);
+    QTRY_VERIFY_WITH_TIMEOUT(m->currentFrame() >= 15, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m->currentFrame() < 5, 5000);   // it loops
+    m->setVariable("text1", "x");                              // not reachable in such a movie: ignored
+    EXPECT_EQ(m->getVariable("text1"), "");
+}
