@@ -81,6 +81,19 @@ MoviePage::MoviePage(QWidget* top) : QObject(top), top_(top)
         for (const QString& s : queued) page_->runJavaScript(s);
         layout();
     });
+    // A station runs for weeks: when the page's process dies, start the page again and give every control its
+    // movie again.
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status == QWebEnginePage::NormalTerminationStatus) return;
+                ready_ = false;
+                polling_ = false;
+                queue_.clear();
+                placed_.clear();
+                page_->load(QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html")));
+                for (RealMovie* m : std::as_const(movies_)) m->reloadInPage();
+                layoutSoon();
+            });
     pollTimer_.setInterval(40);
     connect(&pollTimer_, &QTimer::timeout, this, [this] { poll(); });
     layoutTimer_.setSingleShot(true);

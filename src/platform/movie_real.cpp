@@ -72,6 +72,7 @@ void RealMovie::unloadCurrent()
     reportedFrame_ = reportedTotal_ = 0;
     targetLoaded_ = false;
     pending_.clear();
+    given_.clear();
 }
 
 void RealMovie::setMovie(const QString& path)
@@ -204,6 +205,8 @@ void RealMovie::flushVariables()
 void RealMovie::setVariable(const QString& name, const QString& value)
 {
     if (kind_ != Kind::Hosted || !page_) return;
+    given_.emplace_back(name, value);
+    if (given_.size() > 64) given_.erase(given_.begin());
     if (!targetLoaded_) {
         pending_.emplace_back(name, value);
         return;

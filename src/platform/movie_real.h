@@ -43,6 +43,13 @@ public:
     // From the page: the frame counters of a hosted movie ("current,total", current counted from 1).
     void framesReported(const QString& text);
     double frameRate() const { return info_.frameRate; }
+    // The page started again: load the movie into it anew.
+    void reloadInPage()
+    {
+        if (kind_ != Kind::Hosted && kind_ != Kind::Direct) return;
+        pending_ = given_;
+        loadSwf();
+    }
     // True once the page has reported the movie's own counters.
     bool reported() const { return reportedTotal_ > 0; }
 
@@ -65,6 +72,7 @@ private:
     QColor background_;
     bool loop_ = true, playing_ = true, targetLoaded_ = false;
     std::vector<std::pair<QString, QString>> pending_;   // variables set before the movie was there
+    std::vector<std::pair<QString, QString>> given_;     // every variable set on this movie, in order
     // Cached counters: the last report, and when it came (to carry on while the page cannot run the movie).
     int reportedFrame_ = 0, reportedTotal_ = 0;
     QElapsedTimer reportedAt_, playedFor_;

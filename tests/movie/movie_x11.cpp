@@ -207,3 +207,19 @@ TEST_F(MovieWindow, MovieAndPicturePlayOverMovingVideo)
         },
         5000));
 }
+
+TEST_F(MovieWindow, PageStartsAgainWhenItsProcessDies)
+{
+    auto m = addMovie({0, 0, 200, 100});
+    win.show();
+    TestMovie movie;
+    movie.textField = true;
+    m->setMovie(movie.save(path("text.swf")));
+    m->setVariable("text1", "kept");
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    m->page()->webView()->page()->load(QUrl("chrome://crash"));
+    ASSERT_TRUE(waitFor([&] { return !m->reported(); }, 20000)) << "the page did not die";
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    EXPECT_EQ(m->totalFrames(), 10);
+    ASSERT_TRUE(waitFor([&] { return m->getVariable("text1") == "kept"; }, 5000));
+}
