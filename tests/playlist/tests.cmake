@@ -1,1 +1,1 @@
-station_test(playlist LIBS station_playlist)
+station_test(playlist LIBS station_playlist SANITIZE station_playlist SANITIZE_LIBS station_output station_testsupport)
