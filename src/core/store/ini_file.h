@@ -6,6 +6,17 @@
 // Layout: "[name]" opens a section, "key=value" holds a key, blank lines are ignored. Section names match without
 // regard to letter case; key names too. Lines the store does not understand (comments, junk) survive a rewrite.
 // Nothing here reports a failure: a missing file, section or key reads as the default; a failed write is dropped.
+//
+// Details callers may meet:
+// - Of two sections (or two keys in a section) with one name, the first counts; Sections().Add of a name that is
+//   already there adds nothing.
+// - A value keeps its blanks; a line break in a value is stored as a blank (it would otherwise start a forged line).
+//   Key names lose the blanks around them; a key name that could not be read back (empty, holding "=" or a line
+//   break, or starting with "[", ";" or "#") and a section name with a line break are refused: nothing is written.
+// - New lines take the line end the file already uses; a new file gets CR LF. Text is UTF-8; lines that are not
+//   valid UTF-8 read as Latin-1 and are written back byte for byte.
+// - A file that is there but cannot be read (no permission, a folder, over 64 MB) reads as empty and is never
+//   written over; a file or folder without any write permission is read-only, for the superuser too.
 #include <QString>
 #include <QStringList>
 #include <memory>
