@@ -6,7 +6,8 @@
 //
 // The window is split by concern: frmMid.cpp (design, load, LoadSett, child windows), frmMid_menus.cpp (the menu
 // table and the plain entries), feature_switches.cpp (the switch table), frmMid_status.cpp (status bar),
-// frmMid_tray.cpp (tray, close, hide), frmMid_hotkeys.cpp (hot keys, monitor power).
+// frmMid_tray.cpp (tray, close, hide), frmMid_hotkeys.cpp (hot keys, monitor power), frmMid_playlist.cpp (the
+// playlist manager's entries).
 #include "platform/clock.h"
 #include "platform/controls_tray.h"
 #include "platform/forms.h"
@@ -82,7 +83,7 @@ public:
     void ShowStatus();
     void OnHotKey(int id);
     void TurnOffMonitor();
-    // Returns true (cancel) when the close is refused: then the window hides to the tray.
+    // A close of any kind is refused (cancel set) while AllowClose is false: the window hides to the tray.
     void MDIForm_QueryUnload(int& cancel, int reason);
     void Tray_Activate();
     void Tray_MouseUp(int button);
