@@ -13,6 +13,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace station {
 
@@ -155,23 +156,24 @@ void MoviePage::control(int id, const QString& what)
 QString MoviePage::getVariable(int id, const QString& path, int timeoutMs)
 {
     if (!ready_) return {};
+    // The answer may come after we stopped waiting: it then lands in state that outlives this call.
+    struct Answer {
+        QString value;
+        bool done = false;
+        QPointer<QEventLoop> loop;
+    };
+    auto answer = std::make_shared<Answer>();
     QEventLoop loop;
-    QString result;
-    bool done = false;
-    QPointer<MoviePage> self(this);
+    answer->loop = &loop;
     page_->runJavaScript(QStringLiteral("station.getVar(%1, %2)").arg(id).arg(jsString(path)),
-                         [&, self](const QVariant& v) {
-                             result = v.toString();
-                             done = true;
-                             loop.quit();
+                         [answer](const QVariant& v) {
+                             answer->value = v.toString();
+                             answer->done = true;
+                             if (answer->loop) answer->loop->quit();
                          });
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!done) {
-        // The answer may still come after we stopped waiting: let it land somewhere harmless.
-        return {};
-    }
-    return result;
+    if (!answer->done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return answer->done ? answer->value : QString();
 }
 
 void MoviePage::updatePollInterval()
