@@ -1,4 +1,5 @@
 // The movie control without a display: pictures, and what it does with no movie or an unreadable one.
+#include "platform/movie_page.h"
 #include "platform/movie_picture.h"
 #include "platform/movie_real.h"
 #include "support/fake_platform.h"
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 using namespace station;
@@ -180,4 +182,43 @@ TEST_F(MovieControlTest, ActionScript3MovieCountsFromTheHeaderAndTheClock)
     QTRY_VERIFY_WITH_TIMEOUT(m->currentFrame() < 5, 5000);   // it loops
     m->setVariable("text1", "x");                              // not reachable in such a movie: ignored
     EXPECT_EQ(m->getVariable("text1"), "");
+}
+
+TEST_F(MovieControlTest, SharedViewCoversOnlyTheVisibleControlsAndKeepsTheWindowsOrder)
+{
+    // The crawler strip: header movie, the scrolling picture below it, an end panel over each end.
+    QWidget win;
+    win.resize(320, 240);
+    QWidget strip(&win);
+    strip.setGeometry(0, 140, 320, 100);
+    auto header = std::make_unique<RealMovie>(&strip);
+    header->view()->setGeometry(0, 0, 320, 40);
+    QWidget pic(&strip);
+    pic.setGeometry(0, 40, 320, 60);
+    auto left = std::make_unique<RealMovie>(&strip);
+    left->view()->setGeometry(0, 0, 40, 100);
+    auto right = std::make_unique<RealMovie>(&strip);
+    right->view()->setGeometry(280, 0, 40, 100);
+    QWidget layer(&win);   // a layer the window keeps above the strip (the video-ad picture)
+    layer.setGeometry(0, 0, 320, 100);
+
+    QString movie = TestMovie().save(fp.path("m.swf"));
+    for (RealMovie* m : {header.get(), left.get(), right.get()}) m->setMovie(movie);
+    MoviePage* page = header->page();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(left->page(), page);
+    QRegion expected = QRegion(0, 140, 320, 40) + QRegion(0, 140, 40, 100) + QRegion(280, 140, 40, 100);
+    QTRY_COMPARE(page->coveredRegion(), expected);
+    const QObjectList& kids = win.children();
+    QWidget* view = page->webView();
+    EXPECT_GT(kids.indexOf(view), kids.indexOf(&strip));
+    EXPECT_LT(kids.indexOf(view), kids.indexOf(&layer));
+
+    // An end panel hidden (no end movie) gives its place back to the picture.
+    right->view()->hide();
+    QTRY_COMPARE(page->coveredRegion(), QRegion(0, 140, 320, 40) + QRegion(0, 140, 40, 100));
+    // Nothing visible: the view goes away altogether.
+    strip.hide();
+    QTRY_VERIFY(page->coveredRegion().isEmpty());
+    EXPECT_TRUE(view->isHidden());
 }
