@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <ctime>
 
 using namespace station::ini;
@@ -70,6 +72,31 @@ TEST(DiskCache, OwnWritesNeedNoParseFromDisk)
     const int afterWrite = cache.parses();
     for (int i = 0; i < 100; ++i) ASSERT_EQ(cache.current(native).sections.size(), 1u);
     EXPECT_EQ(cache.parses(), afterWrite); // re-checked against the disk while the clock has not ticked, not re-parsed
+}
+
+} // namespace
+
+namespace {
+
+TEST(DiskCache, OnlyTemporariesOfWritersThatEndedAreSwept)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + "/Settings.ini";
+    // a process id that is surely free: a child that has ended and been reaped
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const QString stale = dir.path() + QStringLiteral("/.Settings.ini.tmp-%1-0").arg(gone);
+    const QString mine = dir.path() + QStringLiteral("/.Settings.ini.tmp-%1-0").arg(::getpid());
+    const QString running = dir.path() + "/.Settings.ini.tmp-1-0"; // process 1 always runs
+    const QString otherFile = dir.path() + QStringLiteral("/.Other.ini.tmp-%1-0").arg(gone);
+    for (const QString& p : {stale, mine, running, otherFile}) put(p, "x");
+    sweepStaleTemporaries(QFile::encodeName(base));
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(mine));
+    EXPECT_TRUE(QFile::exists(running));
+    EXPECT_TRUE(QFile::exists(otherFile));
 }
 
 } // namespace
