@@ -1,1 +1,5 @@
-station_test(core LIBS station_core)
+station_test(core LIBS station_core SANITIZE station_core
+             SANITIZE_LIBS station_playlist station_overlays station_ads station_webfeed station_testsupport)
+if(TARGET test_core_asan)
+  set_property(TARGET test_core_asan PROPERTY AUTORCC ON)   # the windows' pictures
+endif()
