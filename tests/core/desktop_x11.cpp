@@ -15,6 +15,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/dpms.h>
 
 using namespace station;
 
@@ -245,6 +246,49 @@ TEST(X11Desktop, ColourKeyCutsTheKeyColourOut)
     EXPECT_TRUE(w.windowHandle()->flags() & Qt::WindowTransparentForInput);
     desk->keepOnTop(&w, true);
     EXPECT_TRUE(w.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+}
+
+} // namespace
+
+namespace {
+
+TEST(X11Desktop, ScreenSaverAndPowerSaving)
+{
+    FrameBufferServer server;   // server-wide settings: changed on a server of the test's own
+    ASSERT_FALSE(server.name().isEmpty());
+    Display* d = server.dpy;
+    XSetScreenSaver(d, 600, 600, PreferBlanking, AllowExposures);
+    XSync(d, False);
+    auto desk = X11Desktop::open(server.name().constData());
+    ASSERT_TRUE(desk);
+
+    desk->setScreenSaverActive(false);
+    int timeout = -1, interval = 0, blanking = 0, exposures = 0;
+    XGetScreenSaver(d, &timeout, &interval, &blanking, &exposures);
+    EXPECT_EQ(timeout, 0);
+    // Xvfb has no DPMS: the power checks run on servers that have it (Xorg's dummy driver).
+    int ev = 0, err = 0;
+    const bool dpms = DPMSQueryExtension(d, &ev, &err) && DPMSCapable(d);
+    CARD16 level = 0;
+    BOOL enabled = True;
+    if (dpms) {
+        DPMSInfo(d, &level, &enabled);
+        EXPECT_FALSE(enabled);
+    }
+
+    desk->monitorPowerOff();
+    if (dpms) {
+        DPMSInfo(d, &level, &enabled);
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(level, DPMSModeOff);
+        CARD16 standby = 1, suspend = 1, off = 1;
+        DPMSGetTimeouts(d, &standby, &suspend, &off);
+        EXPECT_EQ(off, 0);   // nothing switches the monitor off by itself afterwards
+    }
+
+    desk->setScreenSaverActive(true);
+    XGetScreenSaver(d, &timeout, &interval, &blanking, &exposures);
+    EXPECT_NE(timeout, 0);
 }
 
 } // namespace
