@@ -4,6 +4,7 @@
 #include "output_hooks.h"
 #include "twips_geometry.h"
 #include "core/convert/convert.h"
+#include "core/shared/form_extender.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include <QComboBox>
@@ -93,6 +94,7 @@ frmPlayer::frmPlayer() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 frmPlayer::~frmPlayer()
 {
     // Players and movies first: their views are children of the layers.
+    win.reset();
     strip_.reset();
     Timer1.reset();
     Timer4.reset();
@@ -192,6 +194,8 @@ void frmPlayer::Form_Load()
     TimerMedia = pf.clock().makeTimer(500, [this] { TimerMedia_Timer(); }, false);
     TimerAdPlayer = pf.clock().makeTimer(500, [this] { TimerAdPlayer_Timer(); }, false);
     strip_ = std::make_unique<CrawlerStrip>(*this);
+    win = std::make_unique<FormExtender>(this, QStringLiteral("frmPlayer"));
+    win->SetRecordPosition(false);
 
     // The design size, at the top-left corner of the virtual screen; the window opens maximised.
     resize(twipsToPixels(kDesignWidth, tw::perPixelX()), twipsToPixels(kDesignHeight, tw::perPixelY()));
@@ -265,7 +269,7 @@ void frmPlayer::LoadLayout()
     if (AdPlayer) place(AdPlayer->view(), 0, 0, W(), H() + kPlayerExtra);
     if (picNext) tw::move(picNext, W() + tw::Width(picNext), (H() - tw::Height(picNext)) / 2);
     SetHeight();
-    // The window's position file is Window.ini beside the program; this window keeps no position of its own there.
+    // The window records no position of its own: MoveTo places it on its monitor at start-up.
 }
 
 void frmPlayer::MainPlay(const QString& path)

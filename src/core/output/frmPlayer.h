@@ -17,6 +17,7 @@ class QPushButton;
 namespace station {
 
 class CrawlerStrip;
+class FormExtender;
 
 class frmPlayer : public QWidget {
     Q_OBJECT
@@ -60,6 +61,10 @@ public:
     std::unique_ptr<MovieControl> FlashLeft;    // strip left end panel
     std::unique_ptr<MovieControl> FlashRight;   // strip right end panel
     std::unique_ptr<MovieControl> FlashSideAd;  // side-ad movie
+
+    // Keeps the window on top when asked (masking). The window's place comes from MoveTo at start-up, not from a
+    // recorded position.
+    std::unique_ptr<FormExtender> win;
 
     std::unique_ptr<Timer> Timer1;         // crawler scroll step: logical ticks of 15.625 ms (interval 1 ms)
     std::unique_ptr<Timer> Timer4;         // re-layout, 2000 ms, once after each load
