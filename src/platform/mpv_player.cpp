@@ -83,9 +83,9 @@ protected:
     {
         if (!isExposed()) return;
         if (!thread_) startRendering();
-        else wake(true);
+        else resized();
     }
-    void resizeEvent(QResizeEvent*) override { wake(true); }
+    void resizeEvent(QResizeEvent*) override { resized(); }
 
 private:
     void startRendering()
@@ -97,6 +97,7 @@ private:
             return;
         }
         stop_ = false;
+        size_ = size() * devicePixelRatio();
         thread_.reset(QThread::create([this] { run(); }));
         context_->moveToThread(thread_.get());
         thread_->start();
@@ -116,16 +117,25 @@ private:
         ready_ = false;
     }
 
-    // Asks the thread for a frame (redraw: draw again even without a new one).
+    // Asks the thread for a frame (redraw: draw again even without a new one). mpv calls it from threads of its own.
     void wake(bool redraw)
     {
         {
             std::lock_guard lock(mutex_);
             pending_ = true;
             redraw_ = redraw_ || redraw;
-            size_ = size() * devicePixelRatio();
         }
         wakeUp_.notify_all();
+    }
+
+    // The window's size is read on the user-interface thread only.
+    void resized()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            size_ = size() * devicePixelRatio();
+        }
+        wake(true);
     }
 
     static void onUpdate(void* self) { static_cast<MpvVideoWindow*>(self)->wake(false); }
@@ -150,7 +160,6 @@ private:
         }
         {
             std::lock_guard lock(mutex_);
-            size_ = size() * devicePixelRatio();
             redraw_ = pending_ = true;
         }
         mpv_render_context_set_update_callback(ctx, &MpvVideoWindow::onUpdate, this);
