@@ -105,7 +105,7 @@ int CrawlerStrip::paintedLeft() const
 void CrawlerStrip::frame()
 {
     if (auto* t = static_cast<StripTimer*>(w_.Timer1.get())) t->catchUp();
-    if (!w_.Pic) return;
+    if (!w_.Pic || !w_.PicAd || w_.PicAd->isHidden()) return;   // nothing to paint with the strip switched off
     const int left = paintedLeft();
     if (left != w_.Pic->x()) w_.Pic->move(left, w_.Pic->y());
     if (onFrame) onFrame(platform().clock().elapsedMicros(), left);
