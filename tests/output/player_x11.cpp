@@ -162,6 +162,38 @@ TEST_F(RealOutput, EndIsReportedOnceAndTheLastFrameStays)
     ASSERT_TRUE(waitFor([&] { return ends == 2; }));
 }
 
+TEST_F(RealOutput, NoBlackBetweenProgrammes)
+{
+    const QString first = MediaClips::get().clip(1);
+    const QString second = MediaClips::get().clip(2);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    auto& w = shownWindow();
+    auto& pl = player(w);
+    oneAfterAnother = true;
+    bool secondShown = false;
+    outputhooks::hooks().playNext = [&] {
+        ++playNexts;
+        pl.onFirstFrame = [&] { secondShown = true; };
+        w.MainPlay(second);
+    };
+    w.MainPlay(first);
+    ASSERT_TRUE(waitFor([&] { return pl.firstFrameShown(); }));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect video(screen.width() / 2 - 200, 40, 400, screen.height() - 200);
+    int shots = 0, dark = 0;
+    // From the first frame of the first item until the second item shows its own, every look finds a picture.
+    waitFor([&] {
+        ++shots;
+        if (bright(screenshot(), video) < 0.3) ++dark;
+        return secondShown;
+    }, 10000);
+    EXPECT_TRUE(secondShown);
+    EXPECT_EQ(playNexts, 1);
+    EXPECT_GT(shots, 5);
+    EXPECT_EQ(dark, 0);
+}
+
 TEST_F(RealOutput, PauseSeekAndResumeLandWhereAsked)
 {
     const QString clip = MediaClips::get().clip(6);
