@@ -1,5 +1,6 @@
 // Figures of the list control: listing a folder of 10,000 files (goal: under 50 ms) and one repaint (goal: under
 // 2 ms whatever the number of items). Runs on Qt's offscreen platform.
+#include "listcontrol/folder_search.h"
 #include "listcontrol/mc_listbox.h"
 #include <QApplication>
 #include <QDir>
@@ -40,16 +41,28 @@ void ListTenThousandFiles(benchmark::State& state)
     const QString folder = bigFolder()->path();
     auto box = makeBox();
     box->setMode(3);
-    bool slash = false;
+    // One listing before timing: the first one of the process also pays for loading the fonts it paints with.
+    box->setPath(folder + "/");
     for (auto _ : state) {
-        // The stored path ends with the separator; giving it with and without makes every assignment list anew.
-        box->setPath(slash ? folder + "/" : folder);
-        slash = !slash;
+        // The stored path ends with the separator, so the folder given without it is listed anew every time.
+        box->setPath(folder);
         if (box->ListCount() != 10000) state.SkipWithError("wrong count");
     }
     state.counters["files"] = double(box->ListCount());
 }
 BENCHMARK(ListTenThousandFiles)->Unit(benchmark::kMillisecond);
+
+// The folder reading on its own (names, filters, order), without building items or painting.
+void ReadTenThousandNames(benchmark::State& state)
+{
+    const QString folder = bigFolder()->path() + "/";
+    for (auto _ : state) {
+        QStringList files, folders;
+        station::mc::searchFolder(folder, "*.*", {}, files, folders);
+        benchmark::DoNotOptimize(files);
+    }
+}
+BENCHMARK(ReadTenThousandNames)->Unit(benchmark::kMillisecond);
 
 void Repaint(benchmark::State& state)
 {

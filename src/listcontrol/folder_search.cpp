@@ -42,6 +42,7 @@ constexpr long kMsdosMagic = 0x4d44;
 
 struct RawEntry {
     QString name;
+    QString key;   // the name case-folded, for the order
     bool folder;
 };
 
@@ -106,14 +107,13 @@ bool searchFolder(const QString& folder, const QString& pattern, const SearchOpt
             if (hidden) continue;
         }
         if (!opt.showSystem && ::faccessat(dfd, raw, R_OK, AT_EACCESS) != 0) continue;
-        found.push_back({name, isFolder});
+        found.push_back({name, name.toCaseFolded(), isFolder});
     }
     ::closedir(dir);
     if (!anyMatch) return false;
 
     std::sort(found.begin(), found.end(), [](const RawEntry& a, const RawEntry& b) {
-        const int c = a.name.compare(b.name, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.name < b.name;
+        return a.key != b.key ? a.key < b.key : a.name < b.name;
     });
     for (auto& e : found) (e.folder ? folders : files).append(e.name);
     return true;

@@ -28,7 +28,15 @@ QString withSlash(const QString& folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-QString record(const QString& text) { return text + McListBox::kSep + QStringLiteral("-1") + McListBox::kSep + QStringLiteral("False"); }
+// A new item: the name, no icon, not bold.
+QString record(const QString& text)
+{
+    static const QString tail = McListBox::kSep + QStringLiteral("-1") + McListBox::kSep + QStringLiteral("False");
+    QString r;
+    r.reserve(text.size() + tail.size());
+    r.append(text).append(tail);
+    return r;
+}
 
 } // namespace
 
