@@ -237,7 +237,9 @@ MpvPlayer::MpvPlayer(QWidget* parent)
     const std::pair<const char*, const char*> options[] = {
         {"config", "no"}, {"load-scripts", "no"}, {"ytdl", "no"}, {"osc", "no"}, {"terminal", "no"},
         {"input-default-bindings", "no"}, {"input-vo-keyboard", "no"}, {"osd-level", "0"},
-        {"idle", "yes"}, {"keep-open", "yes"}, {"vo", gl ? "libmpv" : "null"},
+        // The last frame of an ended item stays until the next starts. mpv would also pause at that end, and that
+        // pause could reach the next item when it is loaded at once: the next programme then sat paused at 0.
+        {"idle", "yes"}, {"keep-open", "yes"}, {"keep-open-pause", "no"}, {"vo", gl ? "libmpv" : "null"},
         // Without a sound server or card the other outputs fail; the null output keeps the item's timing.
         {"ao", "pulse,alsa,null"}, {"audio-fallback-to-null", "yes"}, {"hwdec", "no"},
     };

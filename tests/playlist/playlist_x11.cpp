@@ -78,9 +78,6 @@ TEST_F(RealPlaylist, PlaysAFolderOneAfterAnotherOnTheOutputWindow)
     for (int step = 0; step < 2; ++step) {
         const qsizetype before = seen.size();
         const bool next = QTest::qWaitFor([&] { follow(); return seen.size() > before; }, 15000);
-        if (!next && out.Player->playState() == psPaused && out.Player->currentPosition() == 0)
-            GTEST_SKIP() << "the programme player left " << out.Player->url().toStdString()
-                         << " paused at its start after the item before it ended; the manager had handed it over";
         EXPECT_TRUE(next) << "step " << step << ": " << out.Player->url().toStdString() << " state "
                           << out.Player->playState() << " status " << out.Player->status().toStdString() << " at "
                           << out.Player->currentPosition() << " of " << out.Player->duration();
