@@ -34,53 +34,30 @@ void paintBlack(QWidget* w)
     w->setPalette(p);
 }
 
-// A picture box: a panel that takes the mouse presses made on it (they do not reach the window below).
-class PictureBox : public QWidget {
+// Takes the mouse presses made on the control (they do not reach the window below) and hands them on.
+template <class Base>
+class TakesPresses : public Base {
 public:
-    explicit PictureBox(QWidget* parent) : QWidget(parent) { paintBlack(this); }
+    explicit TakesPresses(QWidget* parent) : Base(parent) { paintBlack(this); }
     std::function<void(QMouseEvent*)> pressed, moved, released;
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override
+    void mousePressEvent(QMouseEvent* e) override { hand(e, pressed); }
+    void mouseMoveEvent(QMouseEvent* e) override { hand(e, moved); }
+    void mouseReleaseEvent(QMouseEvent* e) override { hand(e, released); }
+
+private:
+    static void hand(QMouseEvent* e, const std::function<void(QMouseEvent*)>& to)
     {
         e->accept();
-        if (pressed) pressed(e);
-    }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        e->accept();
-        if (moved) moved(e);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        e->accept();
-        if (released) released(e);
+        if (to) to(e);
     }
 };
 
+// A picture box: a black panel.
+using PictureBox = TakesPresses<QWidget>;
 // The strip's scrolling picture: a label that takes the size of the picture loaded into it.
-class PictureLabel : public QLabel {
-public:
-    explicit PictureLabel(QWidget* parent) : QLabel(parent) { paintBlack(this); }
-    std::function<void(QMouseEvent*)> pressed, moved, released;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        e->accept();
-        if (pressed) pressed(e);
-    }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        e->accept();
-        if (moved) moved(e);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        e->accept();
-        if (released) released(e);
-    }
-};
+using PictureLabel = TakesPresses<QLabel>;
 
 double number(const QString& text) { return convert::leadingNumber(text); }
 
