@@ -241,17 +241,7 @@ void McListBox::UserControl_MouseMove(int Button, int Shift, float X, float Y)
     ShowFullText(r + 1);
 
     if (keyHeld(1) && multiSelect_ && !keyHeld(17) && !keyHeld(16)) {
-        const int top = topIndex();
-        const int candidate = top + r;
-        if (candidate >= ListCount()) {
-            current_ = ListCount() - 1;
-            return;
-        }
-        if (candidate < 0) {
-            current_ = 0;
-            return;
-        }
-        current_ = candidate;
+        if (!takeRowUnderPointer(topIndex() + r)) return;
         if (current_ == lastMoveIndex_) return;
         if (bars_->ScrollVisible(1)) {
             if (current_ < topIndex()) bars_->setScrollValue(1, std::max(topIndex() - 1, 0));
@@ -268,16 +258,7 @@ void McListBox::UserControl_MouseMove(int Button, int Shift, float X, float Y)
     QPointer<McListBox> self(this);
     while (keyHeld(1) && !multiSelect_) {
         P = double(clientRect().height()) / visibleRows_;
-        const int candidate = Int(Y / P) + topIndex();
-        if (candidate >= ListCount()) {
-            current_ = ListCount() - 1;
-            return;
-        }
-        if (candidate < 0) {
-            current_ = 0;
-            return;
-        }
-        current_ = candidate;
+        if (!takeRowUnderPointer(Int(Y / P) + topIndex())) return;
         if (current_ != lastMoveIndex_) {
             lastMoveIndex_ = current_;
             selection_ = {current_};
@@ -386,6 +367,22 @@ void McListBox::focusOutEvent(QFocusEvent* e)
 {
     UserControl_LostFocus();
     QWidget::focusOutEvent(e);
+}
+
+// The row under the pointer becomes the current one. Outside the rows the current row goes to the nearest end
+// and the drag step ends there (false).
+bool McListBox::takeRowUnderPointer(int row)
+{
+    if (row >= ListCount()) {
+        current_ = ListCount() - 1;
+        return false;
+    }
+    if (row < 0) {
+        current_ = 0;
+        return false;
+    }
+    current_ = row;
+    return true;
 }
 
 } // namespace station

@@ -216,6 +216,7 @@ private:
     void removeItemAt(int index);
     void clearItems();
     void scrollIntoView(int c);
+    bool takeRowUnderPointer(int row);
     void applyFontToSurface(const QFont& f);
     int textHeight(const QFont& f) const;
     void DoEvents();
