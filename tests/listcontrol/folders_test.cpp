@@ -9,15 +9,6 @@ using namespace station;
 using namespace station::testing;
 using station::mc::VolumeInfo;
 
-namespace {
-QStringList texts(const McListBox& b)
-{
-    QStringList out;
-    for (int i = 0; i < b.ListCount(); ++i) out << b.List(i);
-    return out;
-}
-} // namespace
-
 class FolderFixture : public ListFixture {
 protected:
     QString mk(const QString& sub)

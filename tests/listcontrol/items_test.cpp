@@ -6,15 +6,6 @@
 using namespace station;
 using namespace station::testing;
 
-namespace {
-QStringList texts(const McListBox& b)
-{
-    QStringList out;
-    for (int i = 0; i < b.ListCount(); ++i) out << b.List(i);
-    return out;
-}
-} // namespace
-
 TEST_F(ListFixture, EmptyListReadsAsNothing)
 {
     make();

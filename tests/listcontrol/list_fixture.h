@@ -68,4 +68,12 @@ protected:
     std::unique_ptr<McListBox> box;
 };
 
+// The texts of a list's items, in list order.
+inline QStringList texts(const McListBox& b)
+{
+    QStringList out;
+    for (int i = 0; i < b.ListCount(); ++i) out << b.List(i);
+    return out;
+}
+
 } // namespace station::testing
