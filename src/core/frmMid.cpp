@@ -1,4 +1,6 @@
 #include "frmMid.h"
+#include "startup_notes.h"
+#include <cstdio>
 #include "core/convert/convert.h"
 #include "core/output/frmPlayer.h"
 #include "core/shared/shared.h"
@@ -167,6 +169,7 @@ void frmMid::applyStartRow(const FeatureSwitch& s)
 
 void frmMid::LoadSett()
 {
+    reportStartRows();
     for (const auto& s : featureSwitches()) applyStartRow(s);
 
     if (IniSett().ReadValue(QStringLiteral("Playlist"), QStringLiteral("LastPlay")) == QStringLiteral("1"))
@@ -188,6 +191,39 @@ void frmMid::LoadSett()
         const auto again = number("StartUp");
         if (!again || *again == 0) hide();
     }
+}
+
+void frmMid::reportStartRows()
+{
+    // A value is told apart from a missing key by a default no stored value can hold (values are one line).
+    const QString missing = QStringLiteral("\n");
+    auto read = [&](const QString& section, const QString& key) {
+        const QString v = IniSett().ReadValue(section, key, missing);
+        return v == missing ? QString() : v.isNull() ? QStringLiteral("") : v;
+    };
+    std::vector<StartRow> rows;
+    for (const auto& s : featureSwitches()) {
+        QString caption = s.menu;
+        if (QAction* a = mnu(s.menu)) caption = a->text().remove(QLatin1Char('&'));
+        rows.push_back({s.section, s.key, read(s.section, s.key), StartRow::TrueFalse,
+                        QStringLiteral("\"%1\" stays off").arg(caption)});
+    }
+    const QString playlist = QStringLiteral("Playlist"), settings = QStringLiteral("Settings");
+    rows.push_back({playlist, QStringLiteral("LastPlay"), read(playlist, QStringLiteral("LastPlay")), StartRow::OneZero,
+                    QStringLiteral("nothing is resumed")});
+    const std::pair<const char*, const char*> numbers[] = {{"ShowMouse", "the mouse cursor is hidden"},
+                                                           {"ShowTaskbar", "the taskbar is hidden"},
+                                                           {"StartUp", "the control window is shown"}};
+    for (const auto& [key, outcome] : numbers)
+        rows.push_back({settings, QString::fromLatin1(key), read(settings, QString::fromLatin1(key)), StartRow::Number,
+                        QString::fromLatin1(outcome)});
+
+    QStringList notes;
+    if (const QString file = settingsFileNote(IniSett().filePath()); !file.isEmpty()) notes << file;
+    for (const StartRow& r : rows)
+        if (const QString note = startRowNote(r); !note.isEmpty()) notes << QStringLiteral("Settings.ini ") + note;
+    for (const QString& n : notes) std::fprintf(stderr, "%s\n", n.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 void frmMid::MoveTo() { Forms::get<frmPlayer>().MoveTo(m_Monitor2 ? 2 : 1); }

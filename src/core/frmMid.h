@@ -119,6 +119,7 @@ private:
     void removeMinimiseBox();
     void RegisterAutoRun();
     void applyStartRow(const FeatureSwitch& s);
+    void reportStartRows();   // what LoadSett cannot take from Settings.ini, on standard error
     void runTool(const QString& sub);
     void resumeLastPlay();
     void showPlaylistManager();

@@ -18,6 +18,12 @@ public:
     virtual ~MediaPlayer() = default;
     virtual QWidget* view() = 0;                       // the picture; laid out by the owning window
     virtual void setUrl(const QString& path) = 0;      // starts at once; "" stops and clears
+    // Starts the item at once at a position, so that the first picture shown is the one at that position.
+    virtual void setUrlAt(const QString& path, double startSeconds)
+    {
+        setUrl(path);
+        if (startSeconds > 0) setCurrentPosition(startSeconds);
+    }
     virtual QString url() const = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
@@ -34,7 +40,8 @@ public:
     virtual void setStretchToFit(bool on) = 0;
     virtual bool stretchToFit() const = 0;
 
-    // The current item changed, or its state did (an ended item reports here with play state 8, once).
+    // The current item changed, or its state did (an ended item reports here with play state 8, once). An item that
+    // cannot be played (missing, no media, a folder, a broken name) ends too: it reports play state 8 the same way.
     std::function<void()> onMediaChange;
     // The position was set (a seek), from oldPosition to newPosition seconds.
     std::function<void(double oldPosition, double newPosition)> onPositionChange;

@@ -1,4 +1,5 @@
 #include "mpv_player.h"
+#include "media_item.h"
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -316,7 +317,9 @@ void MpvPlayer::setState(int s, const QString& status)
     if (onPlayStateChange) onPlayStateChange(s);
 }
 
-void MpvPlayer::setUrl(const QString& path)
+void MpvPlayer::setUrl(const QString& path) { setUrlAt(path, 0); }
+
+void MpvPlayer::setUrlAt(const QString& path, double startSeconds)
 {
     url_ = path;
     loaded_ = false;
@@ -332,28 +335,69 @@ void MpvPlayer::setUrl(const QString& path)
     if (path.isEmpty()) {
         command({"stop"});
         setState(psUndefined, QString());
-    } else {
-        setFlag("pause", false);
-        // Until the view has been shown there is nothing to draw into, and mpv would give the item up for want of
-        // a video output: it plays without its video track until the view can draw.
-        if (glWindow_)
-            mpv_set_property_string(mpv_, "vid", static_cast<MpvVideoWindow*>(glWindow_.data())->canDraw() ? "auto" : "no");
-        const QByteArray file = path.toUtf8();
-        // The path goes to mpv as one argument of its own: nothing in it is read as a command.
-        const char* args[] = {"loadfile", file.constData(), "replace", nullptr};
-        mpv_node result;
-        if (mpv_command_ret(mpv_, args, &result) >= 0) {
-            if (result.format == MPV_FORMAT_NODE_MAP)
-                for (int i = 0; i < result.u.list->num; ++i)
-                    if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0 &&
-                        result.u.list->values[i].format == MPV_FORMAT_INT64)
-                        entry_ = result.u.list->values[i].u.int64;
-            mpv_free_node_contents(&result);
-            setState(psTransitioning, QStringLiteral("Opening media"));
-        } else {
-            setState(psReady, QStringLiteral("Cannot play this item"));
-        }
+        if (onMediaChange) onMediaChange();
+        return;
     }
+    // An item that can never play is not handed to mpv: a folder would play its files as mpv's own list and never
+    // report the end of the item, and a name with a NUL in it would reach mpv cut short.
+    if (const QString why = whyUnplayable(path); !why.isEmpty()) {
+        // The item before keeps its last picture, silent, until the next one starts: no black on air.
+        setFlag("pause", true);
+        endUnplayable(why);
+        return;
+    }
+    setFlag("pause", false);
+    // Until the view has been shown there is nothing to draw into, and mpv would give the item up for want of
+    // a video output: it plays without its video track until the view can draw.
+    if (glWindow_)
+        mpv_set_property_string(mpv_, "vid", static_cast<MpvVideoWindow*>(glWindow_.data())->canDraw() ? "auto" : "no");
+    // Named arguments: the path is one argument of its own (nothing in it is read as a command), and the start
+    // position is an option of this item alone.
+    const QByteArray file = path.toUtf8();
+    const QByteArray start = QByteArray::number(std::max(0.0, startSeconds), 'f', 3);
+    mpv_node_list optionList{};
+    mpv_node optionValue{};
+    optionValue.format = MPV_FORMAT_STRING;
+    optionValue.u.string = const_cast<char*>(start.constData());
+    char* optionKeys[] = {const_cast<char*>("start")};
+    optionList.num = startSeconds > 0 ? 1 : 0;
+    optionList.values = &optionValue;
+    optionList.keys = optionKeys;
+    char* keys[] = {const_cast<char*>("name"), const_cast<char*>("url"), const_cast<char*>("flags"),
+                    const_cast<char*>("options")};
+    mpv_node values[4]{};
+    const char* texts[] = {"loadfile", file.constData(), "replace"};
+    for (int i = 0; i < 3; ++i) {
+        values[i].format = MPV_FORMAT_STRING;
+        values[i].u.string = const_cast<char*>(texts[i]);
+    }
+    values[3].format = MPV_FORMAT_NODE_MAP;
+    values[3].u.list = &optionList;
+    mpv_node_list argList{4, values, keys};
+    mpv_node args{};
+    args.format = MPV_FORMAT_NODE_MAP;
+    args.u.list = &argList;
+    mpv_node result{};
+    if (mpv_command_node(mpv_, &args, &result) >= 0) {
+        if (result.format == MPV_FORMAT_NODE_MAP)
+            for (int i = 0; i < result.u.list->num; ++i)
+                if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0 &&
+                    result.u.list->values[i].format == MPV_FORMAT_INT64)
+                    entry_ = result.u.list->values[i].u.int64;
+        mpv_free_node_contents(&result);
+        setState(psTransitioning, QStringLiteral("Opening media"));
+        if (onMediaChange) onMediaChange();
+    } else {
+        endUnplayable(QStringLiteral("mpv refused it"));
+    }
+}
+
+// The item cannot play: it ends here, exactly as an item that played to its end.
+void MpvPlayer::endUnplayable(const QString& why)
+{
+    loaded_ = false;
+    endReported_ = true;
+    setState(psMediaEnded, QStringLiteral("Cannot play this item: ") + why);
     if (onMediaChange) onMediaChange();
 }
 
@@ -382,11 +426,10 @@ void MpvPlayer::handle(const mpv_event& e)
         const auto* end = static_cast<const mpv_event_end_file*>(e.data);
         if (!end || (entry_ >= 0 && end->playlist_entry_id != entry_) || stopped_) break;
         if (end->reason == MPV_END_FILE_REASON_EOF) {
-            if (loaded_) reportEnd();
-        } else if (end->reason == MPV_END_FILE_REASON_ERROR) {
-            loaded_ = false;
-            setState(psReady, QStringLiteral("Cannot play this item: ") + QString::fromUtf8(mpv_error_string(end->error)));
-            if (onMediaChange) onMediaChange();
+            reportEnd();
+        } else if (end->reason == MPV_END_FILE_REASON_ERROR && !endReported_) {
+            // Nothing in it could be played (no media, a broken or cut-off file): it counts as ended.
+            endUnplayable(QString::fromUtf8(mpv_error_string(end->error)));
         }
         break;
     }

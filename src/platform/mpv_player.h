@@ -23,6 +23,7 @@ public:
 
     QWidget* view() override { return view_; }
     void setUrl(const QString& path) override;
+    void setUrlAt(const QString& path, double startSeconds) override;
     QString url() const override { return url_; }
     void play() override;
     void pause() override;
@@ -55,6 +56,7 @@ private:
     void handle(const mpv_event& e);
     void setState(int s, const QString& status);
     void reportEnd();
+    void endUnplayable(const QString& why);
     void frameDrawn();
     void setFlag(const char* name, bool on);
     void command(std::initializer_list<const char*> args);

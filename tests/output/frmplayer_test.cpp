@@ -48,7 +48,6 @@ TEST_F(Layers, MediaChangeInAnyOtherStateStartsNothing)
         [&] { p.setUrl(QStringLiteral("a.mp4")); },   // playing
         [&] { p.pause(); },
         [&] { p.stop(); },
-        [&] { p.failNext(); p.setUrl(QStringLiteral("broken.mp4")); },
         [&] { p.setUrl(QString()); },
     };
     for (const auto& step : steps) {
@@ -71,6 +70,27 @@ TEST_F(Layers, AnEndReportedTwiceCallsPlayNextOnce)
     EXPECT_EQ(playNexts, 1);
     pf.fakeClock.advanceMs(1000);
     EXPECT_EQ(playNexts, 1);
+}
+
+// An item the player cannot play counts as ended: the output moves on instead of holding it for good.
+TEST_F(Layers, AnItemThatCannotPlayIsFollowedByTheNext)
+{
+    oneAfterAnother = true;
+    onPlayNext = [this] { window().MainPlay(QStringLiteral("good%1.mp4").arg(playNexts)); };
+    player().failNext();
+    window().MainPlay(QStringLiteral("broken.mp4"));
+    EXPECT_EQ(player().playState(), psMediaEnded);
+    pf.fakeClock.advanceMs(500);
+    EXPECT_EQ(playNexts, 1);
+    EXPECT_EQ(player().url(), QStringLiteral("good1.mp4"));
+    EXPECT_EQ(player().playState(), psPlaying);
+}
+
+TEST_F(Layers, MainPlayHandsTheStartPositionToThePlayer)
+{
+    window().MainPlay(QStringLiteral("a.mp4"), 42);
+    EXPECT_EQ(player().startedAt, 42);
+    EXPECT_EQ(player().currentPosition(), 42);
 }
 
 TEST_F(Layers, AnItemThatEndsWhilePlayNextRunsIsStillFollowedByTheNext)

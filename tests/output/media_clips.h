@@ -48,6 +48,43 @@ public:
         return write(QStringLiteral("truncated.mp4"), f.read(f.size() / 3));
     }
 
+    // A tone without a picture.
+    QString audioOnly(double seconds = 1)
+    {
+        const QString path = dir_.filePath(QStringLiteral("tone_%1.mp4").arg(seconds));
+        if (QFile::exists(path)) return path;
+        return run({QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                    QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("sine=frequency=660:duration=%1").arg(seconds), QStringLiteral("-c:a"),
+                    QStringLiteral("aac"), path})
+                   ? path
+                   : QString();
+    }
+    // A still picture (PNG) under a film's name.
+    QString picture()
+    {
+        const QString path = dir_.filePath(QStringLiteral("still.mp4"));
+        if (QFile::exists(path)) return path;
+        return run({QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                    QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("testsrc=size=160x120:rate=1:duration=1"), QStringLiteral("-frames:v"),
+                    QStringLiteral("1"), QStringLiteral("-c:v"), QStringLiteral("png"), QStringLiteral("-f"),
+                    QStringLiteral("image2"), path})
+                   ? path
+                   : QString();
+    }
+    // A folder with a clip in it, given where a programme file is expected.
+    QString folderOfClips()
+    {
+        const QString path = dir_.filePath(QStringLiteral("a folder.mp4"));
+        QDir().mkpath(path);
+        const QString inner = path + QStringLiteral("/inner.mp4");
+        if (!QFile::exists(inner)) QFile::copy(clip(1), inner);
+        return path;
+    }
+    // The name of a clip that is there, with a NUL and more text after it.
+    QString nulInName() { return clip(1) + QChar(0) + QStringLiteral("junk"); }
+
 private:
     MediaClips() = default;
     bool run(const QStringList& args)

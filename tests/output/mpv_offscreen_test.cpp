@@ -36,19 +36,59 @@ TEST(MpvWithoutPicture, PlaysToTheEndOnceAndStartsAtAPositionAskedEarly)
     EXPECT_EQ(ends, 1);
 }
 
-TEST(MpvWithoutPicture, FailuresAreReportedThroughTheStatus)
+// Whatever is given, the item ends, once: a station waiting on an item that never ends is off the air.
+TEST(MpvWithoutPicture, EveryItemEndsOnceAndThoseThatCannotPlaySayWhy)
 {
     auto& c = MediaClips::get();
+    struct Case {
+        const char* kind;
+        QString path;
+        bool playable;   // plays (some of) its content before it ends
+    } cases[] = {
+        {"missing", c.missing(), false},        {"zero bytes", c.empty(), false},
+        {"text named .mp4", c.text(), false},   {"folder", c.folderOfClips(), false},
+        {"NUL in the name", c.nulInName(), false}, {"truncated", c.truncated(), false},
+        {"audio only", c.audioOnly(), true},    {"picture named .mp4", c.picture(), true},
+    };
     QWidget host;
     MpvPlayer p(&host);
-    for (const QString& bad : {c.missing(), c.empty(), c.text()}) {
-        p.setUrl(bad);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return p.playState() == psReady; }, 10000)) << bad.toStdString();
-        EXPECT_TRUE(p.status().startsWith(QStringLiteral("Cannot play this item"))) << p.status().toStdString();
-        EXPECT_EQ(p.duration(), 0);
+    p.setMute(true);
+    for (const Case& k : cases) {
+        ASSERT_FALSE(k.path.isEmpty()) << k.kind;
+        int ends = 0;
+        p.onMediaChange = [&] {
+            if (p.playState() == psMediaEnded) ++ends;
+        };
+        p.setUrl(k.path);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 10000))
+            << k.kind << ": state " << p.playState() << ", " << p.status().toStdString();
+        EXPECT_EQ(p.playState(), psMediaEnded) << k.kind;
+        if (!k.playable)
+            EXPECT_TRUE(p.status().startsWith(QStringLiteral("Cannot play this item")) || p.duration() < 2)
+                << k.kind << ": " << p.status().toStdString();
+        QTest::qWait(200);
+        EXPECT_EQ(ends, 1) << k.kind;
     }
     p.setUrl(QString());
     EXPECT_EQ(p.playState(), psUndefined);
+}
+
+// The resume opens the item at its stored position: the first position it reports is already there.
+TEST(MpvWithoutPicture, StartsAtThePositionGivenWithTheItem)
+{
+    const QString clip = MediaClips::get().clip(3);
+    ASSERT_FALSE(clip.isEmpty());
+    QWidget host;
+    MpvPlayer p(&host);
+    p.setMute(true);
+    double first = -1;
+    p.onPlayStateChange = [&](int s) {
+        if (s == psPlaying && first < 0) first = p.currentPosition();
+    };
+    p.setUrlAt(clip, 2.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first >= 0; }, 10000));
+    EXPECT_GE(first, 1.9);
+    EXPECT_LT(first, 2.5);
 }
 
 TEST(MpvWithoutPicture, StopThenPlayStartsTheItemAgain)

@@ -1,6 +1,9 @@
 // The play engine: next-item choice in folder and playlist play, clicks, resume and the position timers.
 #include "test_station.h"
 #include "core/store/store.h"
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace station;
@@ -196,34 +199,135 @@ TEST(PlaylistPlay, ClickWithPreviewPlaysInThePreviewOnly)
     EXPECT_TRUE(st.preview().stretchToFit());
 }
 
-TEST(Resume, FolderAndPlaylistPlayAtTheStoredPosition)
+// The stored item opens at its stored position; when the stored place names nothing that can play, the next playable
+// item plays from its start. No later seek moves the picture.
+TEST(Resume, StoredItemAtItsPositionOtherwiseTheNextPlayableOne)
 {
     struct Case {
         const char* name;
         const char* settings;
         QString expected;       // file name resumed, "" for none
-        double seek;            // output position after Timer5; -1: no seek
+        double start;           // where it was opened
+        const char* missing = "";   // a file deleted before the restart
     } cases[] = {
         {"folder", "LastPlay=1\r\nPlayLocation=1\r\nLastPlayFolder=2\r\nLastPosition=12.6\r\n", "c.avi", 13},
         {"folder, empty index resumes the first file", "LastPlay=1\r\nPlayLocation=1\r\nLastPosition=5\r\n", "a.avi", 5},
+        {"folder, index beyond the folder", "LastPlay=1\r\nPlayLocation=1\r\nLastPlayFolder=7\r\nLastPosition=5\r\n", "a.avi", 0},
+        {"folder, negative index", "LastPlay=1\r\nPlayLocation=1\r\nLastPlayFolder=-1\r\nLastPosition=5\r\n", "a.avi", 0},
+        {"folder, huge index", "LastPlay=1\r\nPlayLocation=1\r\nLastPlayFolder=4294967298\r\nLastPosition=5\r\n", "a.avi", 0},
         {"playlist", "LastPlay=1\r\nLastPlaySchdule=2\r\nLastPositionSchdule=30.5\r\n", "e2.avi", 30},
-        {"playlist entry beyond the list plays nothing", "LastPlay=1\r\nLastPlaySchdule=9\r\n", "", 0},
-        {"LastPlay not 1 starts nothing", "LastPlay=0\r\nPlayLocation=1\r\nLastPlayFolder=1\r\nLastPosition=40\r\n", "", -1},
+        {"playlist, negative position", "LastPlay=1\r\nLastPlaySchdule=2\r\nLastPositionSchdule=-8\r\n", "e2.avi", 0},
+        {"playlist, empty entry", "LastPlay=1\r\nLastPlaySchdule=\r\nLastPositionSchdule=30\r\n", "e1.avi", 0},
+        {"playlist, entry 0", "LastPlay=1\r\nLastPlaySchdule=0\r\nLastPositionSchdule=30\r\n", "e1.avi", 0},
+        {"playlist, entry abc", "LastPlay=1\r\nLastPlaySchdule=abc\r\nLastPositionSchdule=30\r\n", "e1.avi", 0},
+        {"playlist, negative entry", "LastPlay=1\r\nLastPlaySchdule=-3\r\nLastPositionSchdule=30\r\n", "e1.avi", 0},
+        {"playlist, huge entry", "LastPlay=1\r\nLastPlaySchdule=99999999999\r\nLastPositionSchdule=30\r\n", "e1.avi", 0},
+        {"playlist, entry that wraps as a 32-bit number", "LastPlay=1\r\nLastPlaySchdule=4294967298\r\n", "e1.avi", 0},
+        {"playlist, entry beyond the list", "LastPlay=1\r\nLastPlaySchdule=9\r\nLastPositionSchdule=30\r\n", "e1.avi", 0},
+        {"playlist, the entry's file deleted", "LastPlay=1\r\nLastPlaySchdule=2\r\nLastPositionSchdule=30\r\n", "e3.avi", 0,
+         "Lib/e2.avi"},
+        {"playlist, the last entry's file deleted", "LastPlay=1\r\nLastPlaySchdule=3\r\nLastPositionSchdule=30\r\n",
+         "e1.avi", 0, "Lib/e3.avi"},
+        {"folder, the file deleted: its place now holds the next one", "LastPlay=1\r\nPlayLocation=1\r\nLastPlayFolder=1\r\nLastPosition=5\r\n",
+         "c.avi", 5, "Media/b.avi"},
+        {"folder, the last file deleted", "LastPlay=1\r\nPlayLocation=1\r\nLastPlayFolder=2\r\nLastPosition=5\r\n", "a.avi", 0,
+         "Media/c.avi"},
+        {"LastPlay not 1 starts nothing", "LastPlay=0\r\nPlayLocation=1\r\nLastPlayFolder=1\r\nLastPosition=40\r\n", "", 0},
     };
     for (const Case& c : cases) {
         Station st;
         for (auto f : {"a.avi", "b.avi", "c.avi"}) st.file(QString("Media/") + f);
         st.playlist("day.plt", {{"01:00:00 PM", st.file("Lib/e1.avi")}, {"02:00:00 PM", st.file("Lib/e2.avi")},
                                 {"03:00:00 PM", st.file("Lib/e3.avi")}});
+        if (*c.missing) QFile::remove(st.fp.path(c.missing));
         st.settings(QString("[Playlist]\r\nFolderPath=%1\r\nLastPlaylist=day.plt\r\n").arg(st.fp.path("Media")) + c.settings);
         st.load();
         EXPECT_EQ(names(st.played), c.expected.isEmpty() ? QStringList{} : QStringList{c.expected}) << c.name;
-        st.out().setPositionQuietly(-1);
-        st.advanceMs(500);
-        EXPECT_EQ(st.out().currentPosition(), c.seek) << c.name;
-        st.advanceMs(1000);
-        EXPECT_EQ(st.out().currentPosition(), c.seek) << c.name << ": Timer5 ticks once";
+        if (c.expected.isEmpty()) continue;
+        EXPECT_EQ(st.out().startedAt, c.start) << c.name;
+        st.out().setPositionQuietly(7);
+        st.advanceMs(1500);
+        EXPECT_EQ(st.out().currentPosition(), 7) << c.name << ": nothing seeks after the start";
+        EXPECT_FALSE(st.engine().timer5().isEnabled()) << c.name;
     }
+}
+
+TEST(Resume, AnEntryWithoutAPathIsPassedOver)
+{
+    Station st;
+    const QString e1 = st.file("Lib/e1.avi"), e3 = st.file("Lib/e3.avi");
+    st.file("Playlist/day.plt", QStringLiteral("[01:00:00 PM]\r\nPath=%1\r\n\r\n[02:00:00 PM]\r\nDuration=0:1:0\r\n\r\n"
+                                               "[03:00:00 PM]\r\nPath=%2\r\n").arg(e1, e3).toUtf8());
+    st.settings("[Playlist]\r\nLastPlaylist=day.plt\r\nLastPlay=1\r\nLastPlaySchdule=2\r\nLastPositionSchdule=9\r\n");
+    st.load();
+    EXPECT_EQ(names(st.played), QStringList{"e3.avi"});
+    EXPECT_EQ(st.out().startedAt, 0);
+}
+
+// Two entries that start at the same time are two entries: each plays its own file.
+TEST(PlaylistPlay, EntriesWithOneStartTimeKeepTheirOwnFiles)
+{
+    Station st;
+    const QString a = st.file("Lib/a.avi"), b = st.file("Lib/b.avi");
+    st.playlist("day.plt", {{"01:00:00 PM", a}, {"01:00:00 PM", b}});
+    st.settings("[Playlist]\r\nLastPlaylist=day.plt\r\n");
+    st.load();
+    st.m->PlayNext();
+    st.m->PlayNext();
+    EXPECT_EQ(names(st.played), (QStringList{"a.avi", "b.avi"}));
+}
+
+// An item the player cannot play ends at once, and the engine moves on round the list: a bad file first, in the
+// middle or last never stops playout.
+TEST(PlaylistPlay, ItemsThatCannotPlayArePassedRoundTheList)
+{
+    struct Bad {
+        const char* kind;
+        std::function<QString(Station&)> make;
+    } kinds[] = {
+        {"zero bytes", [](Station& st) { return st.file("Lib/bad.mp4", ""); }},
+        {"folder", [](Station& st) { st.file("Lib/dir.mp4/inner.mp4"); return st.fp.path("Lib/dir.mp4"); }},
+        {"NUL in the name", [](Station& st) { return st.file("Lib/g1.avi") + QChar(0) + "x"; }},
+        {"missing", [](Station& st) { return st.fp.path("Lib/gone.mp4"); }},
+    };
+    for (const Bad& bad : kinds) {
+        for (int at = 0; at < 3; ++at) {
+            Station st;
+            std::vector<std::pair<QString, QString>> entries = {{"01:00:00 PM", st.file("Lib/g1.avi")},
+                                                                {"02:00:00 PM", st.file("Lib/g2.avi")}};
+            entries.insert(entries.begin() + at, {"03:00:00 PM", bad.make(st)});
+            st.playlist("day.plt", entries);
+            st.settings("[Playlist]\r\nLastPlaylist=day.plt\r\nOneAfterAnother=1\r\n");
+            st.load();
+            st.m->PlayNext();
+            QStringList good;
+            for (int step = 0; step < 12 && good.size() < 4; ++step) {
+                const QString url = st.out().url();
+                if (st.out().playState() == psPlaying && (good.isEmpty() || good.last() != url)) {
+                    good << QFileInfo(url).fileName();
+                    st.out().finish();
+                }
+                st.advanceMs(500);
+            }
+            EXPECT_EQ(good, (QStringList{"g1.avi", "g2.avi", "g1.avi", "g2.avi"})) << bad.kind << " at " << at;
+        }
+    }
+}
+
+// Folder play: a bad file in the folder is passed over the same way.
+TEST(FolderPlay, FilesThatCannotPlayArePassedOver)
+{
+    Station st;
+    st.file("Media/a.avi");
+    st.file("Media/b.avi", "");
+    st.file("Media/c.avi");
+    st.settings(folderPlaySettings(st.fp.path("Media"), "OneAfterAnother=1\r\n"));
+    st.load();
+    st.m->PlayNext();   // b: empty, ends at once
+    EXPECT_EQ(st.out().playState(), psMediaEnded);
+    st.advanceMs(500);
+    EXPECT_EQ(QFileInfo(st.out().url()).fileName(), "c.avi");
+    EXPECT_EQ(st.out().playState(), psPlaying);
 }
 
 TEST(Resume, NextItemAfterAPlaylistResumeIsTheFollowingEntry)

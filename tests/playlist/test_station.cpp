@@ -70,10 +70,10 @@ QString Station::playlist(const QString& name, const std::vector<std::pair<QStri
 void Station::load()
 {
     ManagerContext c(fp.fakeClock, fileList, filePlaylist, fileQuick, *previewPlayer);
-    c.output.mainPlay = [this](const QString& path) {
+    c.output.mainPlay = [this](const QString& path, double start) {
         played << path;
         playedAt.push_back(fp.fakeClock.now());
-        out().setUrl(path);
+        out().setUrlAt(path, start);
         m->engine.startPositionTimer();
     };
     c.output.player = [this] { return output.get(); };
@@ -94,14 +94,12 @@ void Station::load()
     fileList.Click = [this] { m->FileList_Click(); };
     filePlaylist.Click = [this] { m->editor.FilePlaylist_Click(); };
     fileQuick.Click = [this] { m->engine.FileQuick_Click(); };
-    // The output window: an ended item makes it call PlayNext 500 ms later when "Play one after another" is ticked.
-    timerMedia = fp.fakeClock.makeTimer(500, [this] {
-        if (m->ctx.options.oneAfterAnother) m->PlayNext();
-        timerMedia->setEnabled(false);
-    });
-    out().onMediaChange = [this] {
-        if (out().playState() == psMediaEnded) timerMedia->setEnabled(true);
-    };
+    // The output window's rule: an ended item leads to PlayNext 500 ms later when "Play one after another" is ticked.
+    timerMedia = fp.fakeClock.makeTimer(500, [this] { endOfItem->tick(); });
+    endOfItem = std::make_unique<EndOfItem>(*timerMedia, [this] { return m->ctx.options.oneAfterAnother; },
+                                            [this] { m->PlayNext(); });
+    out().onMediaChange = [this] { endOfItem->mediaChanged(out().playState()); };
+    out().judgeFiles(true);
     m->load();
 }
 

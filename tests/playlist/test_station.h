@@ -1,6 +1,7 @@
 #pragma once
 // A playlist manager on the fake platform: folder listings over real temporary folders, a fake preview player and a
-// stand-in for the output window that plays what MainPlay gets and reports the end of an item 500 ms later.
+// stand-in for the output window that plays what MainPlay gets and follows the output window's end-of-item rule.
+#include "core/output/end_of_item.h"
 #include "core/playlist/playlist_manager.h"
 #include "support/fake_platform.h"
 #include <QDir>
@@ -53,6 +54,7 @@ struct Station {
     TestListing fileList, filePlaylist, fileQuick;
     std::unique_ptr<MediaPlayer> previewPlayer, output;
     std::unique_ptr<Timer> timerMedia;                 // the output window's end-of-item timer
+    std::unique_ptr<EndOfItem> endOfItem;              // and its rule
     QStringList played;                                // every MainPlay, in order
     std::vector<QDateTime> playedAt;
     std::deque<int> randoms;                           // scripted draws; none left: the first of the range

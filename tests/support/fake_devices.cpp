@@ -1,4 +1,5 @@
 #include "fake_devices.h"
+#include "platform/media_item.h"
 
 namespace station::testing {
 
@@ -12,20 +13,22 @@ void FakeMediaPlayer::setState(int s)
     if (onPlayStateChange) onPlayStateChange(s);
 }
 
-void FakeMediaPlayer::setUrl(const QString& path)
+void FakeMediaPlayer::setUrlAt(const QString& path, double startSeconds)
 {
     url_ = path;
     urls << path;
-    position_ = 0;
+    startedAt = startSeconds;
+    position_ = startSeconds;
     duration_ = durations_.value(path, path.isEmpty() ? 0 : 60);
+    const QString why = judgeFiles_ && !path.isEmpty() ? whyUnplayable(path) : QString();
     if (path.isEmpty()) {
         status_.clear();
         setState(psUndefined);
-    } else if (!failNext_.isEmpty()) {
-        status_ = failNext_;
+    } else if (!failNext_.isEmpty() || !why.isEmpty()) {
+        status_ = failNext_.isEmpty() ? QStringLiteral("Cannot play this item: ") + why : failNext_;
         failNext_.clear();
-        duration_ = 0;
-        setState(psUndefined);
+        duration_ = position_ = 0;
+        setState(psMediaEnded);
     } else {
         status_ = QStringLiteral("Playing");
         setState(psPlaying);

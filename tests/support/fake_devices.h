@@ -19,7 +19,8 @@ public:
     explicit FakeMediaPlayer(QWidget* parent);
     ~FakeMediaPlayer() override;
     QWidget* view() override { return view_; }
-    void setUrl(const QString& path) override;
+    void setUrl(const QString& path) override { setUrlAt(path, 0); }
+    void setUrlAt(const QString& path, double startSeconds) override;
     QString url() const override { return url_; }
     void play() override;
     void pause() override;
@@ -40,7 +41,12 @@ public:
     void finish();                                  // the item ended: play state 8 and a media change
     void setDurationOf(const QString& path, double seconds) { durations_[path] = seconds; }
     void setPositionQuietly(double s) { position_ = s; }
+    // The next item cannot be played: it ends at once with this status, as the real player's unplayable items do.
     void failNext(const QString& status = QStringLiteral("Error")) { failNext_ = status; }
+    // Judge local files as the real player does before it opens them (missing, empty, a folder, a NUL in the name:
+    // they end at once). Off by default, so that tests may play names that are no files.
+    void judgeFiles(bool on) { judgeFiles_ = on; }
+    double startedAt = 0;                           // the start position of the last item set
 
     QStringList urls;                               // every URL set, in order
     int pauses = 0, plays = 0, stops = 0;
@@ -51,7 +57,7 @@ private:
     QString url_, status_, failNext_;
     double position_ = 0, duration_ = 0;
     int state_ = psUndefined, volume_ = 100;
-    bool mute_ = false, stretch_ = false;
+    bool mute_ = false, stretch_ = false, judgeFiles_ = false;
     QHash<QString, double> durations_;
 };
 

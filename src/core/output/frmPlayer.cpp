@@ -1,6 +1,7 @@
 #include "frmPlayer.h"
 #include "crawler_strip.h"
 #include "crawler_values.h"
+#include "end_of_item.h"
 #include "output_hooks.h"
 #include "twips_geometry.h"
 #include "core/convert/convert.h"
@@ -75,6 +76,8 @@ frmPlayer::~frmPlayer()
     strip_.reset();
     Timer1.reset();
     Timer4.reset();
+    programmeEnd_.reset();
+    adEnd_.reset();
     TimerMedia.reset();
     TimerAdPlayer.reset();
     Player.reset();
@@ -170,6 +173,12 @@ void frmPlayer::Form_Load()
     Timer4 = pf.clock().makeTimer(2000, [this] { Timer4_Timer(); }, true);
     TimerMedia = pf.clock().makeTimer(500, [this] { TimerMedia_Timer(); }, false);
     TimerAdPlayer = pf.clock().makeTimer(500, [this] { TimerAdPlayer_Timer(); }, false);
+    // After a programme the next one follows when "Play one after another" is ticked; after a video ad, always.
+    programmeEnd_ = std::make_unique<EndOfItem>(
+        *TimerMedia, [] { const auto& h = outputhooks::hooks(); return h.oneAfterAnother && h.oneAfterAnother(); },
+        [] { if (auto& next = outputhooks::hooks().playNext) next(); });
+    adEnd_ = std::make_unique<EndOfItem>(*TimerAdPlayer, nullptr,
+                                         [] { if (auto& next = outputhooks::hooks().videoAdNextAd) next(); });
     strip_ = std::make_unique<CrawlerStrip>(*this);
     win = std::make_unique<FormExtender>(this, QStringLiteral("frmPlayer"));
     win->SetRecordPosition(false);
@@ -249,10 +258,10 @@ void frmPlayer::LoadLayout()
     // The window records no position of its own: MoveTo places it on its monitor at start-up.
 }
 
-void frmPlayer::MainPlay(const QString& path)
+void frmPlayer::MainPlay(const QString& path, double startSeconds)
 {
     if (!Player) return;
-    Player->setUrl(path);
+    Player->setUrlAt(path, startSeconds);
     if (auto& start = outputhooks::hooks().startPositionTimer) start();
 }
 
@@ -348,26 +357,22 @@ void frmPlayer::picNext_Click() { Timer4->setEnabled(true); }
 
 void frmPlayer::Player_MediaChange()
 {
-    if (Player && Player->playState() == psMediaEnded) TimerMedia->setEnabled(true);
+    if (Player && programmeEnd_) programmeEnd_->mediaChanged(Player->playState());
 }
 
 void frmPlayer::TimerMedia_Timer()
 {
-    // Off before the next item is asked for: should that item end at once, its own end starts the timer again.
-    TimerMedia->setEnabled(false);
-    const auto& h = outputhooks::hooks();
-    if (h.oneAfterAnother && h.oneAfterAnother() && h.playNext) h.playNext();
+    if (programmeEnd_) programmeEnd_->tick();
 }
 
 void frmPlayer::AdPlayer_MediaChange()
 {
-    if (AdPlayer && AdPlayer->playState() == psMediaEnded) TimerAdPlayer->setEnabled(true);
+    if (AdPlayer && adEnd_) adEnd_->mediaChanged(AdPlayer->playState());
 }
 
 void frmPlayer::TimerAdPlayer_Timer()
 {
-    TimerAdPlayer->setEnabled(false);
-    if (auto& next = outputhooks::hooks().videoAdNextAd) next();
+    if (adEnd_) adEnd_->tick();
 }
 
 void frmPlayer::Player_PositionChange()

@@ -17,6 +17,7 @@ class QPushButton;
 namespace station {
 
 class CrawlerStrip;
+class EndOfItem;
 class FormExtender;
 
 class frmPlayer : public QWidget {
@@ -29,9 +30,9 @@ public:
     void Form_Load();
 
     // --- Public procedures -------------------------------------------------------------------------------------
-    // Hands the programme file to Player, which starts it at once, then switches on the playlist manager's
-    // position timer.
-    void MainPlay(const QString& path);
+    // Hands the programme file to Player, which starts it at once (at startSeconds into it), then switches on the
+    // playlist manager's position timer.
+    void MainPlay(const QString& path, double startSeconds = 0);
     // Moves the window to the 1-based monitor of the enumeration and centres it in that monitor's work area.
     void MoveTo(int monitor);
     // Loads one crawler ad into the strip (header movie, scrolling picture, end movies; "" hides an end panel).
@@ -110,6 +111,7 @@ private:
     double picLeft_ = 0;                    // twips
     std::unique_ptr<cMonitors> monitors_;   // made by the first MoveTo
     std::unique_ptr<CrawlerStrip> strip_;   // paints the strip at the display rate
+    std::unique_ptr<EndOfItem> programmeEnd_, adEnd_;   // what follows an ended programme and an ended video ad
     QRect normalGeometry_;                  // pixels, the size and place when not maximised
     QPoint dragStart_, stripStart_;         // dragging the strip
     bool dragging_ = false;

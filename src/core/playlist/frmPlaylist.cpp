@@ -60,7 +60,7 @@ void frmPlaylist::Form_Load()
 
     Clock& clock = platform().clock();
     ManagerContext ctx(clock, *fileListing_, *playlistListing_, *quickListing_, *Player);
-    ctx.output.mainPlay = [](const QString& path) { Forms::get<frmPlayer>().MainPlay(path); };
+    ctx.output.mainPlay = [](const QString& path, double start) { Forms::get<frmPlayer>().MainPlay(path, start); };
     ctx.output.player = []() -> MediaPlayer* {
         return Forms::isLoaded<frmPlayer>() ? Forms::get<frmPlayer>().Player.get() : nullptr;
     };

@@ -29,7 +29,7 @@ struct Options {
 
 // The output window as the manager drives it.
 struct OutputPort {
-    std::function<void(const QString&)> mainPlay;   // frmPlayer.MainPlay
+    std::function<void(const QString&, double)> mainPlay;   // frmPlayer.MainPlay: a file, started at a position
     std::function<MediaPlayer*()> player;           // the programme player; nullptr while there is no output window
 };
 
@@ -63,9 +63,9 @@ struct ManagerContext {
     std::function<void()> onOptionsChanged;
 
     MediaPlayer* outputPlayer() const { return output.player ? output.player() : nullptr; }
-    void mainPlay(const QString& path) const
+    void mainPlay(const QString& path, double startSeconds = 0) const
     {
-        if (output.mainPlay) output.mainPlay(path);
+        if (output.mainPlay) output.mainPlay(path, startSeconds);
     }
     bool fileExists(const QString& path) const { return helpers.fileExists && helpers.fileExists(path); }
     QString fileTitle(const QString& name) const { return helpers.fileTitle ? helpers.fileTitle(name) : name; }

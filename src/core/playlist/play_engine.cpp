@@ -1,13 +1,22 @@
 #include "play_engine.h"
 #include "core/convert/convert.h"
 #include "core/store/store.h"
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace station::playlist {
 
 namespace {
 const QString kPlaylist = QStringLiteral("Playlist");
 
-int storedWhole(const QString& text) { return int(convert::roundHalfEven(convert::leadingNumber(text))); }
+// A stored number read back whole; a hand-typed huge one is held to the range of whole numbers instead of wrapping
+// round to some other entry.
+int storedWhole(const QString& text)
+{
+    const long long v = convert::roundHalfEven(convert::leadingNumber(text));
+    return int(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 } // namespace
 
 PlayEngine::PlayEngine(ManagerContext& ctx) : ctx_(ctx)
@@ -82,7 +91,7 @@ void PlayEngine::folderListClick()
     if (ctx_.options.preview) {
         ctx_.preview.setUrl(path);
     } else {
-        ctx_.mainPlay(path);
+        ctx_.mainPlay(path, std::exchange(startAt_, 0.0));
         FolderIndex = index;
     }
     writeSetting(QStringLiteral("LastPlayFolder"), QString::number(index));
@@ -124,14 +133,34 @@ void PlayEngine::resume()
 {
     resumed_ = IniSett().ReadValue(kPlaylist, QStringLiteral("LastPlay"), {}) == QLatin1String("1");
     if (!resumed_) return;
+    // The stored item opens at its stored position, so that viewers never see its opening before a jump. When the
+    // stored place names nothing that can play (a hand-edited number, a deleted file, an entry without a path),
+    // the next playable item plays from its start instead: a restart never leaves the channel without a picture.
+    const QString positionKey = ctx_.options.folderPlay ? QStringLiteral("LastPosition") : QStringLiteral("LastPositionSchdule");
+    const double position = std::max(0, storedWhole(IniSett().ReadValue(kPlaylist, positionKey, {})));
     if (ctx_.options.folderPlay) {
-        FolderIndex = storedWhole(IniSett().ReadValue(kPlaylist, QStringLiteral("LastPlayFolder"), {}));
-        ctx_.fileList.setListIndex(FolderIndex);
+        FileListing& list = ctx_.fileList;
+        const int stored = storedWhole(IniSett().ReadValue(kPlaylist, QStringLiteral("LastPlayFolder"), {}));
+        const bool inList = stored >= 0 && stored < list.listCount();
+        if (inList && ctx_.fileExists(list.path() + QLatin1Char('/') + list.list(stored))) {
+            FolderIndex = stored;
+            startAt_ = position;
+            list.setListIndex(stored);   // runs the folder-list click, which plays it
+            startAt_ = 0;
+        } else {
+            FolderIndex = inList ? stored : -1;
+            PlayNextFolder();
+        }
     } else {
+        const EntryList& entries = ctx_.listPlay;
         PlayIndex = storedWhole(IniSett().ReadValue(kPlaylist, QStringLiteral("LastPlaySchdule"), {}));
-        if (const PlaylistEntry* e = ctx_.listPlay.row(PlayIndex)) {
+        const PlaylistEntry* e = entries.row(PlayIndex);
+        if (e && ctx_.fileExists(e->path)) {
             ctx_.listPlay.selectOnly(PlayIndex);
-            ctx_.mainPlay(e->path);
+            ctx_.mainPlay(e->path, position);
+        } else {
+            if (!e) PlayIndex = 0;
+            PlayNextSchdule();
         }
     }
 }
@@ -162,11 +191,10 @@ void PlayEngine::Timer4_Timer()
 
 void PlayEngine::Timer5_Timer()
 {
+    // Ends the resume. The resumed item was opened at its stored position already; seeking again here would show
+    // its first half second and then jump.
     timer5_->setEnabled(false);
-    if (!resumed_) return;
-    const QString key = ctx_.options.folderPlay ? QStringLiteral("LastPosition") : QStringLiteral("LastPositionSchdule");
-    const int position = storedWhole(IniSett().ReadValue(kPlaylist, key, {}));
-    if (MediaPlayer* p = ctx_.outputPlayer()) p->setCurrentPosition(position);
+    resumed_ = false;
 }
 
 void PlayEngine::SldPlayer_MouseUp(int value)

@@ -27,7 +27,8 @@ public:
     // A click on FileQuick.
     void FileQuick_Click();
 
-    // Resume at the window's load: plays the stored item when [Playlist] LastPlay is "1"; Timer5 seeks 500 ms later.
+    // Resume at the window's load: when [Playlist] LastPlay is "1", plays the stored item from its stored position,
+    // or the next playable item from its start when the stored one cannot be found. Timer5 ends the resume.
     void resume();
     // Timer4 on: the output window does this with every MainPlay.
     void startPositionTimer();
@@ -50,6 +51,7 @@ private:
     ManagerContext& ctx_;
     std::unique_ptr<Timer> timer3_, timer4_, timer5_;
     bool resumed_ = false;
+    double startAt_ = 0;   // where the folder-list click starts its file (the resume's stored position)
 };
 
 } // namespace station::playlist

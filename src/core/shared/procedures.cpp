@@ -169,7 +169,8 @@ QString BrowseForFolder(QWidget* owner, const QString& title, const QString& sta
 
 bool FileExists(const QString& path)
 {
-    if (path.isEmpty() || path.endsWith(QLatin1Char('/'))) return false;
+    // No file name holds a NUL: the system would see only the part before it, and find some other file.
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || path.contains(QChar(0))) return false;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString last = path.mid(slash + 1);
     if (!last.contains(QLatin1Char('*')) && !last.contains(QLatin1Char('?'))) {

@@ -4,8 +4,28 @@
 #include "core/store/ini_disk.h"
 
 #include <QFile>
+#include <cstdio>
+#include <mutex>
+#include <set>
 
 namespace station {
+
+namespace {
+// A file the station may not write (run by a user without the right, a read-only disk) loses every change made to
+// it. Nothing on screen can say so without interrupting the broadcast, so it is said once per file on standard
+// error, where a terminal or a service log shows it.
+void reportWriteFailure(const QByteArray& path, const char* why)
+{
+    static std::mutex mutex;
+    static std::set<QByteArray> told;
+    {
+        std::lock_guard lock(mutex);
+        if (!told.insert(path).second) return;
+    }
+    std::fprintf(stderr, "%s %s: changes to it are not saved\n", path.constData(), why);
+    std::fflush(stderr);
+}
+} // namespace
 
 struct IniFile::Impl {
     QString path;
@@ -21,11 +41,16 @@ struct IniFile::Impl {
     {
         if (nativePath.isEmpty()) return false;
         const ini::Document* d = cache.forWriting(nativePath);
-        if (!d) return false;
+        if (!d) {
+            reportWriteFailure(nativePath, "cannot be read, so it is not written over");
+            return false;
+        }
         QByteArray out;
         if (!edit(*d, out)) return false;
         if (out == d->raw && cache.exists()) return true; // nothing to change
-        return cache.write(nativePath, out);
+        if (cache.write(nativePath, out)) return true;
+        reportWriteFailure(nativePath, "cannot be written (read-only, or its folder is)");
+        return false;
     }
 };
 
@@ -95,8 +120,9 @@ QList<QStringList> IniFile::sectionTable(const QStringList& keys) const
         row.reserve(keys.size() + 1);
         row.append(s.name);
         for (const QString& key : keys) {
-            // as ReadValue does: of two sections with one name, the first one counts
-            const ini::KeyRec* k = doc.findKeyIn(doc.sections[size_t(s.first)], key);
+            // Each row reads its own section, also when another one before it has the same name (two entries of a
+            // playlist that start at the same time each keep their own file).
+            const ini::KeyRec* k = doc.findKeyIn(s, key);
             row.append(k ? doc.value(*k) : QString());
         }
         rows.append(std::move(row));

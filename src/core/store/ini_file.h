@@ -5,7 +5,8 @@
 //
 // Layout: "[name]" opens a section, "key=value" holds a key, blank lines are ignored. Section names match without
 // regard to letter case; key names too. Lines the store does not understand (comments, junk) survive a rewrite.
-// Nothing here reports a failure: a missing file, section or key reads as the default; a failed write is dropped.
+// A missing file, section or key reads as the default. A failed write is dropped, and said once per file on standard
+// error (a read-only settings file would otherwise lose every change without a word).
 //
 // Details callers may meet:
 // - Of two sections (or two keys in a section) with one name, the first counts; Sections().Add of a name that is
