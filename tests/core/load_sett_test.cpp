@@ -4,7 +4,11 @@
 #include "station_fixture.h"
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include "core/feature_switches.h"
 
 using namespace station;
 using namespace station::testing;
@@ -162,3 +166,64 @@ TEST(Splash, HandsOverToTheControlWindowAfterTwoSeconds)
 }
 
 } // namespace
+
+// Start-up says on standard error, one line a row, what it could not take from Settings.ini; a complete file says
+// nothing.
+namespace {
+QByteArray completeSettings()
+{
+    QByteArray ini = "[Settings]\nStartUp=1\nShowMouse=1\nShowTaskbar=1\n[Playlist]\nLastPlay=0\n";
+    QStringList sections;
+    for (const auto& s : featureSwitches())
+        if (!sections.contains(s.section)) sections << s.section;
+    for (const QString& section : sections) {
+        ini += "[" + section.toUtf8() + "]\n";
+        for (const auto& s : featureSwitches())
+            if (s.section == section) ini += s.key.toUtf8() + "=False\n";
+    }
+    return ini;
+}
+QStringList startUpLines(const std::function<void()>& load)
+{
+    ::testing::internal::CaptureStderr();
+    load();
+    const QString text = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    QStringList lines;
+    for (const QString& l : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (l.contains(QLatin1String("Settings.ini"))) lines << l;
+    return lines;
+}
+} // namespace
+
+TEST_F(StationTest, StartUpSaysWhichRowsFoundNothingToApply)
+{
+    const int rows = int(featureSwitches().size()) + 4;
+    struct Case {
+        const char* name;
+        int lines;
+        const char* contains;
+    } cases[] = {
+        {"complete", 0, ""},
+        {"hand-typed true", 1, "[logo] Show is \"true\", not \"True\" or \"False\": \"Show logo\" stays off"},
+        {"no file", rows + 1, "Settings.ini is missing"},
+        {"empty file", rows + 1, "Settings.ini holds no settings"},
+        {"binary junk", rows + 1, "Settings.ini holds no settings"},
+        {"a folder", rows + 1, "Settings.ini cannot be read"},
+    };
+    for (const Case& c : cases) {
+        Forms::unloadAll();
+        const QString path = fake.path(QStringLiteral("Settings.ini"));
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        const std::string name = c.name;
+        if (name == "complete") settings(completeSettings());
+        if (name == "hand-typed true") settings(completeSettings().replace("[logo]\nShow=False", "[logo]\nShow=true"));
+        if (name == "empty file") settings("");
+        if (name == "binary junk") settings(QByteArray("\x00\x01\xff\xfe garbage", 13));
+        if (name == "a folder") QDir().mkpath(path);
+        const QStringList lines = startUpLines([] { Forms::get<frmMid>(); });
+        EXPECT_EQ(lines.size(), c.lines) << c.name << ":\n" << lines.join('\n').toStdString();
+        if (*c.contains)
+            EXPECT_TRUE(lines.join('\n').contains(QString::fromUtf8(c.contains))) << c.name << ":\n" << lines.join('\n').toStdString();
+    }
+}

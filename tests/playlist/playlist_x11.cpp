@@ -1,6 +1,7 @@
 // The playlist manager on the real player and a real X display: a folder of clips made with ffmpeg at test time
 // plays on the output window one after another.
 #include "core/output/frmPlayer.h"
+#include "output/media_clips.h"
 #include "core/output/output_hooks.h"
 #include "core/playlist/frmPlaylist.h"
 #include "platform/forms.h"
@@ -8,6 +9,7 @@
 #include "platform/platform.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -86,3 +88,126 @@ TEST_F(RealPlaylist, PlaysAFolderOneAfterAnotherOnTheOutputWindow)
     EXPECT_TRUE(manager.Timer4().isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return manager.SldPlayer->Max() == 1; }, 5000));
 }
+
+// Whatever bad item lies in a playlist or a played folder, first, in the middle or last, playout reaches the next
+// good item and goes on round the list: the station never rests on an item that cannot play.
+namespace {
+
+struct BadKind {
+    const char* name;
+    QString (*make)(station::testing::MediaClips&);
+};
+
+void PrintTo(const BadKind& k, std::ostream* os) { *os << k.name; }
+
+// The first five are files a folder listing shows.
+const BadKind kBadKinds[] = {
+    {"ZeroBytes", [](station::testing::MediaClips& c) { return c.empty(); } },
+    {"TextNamedMp4", [](station::testing::MediaClips& c) { return c.text(); } },
+    {"Truncated", [](station::testing::MediaClips& c) { return c.truncated(); } },
+    {"AudioOnly", [](station::testing::MediaClips& c) { return c.audioOnly(); } },
+    {"PictureNamedMp4", [](station::testing::MediaClips& c) { return c.picture(); } },
+    {"Folder", [](station::testing::MediaClips& c) { return c.folderOfClips(); } },
+    {"Missing", [](station::testing::MediaClips& c) { return c.missing(); } },
+    {"NulInTheName", [](station::testing::MediaClips& c) { return c.nulInName(); } },
+};
+
+class BadItems : public RealPlaylist, public ::testing::WithParamInterface<BadKind> {
+protected:
+    // Follows the programme player; true when the good clips have started in the order expected.
+    bool playsRound(frmPlayer& out, frmPlaylist& manager, const QStringList& expected, QStringList& seen)
+    {
+        auto follow = [&] {
+            const QString url = out.Player->url();
+            if (out.Player->playState() != psPlaying || url.isEmpty()) return;
+            if (seen.isEmpty() || seen.last() != url) seen << url;
+        };
+        manager.PlayNext();
+        return QTest::qWaitFor(
+            [&] {
+                follow();
+                QStringList good;
+                for (const QString& s : seen)
+                    if (expected.contains(s)) good << s;
+                return good.size() >= expected.size() + 1;
+            },
+            30000);
+    }
+    void write(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(dir_.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+};
+
+QStringList goodOnly(const QStringList& seen, const QStringList& good)
+{
+    QStringList out;
+    for (const QString& s : seen)
+        if (good.contains(s)) out << QFileInfo(s).fileName();
+    return out;
+}
+
+} // namespace
+
+TEST_P(BadItems, PlaylistPlayPassesThemFirstInTheMiddleAndLast)
+{
+    auto& clips = station::testing::MediaClips::get();
+    const QString bad = GetParam().make(clips);
+    ASSERT_FALSE(bad.isEmpty()) << "the bad item could not be made (ffmpeg)";
+    const QString lib = dir_.filePath(QStringLiteral("Lib"));
+    QDir().mkpath(lib);
+    const QString g1 = lib + QStringLiteral("/g1.mp4"), g2 = lib + QStringLiteral("/g2.mp4");
+    ASSERT_TRUE(makeClip(g1, 550) && makeClip(g2, 660));
+    QDir().mkpath(dir_.filePath(QStringLiteral("Playlist")));
+    QByteArray plt = "\r\n";
+    const QStringList paths = {bad, g1, bad, g2, bad};
+    for (int i = 0; i < paths.size(); ++i)
+        plt += QStringLiteral("[0%1:00:00 PM]\r\nDuration=0:0:1\r\nEndTime=0%1:00:01 PM\r\nFileName=x\r\nPath=%2\r\n\r\n")
+                   .arg(i + 1).arg(paths[i]).toUtf8();
+    write(QStringLiteral("Playlist/day.plt"), plt);
+    write(QStringLiteral("Settings.ini"), "[Playlist]\r\nLastPlaylist=day.plt\r\nOneAfterAnother=1\r\n");
+
+    frmPlayer& out = Forms::get<frmPlayer>();
+    ASSERT_TRUE(dynamic_cast<MpvPlayer*>(out.Player.get())) << "the real media player is not there";
+    out.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&out, 5000));
+    frmPlaylist& manager = Forms::get<frmPlaylist>();
+    QStringList seen;
+    EXPECT_TRUE(playsRound(out, manager, {g1, g2}, seen)) << "seen: " << seen.join(' ').toStdString();
+    EXPECT_EQ(goodOnly(seen, {g1, g2}).mid(0, 3), (QStringList{"g1.mp4", "g2.mp4", "g1.mp4"}));
+}
+
+// A folder listing shows files only: folders, missing files and names with a NUL never reach folder play.
+class BadFiles : public BadItems {};
+
+TEST_P(BadFiles, FolderPlayPassesThemFirstAndLast)
+{
+    auto& clips = station::testing::MediaClips::get();
+    const QString bad = GetParam().make(clips);
+    ASSERT_FALSE(bad.isEmpty()) << "the bad item could not be made (ffmpeg)";
+    const QString media = dir_.filePath(QStringLiteral("Media"));
+    QDir().mkpath(media);
+    const QString g1 = media + QStringLiteral("/g1.mp4"), g2 = media + QStringLiteral("/g2.mp4");
+    ASSERT_TRUE(makeClip(g1, 550) && makeClip(g2, 660));
+    ASSERT_TRUE(QFile::copy(bad, media + QStringLiteral("/0bad.mp4")));
+    ASSERT_TRUE(QFile::copy(bad, media + QStringLiteral("/zbad.mp4")));
+    write(QStringLiteral("Settings.ini"),
+          QStringLiteral("[Playlist]\r\nFolderPath=%1\r\nPlayLocation=1\r\nOneAfterAnother=1\r\n").arg(media).toUtf8());
+
+    frmPlayer& out = Forms::get<frmPlayer>();
+    ASSERT_TRUE(dynamic_cast<MpvPlayer*>(out.Player.get())) << "the real media player is not there";
+    out.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&out, 5000));
+    frmPlaylist& manager = Forms::get<frmPlaylist>();
+    QStringList seen;
+    // The first step plays position 1 (g1), then g2, zbad, 0bad and g1 again.
+    EXPECT_TRUE(playsRound(out, manager, {g1, g2}, seen)) << "seen: " << seen.join(' ').toStdString();
+    EXPECT_EQ(goodOnly(seen, {g1, g2}).mid(0, 3), (QStringList{"g1.mp4", "g2.mp4", "g1.mp4"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BadItems, ::testing::ValuesIn(kBadKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, BadFiles, ::testing::ValuesIn(kBadKinds, kBadKinds + 5),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -379,3 +379,23 @@ TEST_F(IniFileTest, WholeFileViewsFollowTheDisk)
 }
 
 } // namespace
+
+namespace {
+// A file the station may not write loses the change; that is said once on standard error, not at every write.
+TEST_F(IniFileTest, AFileThatCannotBeWrittenIsSaidOnceOnStandardError)
+{
+    const QString p = put("Settings.ini", "[Playlist]\nLastPosition=1\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0444), 0);
+    ini.setFilePath(p);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(ini.WriteValue("Playlist", "LastPosition", "2"));
+    EXPECT_FALSE(ini.WriteValue("Playlist", "LastPosition", "3"));
+    EXPECT_FALSE(ini.WriteValue("Playlist", "LastPlaySchdule", "4"));
+    const QString said = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    ::chmod(QFile::encodeName(p).constData(), 0644);
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(p)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("not saved"))) << said.toStdString();
+    EXPECT_EQ(ini.ReadValue("Playlist", "LastPosition"), "1");
+}
+} // namespace
