@@ -1,5 +1,5 @@
 // What one connectivity question costs: the control window asks every second for its status bar.
-#include "platform/net_connectivity.h"
+#include "platform/desktop/net_connectivity.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

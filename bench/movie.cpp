@@ -4,8 +4,8 @@
 //   resident memory of the program and its page processes
 // Accepts and ignores --benchmark_* options.
 #include "../tests/movie/swf_fixtures.h"
-#include "platform/movie_real.h"
-#include "platform/web_engine_setup.h"
+#include "platform/movie/movie_real.h"
+#include "platform/web/web_engine_setup.h"
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>

@@ -2,11 +2,12 @@
 // What the output window's timed scenarios share: a Qt application on the X display, the real platform, clips made
 // with ffmpeg, the command-line mpv, and medians and percentiles.
 #include "core/output/crawler_values.h"
+#include "platform/real/real_platform.h"
 #include "core/output/frmPlayer.h"
 #include "core/output/output_hooks.h"
 #include "output/media_clips.h"
 #include "platform/forms.h"
-#include "platform/mpv_player.h"
+#include "platform/media/mpv_player.h"
 #include "platform/platform.h"
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 // The playlist manager on a playlist of 10,000 entries: loading it (file to entry list, and on into the window's
 // list), writing it, and the time schedule's lookup of the current second against a walk of the list.
 #include "core/convert/convert.h"
+#include "platform/real/real_platform.h"
 #include "core/playlist/frmPlaylist.h"
 #include "core/playlist/playlist_file.h"
 #include "core/store/store.h"

@@ -3,12 +3,13 @@
 // when the output has drawn that programme's first frame. A timed scenario on the X display: it prints its figures
 // and ignores benchmark flags.
 #include "core/frmLoad.h"
+#include "platform/real/real_platform.h"
 #include "core/frmMid.h"
 #include "core/output/frmPlayer.h"
 #include "platform/forms.h"
-#include "platform/mpv_player.h"
+#include "platform/media/mpv_player.h"
 #include "platform/platform.h"
-#include "platform/web_engine_setup.h"
+#include "platform/web/web_engine_setup.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>

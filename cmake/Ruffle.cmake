@@ -26,5 +26,5 @@ add_custom_command(OUTPUT ${station_ruffle_stamp}
   DEPENDS ${station_ruffle_files} ${station_ruffle_host}
   COMMENT "Laying out the movie player's web files")
 add_custom_target(station_ruffle ALL DEPENDS ${station_ruffle_stamp})
-add_dependencies(station_platform station_ruffle)
-target_compile_definitions(station_platform PRIVATE STATION_RUFFLE_BUILD_DIR="${STATION_RUFFLE_OUT}")
+add_dependencies(station_platform_movie station_ruffle)
+target_compile_definitions(station_platform_movie PRIVATE STATION_RUFFLE_BUILD_DIR="${STATION_RUFFLE_OUT}")

@@ -1,8 +1,9 @@
 // The station program: the splash window first; everything else follows from it.
 #include "core/frmLoad.h"
+#include "platform/real/real_platform.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
-#include "platform/web_engine_setup.h"
+#include "platform/web/web_engine_setup.h"
 #include <QApplication>
 #include <clocale>
 

@@ -7,7 +7,7 @@
 #include "core/store/store.h"
 #include "core_resources.h"
 #include "feature_switches.h"
-#include "platform/controls_statusbar.h"
+#include "platform/qt/controls_statusbar.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include <QAction>

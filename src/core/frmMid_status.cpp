@@ -1,7 +1,7 @@
 // The control window's status bar: the time and the state of the features, written every second.
 #include "core/convert/convert.h"
 #include "frmMid.h"
-#include "platform/controls_statusbar.h"
+#include "platform/qt/controls_statusbar.h"
 #include "platform/platform.h"
 #include <QLocale>
 #include <QRegularExpression>

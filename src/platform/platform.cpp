@@ -1,4 +1,5 @@
 #include "platform.h"
+#include "core/appfolder/app_folder.h"
 #include <QDir>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,9 @@ void Platform::setAppPath(const QString& path)
     QString p = QDir::fromNativeSeparators(path);
     while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
     appPath_ = p;
+    // The store and everything else that is no platform code find the station's files through the process-wide
+    // program folder; it follows the platform that sets it, or that is installed.
+    setAppFolder(p);
 }
 
 Platform& Platform::current()
@@ -26,7 +30,11 @@ Platform& Platform::current()
 }
 
 bool Platform::installed() { return g_platform != nullptr; }
-void Platform::install(Platform* p) { g_platform = p; }
+void Platform::install(Platform* p)
+{
+    g_platform = p;
+    if (p) setAppFolder(p->appPath());
+}
 
 int Monitors::indexOfPoint(const QPoint& p) const
 {

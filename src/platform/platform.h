@@ -28,8 +28,8 @@ public:
     virtual std::unique_ptr<MediaPlayer> createMediaPlayer(QWidget* parent) = 0;
     virtual std::unique_ptr<MovieControl> createMovie(QWidget* parent) = 0;
     virtual std::unique_ptr<WebBrowser> createBrowser(QWidget* parent) = 0;
-    // The control window's tray icon (the desktop's own tray by default).
-    virtual std::unique_ptr<TrayIcon> createTrayIcon() { return createRealTrayIcon(); }
+    // The control window's tray icon.
+    virtual std::unique_ptr<TrayIcon> createTrayIcon() = 0;
 
     // The program's folder, without a closing separator. Every file of the station lies below it.
     QString appPath() const { return appPath_; }
@@ -48,7 +48,6 @@ private:
 
 inline Platform& platform() { return Platform::current(); }
 
-// The real platform: Qt, libmpv, WebEngine and X11.
-std::unique_ptr<Platform> createRealPlatform();
+// The real platform (Qt, libmpv, WebEngine and X11) is made by createRealPlatform() of platform/real.
 
 } // namespace station

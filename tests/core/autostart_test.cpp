@@ -1,5 +1,5 @@
 // The start-with-login entry the desktop service writes for "My App".
-#include "platform/x11_autostart.h"
+#include "platform/desktop/x11_autostart.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

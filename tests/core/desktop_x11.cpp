@@ -1,6 +1,6 @@
 // The X11 desktop services on a real X server: hot keys from another client's focus, a key another program holds,
 // the hidden cursor, the taskbar.
-#include "platform/x11_desktop.h"
+#include "platform/desktop/x11_desktop.h"
 #include <QDir>
 #include <QPainter>
 #include <QWidget>

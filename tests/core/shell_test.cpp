@@ -2,7 +2,7 @@
 #include "core/frmAbout.h"
 #include "core/frmSettings.h"
 #include "core/output/frmPlayer.h"
-#include "platform/controls_statusbar.h"
+#include "platform/qt/controls_statusbar.h"
 #include "station_fixture.h"
 #include "core/shared/shared.h"
 #include <QAction>

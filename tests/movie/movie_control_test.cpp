@@ -1,7 +1,7 @@
 // The movie control without a display: pictures, and what it does with no movie or an unreadable one.
-#include "platform/movie_page.h"
-#include "platform/movie_picture.h"
-#include "platform/movie_real.h"
+#include "platform/movie/movie_page.h"
+#include "platform/movie/movie_picture.h"
+#include "platform/movie/movie_real.h"
 #include "support/fake_platform.h"
 #include "swf_fixtures.h"
 #include <QBuffer>

@@ -1,5 +1,5 @@
 // The movie control with real rendering: Ruffle in Qt WebEngine and pictures, on an X display.
-#include "platform/movie_real.h"
+#include "platform/movie/movie_real.h"
 #include "swf_fixtures.h"
 #include <QDeadlineTimer>
 #include <QGuiApplication>

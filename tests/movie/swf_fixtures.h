@@ -1,6 +1,6 @@
 #pragma once
 // Movies made for the tests with our own writer.
-#include "platform/swf_writer.h"
+#include "platform/movie/swf_writer.h"
 #include <QByteArray>
 #include <QColor>
 #include <QFile>

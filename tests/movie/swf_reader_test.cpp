@@ -1,6 +1,6 @@
 // The platform's own reading of movie headers, and the writer it is checked against.
-#include "platform/swf_header.h"
-#include "platform/swf_host.h"
+#include "platform/movie/swf_header.h"
+#include "platform/movie/swf_host.h"
 #include "swf_fixtures.h"
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

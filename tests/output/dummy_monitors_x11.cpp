@@ -2,6 +2,7 @@
 // The test starts the server, then runs itself again on that display as a child that moves the output window.
 // Where the server cannot start here the test skips itself.
 #include "core/output/frmPlayer.h"
+#include "platform/real/real_platform.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The real player where no OpenGL context can be made (the offscreen platform): it decodes without a picture and
 // keeps the item's timing, its end and its failures.
 #include "media_clips.h"
-#include "platform/mpv_player.h"
+#include "platform/media/mpv_player.h"
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
 // The output window on the real player and a real X display: clips made with ffmpeg at test time.
 #include "core/output/crawler_values.h"
+#include "platform/real/real_platform.h"
 #include "core/output/frmPlayer.h"
 #include "core/output/output_hooks.h"
 #include "media_clips.h"
 #include "platform/forms.h"
-#include "platform/mpv_player.h"
+#include "platform/media/mpv_player.h"
 #include "platform/platform.h"
 #include <QApplication>
 #include <QDialog>
@@ -228,7 +229,8 @@ TEST_F(RealOutput, PauseSeekAndResumeLandWhereAsked)
     EXPECT_LT(pl.currentPosition(), 3.6);   // resumed from 3.0, not from the pause point
 }
 
-TEST_F(RealOutput, BrokenFilesGiveNoDialogAndNoHang)
+// A broken item gives no dialog and no hang: it counts as ended, and the next item is asked for.
+TEST_F(RealOutput, BrokenFilesGiveNoDialogAndEndLikeAnyItem)
 {
     auto& c = MediaClips::get();
     const QString good = c.clip(3);
@@ -236,19 +238,13 @@ TEST_F(RealOutput, BrokenFilesGiveNoDialogAndNoHang)
     auto& w = shownWindow();
     auto& pl = player(w);
     oneAfterAnother = true;
-    for (const QString& bad : {c.missing(), c.empty(), c.text()}) {
+    for (const QString& bad : {c.missing(), c.empty(), c.text(), c.truncated()}) {
+        const int nexts = playNexts;
         w.MainPlay(bad);
-        ASSERT_TRUE(waitFor([&] { return pl.playState() == psReady; })) << bad.toStdString();
-        EXPECT_TRUE(pl.status().startsWith(QStringLiteral("Cannot play"))) << pl.status().toStdString();
+        ASSERT_TRUE(waitFor([&] { return playNexts == nexts + 1; })) << bad.toStdString() << ": " << pl.status().toStdString();
+        EXPECT_EQ(pl.playState(), psMediaEnded) << bad.toStdString();
         EXPECT_TRUE(noDialogShown());
-        EXPECT_EQ(pl.currentPosition(), 0);
     }
-    // A truncated file either fails or plays what it has and ends.
-    w.MainPlay(c.truncated());
-    ASSERT_TRUE(waitFor([&] { return pl.playState() == psReady || pl.playState() == psMediaEnded; }));
-    EXPECT_TRUE(noDialogShown());
-    const int nextsAfterBroken = playNexts;
-    EXPECT_LE(nextsAfterBroken, 1);   // only an item that played to its end goes on
     // The player still plays a good file afterwards.
     w.MainPlay(good);
     ASSERT_TRUE(waitFor([&] { return pl.currentPosition() > 0.3; }));

@@ -1,4 +1,5 @@
 // The crawler strip and the side-ad panel of the output window.
+#include "core/output/crawl_step.h"
 #include "core/output/crawler_strip.h"
 #include "output_fixture.h"
 
@@ -195,6 +196,35 @@ TEST_F(Strip, SideAdKeepsTheDesignWidth)
 {
     window().SideAd();
     EXPECT_EQ(window().PicSide->width(), 161);   // 2415 twips
+}
+
+} // namespace
+} // namespace station::testing
+
+namespace station::testing {
+namespace {
+
+// The step alone: moves by the speed (a negative speed moves right), and asks for the next ad only once the left
+// edge lies beyond the picture's width left of the strip.
+TEST(CrawlStepRule, MovesUntilThePictureIsWhollyOut)
+{
+    struct {
+        double left, width, speed;
+        CrawlStep expected;
+    } cases[] = {
+        {0, 9000, 100, {-100, false}},
+        {-9000, 9000, 100, {-9100, false}},   // exactly its width out: one more move
+        {-9100, 9000, 100, {-9100, true}},
+        {-9001, 9000, 0, {-9001, true}},
+        {500, 0, 15, {485, false}},
+        {-1, 0, 15, {-1, true}},              // no picture: the next ad at once
+        {-50, 9000, -20, {-30, false}},
+    };
+    for (const auto& c : cases) {
+        const CrawlStep s = crawlStep(c.left, c.width, c.speed);
+        EXPECT_EQ(s.left, c.expected.left) << c.left << " " << c.width << " " << c.speed;
+        EXPECT_EQ(s.nextAd, c.expected.nextAd) << c.left << " " << c.width << " " << c.speed;
+    }
 }
 
 } // namespace

@@ -1,1 +1,1 @@
-station_test(output LIBS station_output)
+station_test(output LIBS station_output station_platform_media)

@@ -1,5 +1,5 @@
 #include "overlays/clsSWFHeaderParser.h"
-#include "platform/swf_writer.h"
+#include "platform/movie/swf_writer.h"
 #include "support/fake_platform.h"
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/controls_filelist.h"
+#include "platform/qt/controls_filelist.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

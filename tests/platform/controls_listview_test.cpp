@@ -1,4 +1,4 @@
-#include "platform/controls_listview.h"
+#include "platform/qt/controls_listview.h"
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTest>

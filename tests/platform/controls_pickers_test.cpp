@@ -1,4 +1,4 @@
-#include "platform/controls_pickers.h"
+#include "platform/qt/controls_pickers.h"
 #include <QTest>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/controls_slider.h"
+#include "platform/qt/controls_slider.h"
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>

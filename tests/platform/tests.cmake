@@ -1,1 +1,1 @@
-station_test(platform LIBS station_platform)
+station_test(platform LIBS station_platform_qt)

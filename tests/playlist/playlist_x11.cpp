@@ -1,11 +1,12 @@
 // The playlist manager on the real player and a real X display: a folder of clips made with ffmpeg at test time
 // plays on the output window one after another.
 #include "core/output/frmPlayer.h"
+#include "platform/real/real_platform.h"
 #include "output/media_clips.h"
 #include "core/output/output_hooks.h"
 #include "core/playlist/frmPlaylist.h"
 #include "platform/forms.h"
-#include "platform/mpv_player.h"
+#include "platform/media/mpv_player.h"
 #include "platform/platform.h"
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "core/shared/net_conn.h"
-#include "platform/net_connectivity.h"
+#include "platform/desktop/net_connectivity.h"
 #include "support/fake_platform.h"
 #include <QDir>
 #include <QFile>

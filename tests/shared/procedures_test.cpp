@@ -1,5 +1,5 @@
 #include "core/shared/procedures.h"
-#include "platform/controls_listview.h"
+#include "platform/qt/controls_listview.h"
 #include "support/fake_platform.h"
 #include <QDir>
 #include <QFile>

@@ -1,1 +1,1 @@
-station_test(shared LIBS station_shared)
+station_test(shared LIBS station_shared station_platform_desktop)

@@ -1,6 +1,8 @@
 // The main of every test program: a QApplication on the offscreen platform (or on the X display for the tests
 // that need a real one), the numeric locale that libmpv needs, then GoogleTest.
-#include "../../src/platform/web_engine_setup.h"
+#ifdef STATION_WEB_TEST
+#include "platform/web/web_engine_setup.h"
+#endif
 #include <QApplication>
 #include <clocale>
 #include <cstring>
@@ -27,7 +29,9 @@ int main(int argc, char** argv)
         mkdir(dir.constData(), 0700);
         qputenv("XDG_RUNTIME_DIR", dir);
     }
+#ifdef STATION_WEB_TEST
     station::setupWebEngine();   // before the QApplication, as Qt WebEngine requires
+#endif
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     return RUN_ALL_TESTS();

@@ -1,5 +1,6 @@
 #include "frmPlayer.h"
 #include "crawler_strip.h"
+#include "crawl_step.h"
 #include "crawler_values.h"
 #include "end_of_item.h"
 #include "output_hooks.h"
@@ -340,11 +341,12 @@ void frmPlayer::SideAd()
 
 void frmPlayer::Timer1_Timer()
 {
-    if (picLeft_ < -tw::Width(Pic)) {
+    const CrawlStep step = crawlStep(picLeft_, tw::Width(Pic), number(CrawlSpeed));
+    if (step.nextAd) {
         if (auto& next = outputhooks::hooks().crawlerNextAd) next();
         return;
     }
-    setPicLeft(picLeft_ - number(CrawlSpeed));
+    setPicLeft(step.left);
 }
 
 void frmPlayer::Timer4_Timer()

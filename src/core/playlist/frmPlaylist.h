@@ -5,7 +5,7 @@
 // manager's lists and fields into them and hands the operator's actions back (frmPlaylist.cpp).
 #include "core/playlist/playlist_manager.h"
 #include "platform/clock.h"
-#include "platform/controls.h"
+#include "platform/qt/controls.h"
 #include "platform/media_player.h"
 #include <QWidget>
 #include <memory>

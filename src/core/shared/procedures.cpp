@@ -1,6 +1,6 @@
 #include "procedures.h"
 #include "app_title.h"
-#include "platform/controls.h"
+#include "platform/qt/controls.h"
 #include "platform/platform.h"
 #include "screen.h"
 #include <QDir>

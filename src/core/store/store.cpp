@@ -1,6 +1,6 @@
 #include "core/store/store.h"
 
-#include "platform/platform.h"
+#include "core/appfolder/app_folder.h"
 
 namespace station {
 
@@ -21,7 +21,7 @@ IniFile* app = nullptr;
 IniFile* tv = nullptr;
 IniFile* radio = nullptr;
 
-QString underApp(const QString& sub) { return platform().appPath() + QLatin1Char('/') + sub; }
+QString underApp(const QString& sub) { return appFolder() + QLatin1Char('/') + sub; }
 } // namespace
 
 IniFile& IniSett() { return storeObject(sett); }

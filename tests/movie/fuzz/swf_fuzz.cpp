@@ -3,7 +3,7 @@
 //   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang && ninja -C build-fuzz fuzz_swf_readers
 //   build-fuzz/tests/fuzz_swf_readers -max_total_time=60
 #include "overlays/clsSWFHeaderParser.h"
-#include "platform/swf_header.h"
+#include "platform/movie/swf_header.h"
 #include <QByteArray>
 #include <QString>
 #include <sys/mman.h>

@@ -1,6 +1,6 @@
 #pragma once
 // The real clock and window timers, on Qt's event loop.
-#include "clock.h"
+#include "platform/clock.h"
 #include <QElapsedTimer>
 
 namespace station {

@@ -6,7 +6,7 @@
 //   cursor        a display count like the system's; below 0 the cursor is hidden over the whole screen (XFixes)
 //   screen saver  the server's screen saver and DPMS switched off or on; monitor power off through DPMS
 // Window-level services (on top, moving, shapes, opacity, click-through) go through Qt's own X11 window handling.
-#include "desktop.h"
+#include "platform/desktop.h"
 #include <QHash>
 #include <QList>
 #include <memory>

@@ -2,7 +2,7 @@
 // The media player on libmpv. The picture is drawn through mpv's render API into an OpenGL window of its own; where no OpenGL
 // context can be made (the offscreen platform) mpv decodes without a video output, so timing, positions and the end
 // of an item behave the same. Events are drained on the user-interface thread.
-#include "media_player.h"
+#include "platform/media_player.h"
 #include <QObject>
 #include <QPointer>
 #include <QWidget>

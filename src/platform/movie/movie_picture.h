@@ -1,6 +1,6 @@
 #pragma once
 // Pictures in the movie control: JPEG, PNG, BMP and GIF (animated too), drawn with the control's scale mode.
-#include "movie_control.h"
+#include "platform/movie_control.h"
 #include <QColor>
 #include <QImage>
 #include <QMovie>

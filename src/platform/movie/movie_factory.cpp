@@ -1,4 +1,4 @@
-#include "device_factories.h"
+#include "platform/device_factories.h"
 #include "movie_real.h"
 
 namespace station {

@@ -1,5 +1,5 @@
 #pragma once
-#include "connectivity.h"
+#include "platform/connectivity.h"
 
 namespace station {
 

@@ -1,10 +1,11 @@
 // The platform the program runs on: Qt's clock and dialogs, the screens, the routing table, and the devices.
-#include "device_factories.h"
-#include "net_connectivity.h"
-#include "platform.h"
-#include "qt_clock.h"
-#include "qt_dialogs.h"
-#include "qt_monitors.h"
+#include "platform/device_factories.h"
+#include "platform/desktop/net_connectivity.h"
+#include "real_platform.h"
+#include "platform/controls_tray.h"
+#include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_monitors.h"
 #include <QCoreApplication>
 
 namespace station {
@@ -25,6 +26,7 @@ public:
     }
     std::unique_ptr<MovieControl> createMovie(QWidget* parent) override { return createRealMovie(parent); }
     std::unique_ptr<WebBrowser> createBrowser(QWidget* parent) override { return createRealBrowser(parent); }
+    std::unique_ptr<TrayIcon> createTrayIcon() override { return createRealTrayIcon(); }
 
 private:
     QtClock clock_;

@@ -3,7 +3,7 @@
 // ActionScript 2 movies play inside a generated host movie that reports their frames and reaches their variables;
 // ActionScript 3 movies take their frame count from the header and their current frame from the time played.
 // Frame counters are cached here, so reading them costs nothing.
-#include "movie_control.h"
+#include "platform/movie_control.h"
 #include "movie_page.h"
 #include "swf_header.h"
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 #pragma once
-#include "monitors.h"
+#include "platform/monitors.h"
 
 namespace station {
 

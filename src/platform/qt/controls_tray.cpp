@@ -1,4 +1,4 @@
-#include "controls_tray.h"
+#include "platform/controls_tray.h"
 #include <QSystemTrayIcon>
 
 namespace station {

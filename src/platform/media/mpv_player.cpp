@@ -1,5 +1,5 @@
 #include "mpv_player.h"
-#include "media_item.h"
+#include "platform/media_item.h"
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>

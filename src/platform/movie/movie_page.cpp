@@ -1,6 +1,6 @@
 #include "movie_page.h"
 #include "movie_real.h"
-#include "web_engine_setup.h"
+#include "platform/web/web_engine_setup.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>

@@ -1,5 +1,5 @@
-#include "device_factories.h"
-#include "null_devices.h"
+#include "platform/device_factories.h"
+#include "platform/null_devices.h"
 
 namespace station {
 

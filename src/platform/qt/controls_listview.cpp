@@ -1,5 +1,5 @@
 #include "controls_listview.h"
-#include "platform.h"
+#include "platform/platform.h"
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <cmath>
