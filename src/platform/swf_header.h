@@ -1,6 +1,7 @@
 #pragma once
 // What the movie player needs to know of a .swf file before it plays it: size, frame rate, frame count, background
-// colour and whether it is an ActionScript 3 movie. Compressed ("CWS", zlib) movies are inflated as far as needed.
+// colour and whether it is an ActionScript 3 movie. Compressed movies ("CWS", zlib, and "ZWS", LZMA) are unpacked as
+// far as needed.
 // Every read is bounded: a short or hostile file gives an invalid or partial result, never a read past its end.
 #include <QByteArray>
 #include <QColor>
@@ -31,8 +32,20 @@ SwfInfo readSwfInfoFile(const QString& path);
 // True when bytes start like a movie ("FWS", "CWS" or "ZWS").
 bool looksLikeSwf(const QByteArray& bytes);
 
+// How reading the start of a file went.
+enum class FileStart { Read, NotAFile, Empty, Failed };
+// Reads up to maxBytes from the start of the file at path into out. Only a regular file is read: a FIFO, a folder, a
+// device or a socket is NotAFile, found without blocking (a FIFO named like a movie would otherwise hold the
+// user-interface thread until something writes to it). The bytes are copied, never mapped: a file that shrinks under
+// a mapping kills the program when the lost part is touched. Empty: a regular file with nothing in it.
+FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out);
+
 // Inflates a zlib stream, stopping after at most maxOut bytes or at the end of the input; what could be inflated
 // before an error is returned.
 QByteArray inflatePrefix(const char* data, qsizetype size, qsizetype maxOut);
+// Unpacks raw LZMA data as a "ZWS" movie stores it after its 5 bytes of properties, the same way: at most maxOut
+// bytes, and what came out before an error. unpackedSize is the length the movie gives for its body.
+QByteArray unpackLzmaPrefix(const char* props, const char* data, qsizetype size, quint64 unpackedSize,
+                            qsizetype maxOut);
 
 } // namespace station
