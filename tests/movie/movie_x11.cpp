@@ -214,3 +214,42 @@ TEST_F(MovieWindow, PageStartsAgainWhenItsProcessDies)
     EXPECT_EQ(m->totalFrames(), 10);
     ASSERT_TRUE(waitFor([&] { return m->getVariable("text1") == "kept"; }, 5s));
 }
+
+TEST_F(MovieWindow, LzmaMoviesPlayOnTheirOwnStage)
+{
+    // An ActionScript 2 movie plays in the host movie on its own stage and background; an ActionScript 3 one is
+    // played as it is. Both draw their box in the middle of a stage that fills the control.
+    auto as2 = addMovie({0, 0, 200, 100});
+    auto as3 = addMovie({0, 120, 200, 100});
+    win.show();
+    TestMovie movie;
+    movie.packing = swf::Packing::Lzma;
+    movie.background = QColor(0, 110, 0);
+    as2->setMovie(movie.save(path("as2.swf")));
+    movie.actionScript3 = true;
+    movie.background = QColor(0, 0, 110);
+    as3->setMovie(movie.save(path("as3.swf")));
+    EXPECT_EQ(as2->totalFrames(), 10) << "from the header, before the page reports";
+    EXPECT_EQ(as3->totalFrames(), 10);
+    EXPECT_EQ(as3->kind(), RealMovie::Kind::Direct);
+    ASSERT_TRUE(waitFor([&] { return as2->reported(); }, kLoadTimeout)) << "the hosted movie never reported";
+    QRect area = as2->page()->webView()->geometry();
+    auto at = [&](RealMovie& m, QPoint p) { return m.view()->geometry().topLeft() + p - area.topLeft(); };
+    QImage img;
+    bool drawn = waitFor(
+        [&] {
+            img = pageImage(*as2);
+            return !img.isNull() && near(img.pixelColor(at(*as2, {100, 50})), Qt::red)
+                   && near(img.pixelColor(at(*as3, {100, 50})), Qt::red);
+        },
+        10s);
+    ASSERT_TRUE(drawn) << "centres " << img.pixelColor(at(*as2, {100, 50})).name().toStdString() << " "
+                       << img.pixelColor(at(*as3, {100, 50})).name().toStdString();
+    EXPECT_TRUE(near(img.pixelColor(at(*as2, {3, 3})), QColor(0, 110, 0)))
+        << img.pixelColor(at(*as2, {3, 3})).name().toStdString();
+    EXPECT_TRUE(near(img.pixelColor(at(*as3, {3, 3})), QColor(0, 0, 110)))
+        << img.pixelColor(at(*as3, {3, 3})).name().toStdString();
+    // The box is 50 pixels wide on a 200-pixel stage shown in 200 pixels: its edges are where the movie puts them.
+    EXPECT_TRUE(near(img.pixelColor(at(*as2, {78, 50})), Qt::red));
+    EXPECT_TRUE(near(img.pixelColor(at(*as2, {72, 50})), QColor(0, 110, 0)));
+}
