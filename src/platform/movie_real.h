@@ -8,8 +8,8 @@
 #include "movie_page.h"
 #include "swf_header.h"
 #include <QPointer>
-#include <cmath>
 #include <QWidget>
+#include <cmath>
 #include <utility>
 #include <vector>
 

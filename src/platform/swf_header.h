@@ -34,9 +34,9 @@ bool looksLikeSwf(const QByteArray& bytes);
 
 // How reading the start of a file went.
 enum class FileStart { Read, NotAFile, Empty, Failed };
-// Reads up to maxBytes from the start of the file at path into out. Only a regular file is read: a FIFO, a folder, a
-// device or a socket is NotAFile, found without blocking (a FIFO named like a movie would otherwise hold the
-// user-interface thread until something writes to it). The bytes are copied, never mapped: a file that shrinks under
+// Reads up to maxBytes from the start of the file at path into out. Only a regular file is read: a path that cannot
+// be opened (missing, not permitted) or names a FIFO, a folder, a device or a socket is NotAFile, found without
+// blocking (a FIFO named like a movie would otherwise hold the user-interface thread until something writes to it). The bytes are copied, never mapped: a file that shrinks under
 // a mapping kills the program when the lost part is touched. Empty: a regular file with nothing in it.
 FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out);
 
@@ -44,7 +44,8 @@ FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out
 // before an error is returned.
 QByteArray inflatePrefix(const char* data, qsizetype size, qsizetype maxOut);
 // Unpacks raw LZMA data as a "ZWS" movie stores it after its 5 bytes of properties, the same way: at most maxOut
-// bytes, and what came out before an error. unpackedSize is the length the movie gives for its body.
+// bytes, and what came out before an error. unpackedSize is the length the movie gives for its body, all ones when
+// it is not known (the data then ends with an end marker).
 QByteArray unpackLzmaPrefix(const char* props, const char* data, qsizetype size, quint64 unpackedSize,
                             qsizetype maxOut);
 
