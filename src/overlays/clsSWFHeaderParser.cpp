@@ -1,12 +1,10 @@
 #include "clsSWFHeaderParser.h"
 #include "platform/platform.h"
-#include <QFile>
+#include "platform/file_start.h"
+#include <algorithm>
 #include <cmath>
-#include <fcntl.h>
+#include <cstring>
 #include <limits>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace station {
 
@@ -27,47 +25,27 @@ int pixels(uint32_t min, uint32_t max)
 
 } // namespace
 
-clsSWFHeaderParser::~clsSWFHeaderParser() { release(); }
-
-void clsSWFHeaderParser::release()
-{
-    if (view_) munmap(const_cast<unsigned char*>(view_), size_);
-    view_ = nullptr;
-    size_ = 0;
-}
-
 void clsSWFHeaderParser::OpenSwf(const QString& Path)
 {
-    release();
-    QByteArray name = QFile::encodeName(Path);
-    int fd = Path.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
-        ::close(fd);
-        fd = -1;
+    size_ = 0;
+    open_ = false;
+    // Only the first bytes up to the frame count are ever read. They are copied out at once: the file is free
+    // again at this point, and a file that shrinks or changes afterwards cannot hurt the reader.
+    QByteArray start;
+    switch (readFileStart(Path, qsizetype(head_.size()), start)) {
+    case FileStart::NotAFile: tellOperator("File could not be opened.", "Error Opening File"); return;
+    case FileStart::Empty: tellOperator("Could not create mapping object.", "Error Creating Mapping Object"); return;
+    case FileStart::Failed: tellOperator("Failed to map the file into memory.", "Error Mapping File"); return;
+    case FileStart::Read: break;
     }
-    if (fd < 0) {
-        tellOperator("File could not be opened.", "Error Opening File");
-        return;
-    }
-    if (!S_ISREG(st.st_mode) || st.st_size <= 0) {   // an empty file cannot be mapped
-        ::close(fd);
-        tellOperator("Could not create mapping object.", "Error Creating Mapping Object");
-        return;
-    }
-    void* p = mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);   // the mapping keeps the file's contents reachable
-    if (p == MAP_FAILED) {
-        tellOperator("Failed to map the file into memory.", "Error Mapping File");
-        return;
-    }
-    view_ = static_cast<const unsigned char*>(p);
-    size_ = std::size_t(st.st_size);
+    size_ = std::min(std::size_t(start.size()), head_.size());
+    std::memcpy(head_.data(), start.constData(), size_);
+    open_ = true;
 }
 
 uint8_t clsSWFHeaderParser::byteAt(std::size_t offset) const
 {
-    return view_ && offset < size_ ? view_[offset] : 0;
+    return open_ && offset < size_ ? head_[offset] : 0;
 }
 
 bool clsSWFHeaderParser::CompressionState() const { return byteAt(0) == 'C'; }
@@ -101,7 +79,7 @@ void clsSWFHeaderParser::frameSize(uint32_t& xMin, uint32_t& xMax, uint32_t& yMi
 
 int clsSWFHeaderParser::WidthDimension() const
 {
-    if (!view_) return 0;
+    if (!open_) return 0;
     uint32_t x0, x1, y0, y1;
     frameSize(x0, x1, y0, y1);
     return pixels(x0, x1);
@@ -109,7 +87,7 @@ int clsSWFHeaderParser::WidthDimension() const
 
 int clsSWFHeaderParser::HeightDimension() const
 {
-    if (!view_) return 0;
+    if (!open_) return 0;
     uint32_t x0, x1, y0, y1;
     frameSize(x0, x1, y0, y1);
     return pixels(y0, y1);

@@ -1,8 +1,10 @@
 #pragma once
-// Reads the fixed header of a Flash movie file straight from a read-only memory mapping of the file. Opening a
-// file that cannot be opened or mapped tells the operator in a message box; the reader then reads all zero.
+// Reads the fixed header of a Flash movie file ("FWS" or "CWS"): OpenSwf copies the header's bytes out of the file
+// and lets the file go. A path that names no regular file (missing, a folder, a FIFO, a device), an empty file or
+// a file that cannot be read tells the operator in a message box; the reader then reads all zero.
 // The fields are taken as they stand: a compressed movie's fields after the length are compressed bytes.
 #include <QString>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -11,7 +13,6 @@ namespace station {
 class clsSWFHeaderParser {
 public:
     clsSWFHeaderParser() = default;
-    ~clsSWFHeaderParser();   // unmaps the view, so the file is free again
     clsSWFHeaderParser(const clsSWFHeaderParser&) = delete;
     clsSWFHeaderParser& operator=(const clsSWFHeaderParser&) = delete;
 
@@ -24,15 +25,16 @@ public:
     int FrameCount() const;
     void OpenSwf(const QString& Path);
 
-    bool hasView() const { return view_ != nullptr; }
+    // True once OpenSwf has read the file's header.
+    bool hasView() const { return open_; }
 
 private:
-    uint8_t byteAt(std::size_t offset) const;   // 0 past the end of the file or without a view
+    uint8_t byteAt(std::size_t offset) const;   // 0 past the end of the file or with nothing read
     void frameSize(uint32_t& xMin, uint32_t& xMax, uint32_t& yMin, uint32_t& yMax) const;
-    void release();
 
-    const unsigned char* view_ = nullptr;
+    std::array<unsigned char, 21> head_{};      // bytes 0 to 20: up to the frame count
     std::size_t size_ = 0;
+    bool open_ = false;
 };
 
 } // namespace station

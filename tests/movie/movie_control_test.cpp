@@ -3,12 +3,13 @@
 #include "platform/movie/movie_picture.h"
 #include "platform/movie/movie_real.h"
 #include "support/fake_platform.h"
+#include "support/special_files.h"
+#include "support/wait.h"
 #include "swf_fixtures.h"
 #include <QBuffer>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTest>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ protected:
     MovieControlTest() { parent.resize(200, 100); }
     std::unique_ptr<RealMovie> make(MovieControl::WindowMode mode = MovieControl::WindowMode::Window)
     {
-        auto m = std::make_unique<RealMovie>(&parent);
+        auto m = std::make_unique<RealMovie>(&parent, fp.fakeClock);
         m->view()->setGeometry(0, 0, 200, 100);
         m->setWindowMode(mode);
         return m;
@@ -39,6 +40,16 @@ protected:
     {
         return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
                && std::abs(a.blue() - b.blue()) <= tolerance;
+    }
+    // The frame shown after each step of fake time, from the moment the movie was given.
+    static void expectFrames(FakeClock& clock, MovieControl& m, std::initializer_list<std::pair<int, int>> steps)
+    {
+        qint64 at = 0;
+        for (auto [ms, frame] : steps) {
+            clock.advanceMs(ms - at);
+            at = ms;
+            EXPECT_EQ(m.currentFrame(), frame) << "at " << ms << " ms";
+        }
     }
 
     FakePlatform fp;
@@ -71,10 +82,21 @@ TEST_F(MovieControlTest, UnreadableFilesReadZeroFramesWithoutAMessage)
         {"garbage", fp.writeFile("Media/garbage.jpg", "this is not a picture")},
         {"cut picture", fp.writeFile("Media/cut.png", png.left(30))},
         {"folder", fp.path("Media")},
+        {"fifo", fp.path("Media/pipe.swf")},
+        {"fifo named like a picture", fp.path("Media/pipe.png")},
+        {"socket", fp.path("Media/socket.swf")},
+        {"device", QStringLiteral("/dev/zero")},
     };
+    // None of these may hold the program: a FIFO is not even opened for reading in a way that waits for a writer.
+    ASSERT_TRUE(makeFifo(fp.path("Media/pipe.swf")));
+    ASSERT_TRUE(makeFifo(fp.path("Media/pipe.png")));
+    SocketFile socket(fp.path("Media/socket.swf"));
+    ASSERT_TRUE(socket.ok());
     for (const auto& c : cases) {
         auto m = make();
+        FifoRescue swfRescue(fp.path("Media/pipe.swf")), pngRescue(fp.path("Media/pipe.png"));
         m->setMovie(c.path);
+        EXPECT_FALSE(swfRescue.rescued() || pngRescue.rescued()) << c.name << ": blocked opening a FIFO";
         EXPECT_EQ(m->movie(), c.path) << c.name;   // the path is kept all the same
         EXPECT_EQ(m->totalFrames(), 0) << c.name;
         EXPECT_EQ(m->currentFrame(), 0) << c.name;
@@ -120,8 +142,12 @@ TEST_F(MovieControlTest, TransparentModeLeavesTheSurroundingsClear)
 
 TEST_F(MovieControlTest, AnimatedGifPlaysItsFramesAndKeepsPlayingWhenGivenAgain)
 {
+    // QMovie steps through the frames on its own real timers: this test waits on real time.
     QString convert = QStandardPaths::findExecutable("convert");
-    if (convert.isEmpty()) GTEST_SKIP() << "ImageMagick is not installed";
+    if (convert.isEmpty()) {
+        if (qEnvironmentVariable("CI") == "true") FAIL() << "ImageMagick is not installed";
+        GTEST_SKIP() << "ImageMagick is not installed";
+    }
     QString gif = fp.path("anim.gif");
     ASSERT_EQ(QProcess::execute(convert, {"-delay", "4", "-size", "20x10", "xc:red", "xc:lime", "xc:blue", "xc:white",
                                           "-loop", "0", gif}),
@@ -129,12 +155,12 @@ TEST_F(MovieControlTest, AnimatedGifPlaysItsFramesAndKeepsPlayingWhenGivenAgain)
     auto m = make();
     m->setMovie(gif);
     EXPECT_EQ(m->totalFrames(), 4);
-    QTRY_VERIFY_WITH_TIMEOUT(m->currentFrame() >= 2, 5000);
+    ASSERT_TRUE(waitFor([&] { return m->currentFrame() >= 2; })) << "frame " << m->currentFrame();
     int before = m->currentFrame();
     m->setMovie(gif);   // the side-ad rotation gives the same movie at every step
     EXPECT_EQ(m->currentFrame(), before);
     // It loops: frame 0 comes round again.
-    QTRY_VERIFY_WITH_TIMEOUT(m->currentFrame() == 0, 5000);
+    ASSERT_TRUE(waitFor([&] { return m->currentFrame() == 0; })) << "frame " << m->currentFrame();
 }
 
 TEST(PictureTarget, ScaleModes)
@@ -160,12 +186,28 @@ TEST_F(MovieControlTest, MovieCountsFromItsHeaderUntilThePageReports)
     movie.fps = 25;
     auto m = make();   // its window is never shown: the page cannot run the movie
     m->setMovie(movie.save(fp.path("fifty.swf")));
+    EXPECT_EQ(m->kind(), RealMovie::Kind::Hosted);
     EXPECT_EQ(m->totalFrames(), 50);
-    EXPECT_LT(m->currentFrame(), 5);
     // A control that is not on screen goes on counting at the movie's frame rate, and wraps.
-    QTRY_VERIFY_WITH_TIMEOUT(m->currentFrame() >= 10, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(m->currentFrame() < 5, 5000);
+    expectFrames(fp.fakeClock, *m, {{0, 0}, {399, 9}, {400, 10}, {1999, 49}, {2000, 0}, {2440, 11}});
     EXPECT_TRUE(fp.fakeDialogs.asked.empty());
+}
+
+TEST_F(MovieControlTest, HiddenMovieCarriesOnFromItsLastReport)
+{
+    TestMovie movie;
+    movie.frames = 50;
+    movie.fps = 25;
+    auto m = make();
+    m->setMovie(movie.save(fp.path("fifty.swf")));
+    fp.fakeClock.advanceMs(1000);
+    m->framesReported("5,48");   // the movie itself counts 48 frames and was at its fifth
+    EXPECT_EQ(m->totalFrames(), 48);
+    expectFrames(fp.fakeClock, *m, {{0, 4}, {200, 9}, {1760, 0}});
+
+    m->setLoop(false);            // without looping it stays on its last frame
+    fp.fakeClock.advanceMs(5000);
+    EXPECT_EQ(m->currentFrame(), 47);
 }
 
 TEST_F(MovieControlTest, ActionScript3MovieCountsFromTheHeaderAndTheClock)
@@ -173,15 +215,37 @@ TEST_F(MovieControlTest, ActionScript3MovieCountsFromTheHeaderAndTheClock)
     swf::Writer w(10, {100, 100}, 50);
     w.setFileAttributes(true, false);
     for (int i = 0; i < 20; ++i) w.showFrame();
-    QString path = fp.writeFile("as3.swf", w.finish(true));
+    QString path = fp.writeFile("as3.swf", w.finish(swf::Packing::Zlib));
     auto m = make();
     m->setMovie(path);
     EXPECT_EQ(m->kind(), RealMovie::Kind::Direct);
     EXPECT_EQ(m->totalFrames(), 20);
-    QTRY_VERIFY_WITH_TIMEOUT(m->currentFrame() >= 15, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(m->currentFrame() < 5, 5000);   // it loops
-    m->setVariable("text1", "x");                              // not reachable in such a movie: ignored
+    expectFrames(fp.fakeClock, *m, {{0, 0}, {300, 15}, {399, 19}, {400, 0}});   // it loops
+    m->setVariable("text1", "x");                                                 // not reachable in such a movie: ignored
     EXPECT_EQ(m->getVariable("text1"), "");
+}
+
+TEST_F(MovieControlTest, LzmaMoviesPlayLikeTheOthers)
+{
+    // Their header gives the kind of movie, its frame count and its frame rate as the other kinds' do.
+    struct { const char* name; bool as3; RealMovie::Kind kind; } cases[] = {
+        {"ActionScript 2", false, RealMovie::Kind::Hosted},
+        {"ActionScript 3", true, RealMovie::Kind::Direct},
+    };
+    for (const auto& c : cases) {
+        TestMovie movie;
+        movie.packing = swf::Packing::Lzma;
+        movie.actionScript3 = c.as3;
+        movie.frames = 30;
+        movie.fps = 30;
+        auto m = make();
+        m->setMovie(movie.save(fp.path(QStringLiteral("zws-%1.swf").arg(c.as3))));
+        EXPECT_EQ(m->kind(), c.kind) << c.name;
+        EXPECT_EQ(m->totalFrames(), 30) << c.name;
+        EXPECT_DOUBLE_EQ(m->frameRate(), 30) << c.name;
+        fp.fakeClock.advanceMs(500);
+        EXPECT_EQ(m->currentFrame(), 15) << c.name;
+    }
 }
 
 TEST_F(MovieControlTest, SharedViewCoversOnlyTheVisibleControlsAndKeepsTheWindowsOrder)
@@ -208,7 +272,7 @@ TEST_F(MovieControlTest, SharedViewCoversOnlyTheVisibleControlsAndKeepsTheWindow
     ASSERT_TRUE(page);
     EXPECT_EQ(left->page(), page);
     QRegion expected = QRegion(0, 140, 320, 40) + QRegion(0, 140, 40, 100) + QRegion(280, 140, 40, 100);
-    QTRY_COMPARE(page->coveredRegion(), expected);
+    ASSERT_TRUE(waitFor([&] { return page->coveredRegion() == expected; }));
     const QObjectList& kids = win.children();
     QWidget* view = page->webView();
     EXPECT_GT(kids.indexOf(view), kids.indexOf(&strip));
@@ -216,9 +280,10 @@ TEST_F(MovieControlTest, SharedViewCoversOnlyTheVisibleControlsAndKeepsTheWindow
 
     // An end panel hidden (no end movie) gives its place back to the picture.
     right->view()->hide();
-    QTRY_COMPARE(page->coveredRegion(), QRegion(0, 140, 320, 40) + QRegion(0, 140, 40, 100));
+    expected = QRegion(0, 140, 320, 40) + QRegion(0, 140, 40, 100);
+    ASSERT_TRUE(waitFor([&] { return page->coveredRegion() == expected; }));
     // Nothing visible: the view goes away altogether.
     strip.hide();
-    QTRY_VERIFY(page->coveredRegion().isEmpty());
+    ASSERT_TRUE(waitFor([&] { return page->coveredRegion().isEmpty(); }));
     EXPECT_TRUE(view->isHidden());
 }

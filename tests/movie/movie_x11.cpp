@@ -1,7 +1,7 @@
 // The movie control with real rendering: Ruffle in Qt WebEngine and pictures, on an X display.
 #include "platform/movie/movie_real.h"
+#include "support/wait.h"
 #include "swf_fixtures.h"
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QQuickWidget>
 #include <QScreen>
@@ -13,18 +13,9 @@
 
 using namespace station;
 using namespace station::testing;
+using namespace std::chrono_literals;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& cond, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!cond()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(20);   // processes events while waiting
-    }
-    return true;
-}
 
 bool near(QColor a, QColor b, int tolerance = 40)
 {
@@ -33,7 +24,7 @@ bool near(QColor a, QColor b, int tolerance = 40)
 }
 
 // The first start of the web engine may take a few seconds on a loaded machine.
-constexpr int kLoadTimeout = 40000;
+constexpr auto kLoadTimeout = 40s;
 
 // A top-level window holding movie controls, the way the station's windows hold them.
 class MovieWindow : public ::testing::Test {
@@ -88,7 +79,7 @@ TEST_F(MovieWindow, FramesAdvanceAndWrap)
             highest = std::max(highest, f);
             return wrapped;
         },
-        10000))
+        10s))
         << "highest frame " << highest;
 }
 
@@ -99,7 +90,7 @@ TEST_F(MovieWindow, ControlsOfOneWindowShareOnePageAndCountTheirOwnFrames)
     win.show();
     TestMovie m40;
     m40.frames = 40;
-    m40.compress = true;
+    m40.packing = swf::Packing::Zlib;
     TestMovie m7;
     m7.frames = 7;
     a->setMovie(m40.save(path("forty.swf")));
@@ -109,7 +100,7 @@ TEST_F(MovieWindow, ControlsOfOneWindowShareOnePageAndCountTheirOwnFrames)
     EXPECT_EQ(a->page(), b->page());
     EXPECT_EQ(win.findChildren<QWebEngineView*>().size(), 1);
     // Giving a control the movie it already plays does not start it again.
-    ASSERT_TRUE(waitFor([&] { return a->currentFrame() >= 10; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return a->currentFrame() >= 10; }, 10s));
     a->setMovie(path("forty.swf"));
     QTest::qWait(200);
     EXPECT_GE(a->currentFrame(), 10);
@@ -128,9 +119,9 @@ TEST_F(MovieWindow, SetVariableChangesTheBoundText)
     // Set at once after the movie, as the ticker does, before the movie has even loaded.
     m->setVariable("_levelO.text1", "Hello Oskel");
     ASSERT_TRUE(waitFor([&] { return m->totalFrames() == 10; }, kLoadTimeout));
-    ASSERT_TRUE(waitFor([&] { return m->getVariable("text1") == "Hello Oskel"; }, 5000)) << m->getVariable("text1").toStdString();
+    ASSERT_TRUE(waitFor([&] { return m->getVariable("text1") == "Hello Oskel"; }, 5s)) << m->getVariable("text1").toStdString();
     m->setVariable("text1", "second news");
-    ASSERT_TRUE(waitFor([&] { return m->getVariable("_level0.text1") == "second news"; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return m->getVariable("_level0.text1") == "second news"; }, 5s));
 }
 
 TEST_F(MovieWindow, TransparentControlShowsOnlyWhatTheMovieDraws)
@@ -151,7 +142,7 @@ TEST_F(MovieWindow, TransparentControlShowsOnlyWhatTheMovieDraws)
             QPoint centre = clear->view()->geometry().center() - area.topLeft();
             return near(img.pixelColor(centre), Qt::red);
         },
-        10000));
+        10s));
     QPoint corner = clear->view()->geometry().topLeft() + QPoint(3, 3) - area.topLeft();
     EXPECT_EQ(img.pixelColor(corner).alpha(), 0) << "the stage around the box is clear";
     QPoint opaqueCorner = opaque->view()->geometry().topLeft() + QPoint(3, 3) - area.topLeft();
@@ -189,7 +180,7 @@ TEST_F(MovieWindow, MovieAndPicturePlayOverMovingVideo)
             img = shot();
             return near(img.pixelColor(origin + movie->view()->geometry().center()), Qt::red);
         },
-        10000));
+        10s));
     EXPECT_TRUE(near(img.pixelColor(origin + picture->view()->geometry().center()), QColor(0, 255, 0)));
     // Around the box and beside the picture the video shows through, still moving.
     QPoint aroundBox = origin + movie->view()->geometry().topLeft() + QPoint(5, 5);
@@ -205,7 +196,7 @@ TEST_F(MovieWindow, MovieAndPicturePlayOverMovingVideo)
             }
             return sawLight && sawDark;
         },
-        5000));
+        5s));
 }
 
 TEST_F(MovieWindow, PageStartsAgainWhenItsProcessDies)
@@ -218,8 +209,47 @@ TEST_F(MovieWindow, PageStartsAgainWhenItsProcessDies)
     m->setVariable("text1", "kept");
     ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
     m->page()->webView()->page()->load(QUrl("chrome://crash"));
-    ASSERT_TRUE(waitFor([&] { return !m->reported(); }, 20000)) << "the page did not die";
+    ASSERT_TRUE(waitFor([&] { return !m->reported(); }, 20s)) << "the page did not die";
     ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
     EXPECT_EQ(m->totalFrames(), 10);
-    ASSERT_TRUE(waitFor([&] { return m->getVariable("text1") == "kept"; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return m->getVariable("text1") == "kept"; }, 5s));
+}
+
+TEST_F(MovieWindow, LzmaMoviesPlayOnTheirOwnStage)
+{
+    // An ActionScript 2 movie plays in the host movie on its own stage and background; an ActionScript 3 one is
+    // played as it is. Both draw their box in the middle of a stage that fills the control.
+    auto as2 = addMovie({0, 0, 200, 100});
+    auto as3 = addMovie({0, 120, 200, 100});
+    win.show();
+    TestMovie movie;
+    movie.packing = swf::Packing::Lzma;
+    movie.background = QColor(0, 110, 0);
+    as2->setMovie(movie.save(path("as2.swf")));
+    movie.actionScript3 = true;
+    movie.background = QColor(0, 0, 110);
+    as3->setMovie(movie.save(path("as3.swf")));
+    EXPECT_EQ(as2->totalFrames(), 10) << "from the header, before the page reports";
+    EXPECT_EQ(as3->totalFrames(), 10);
+    EXPECT_EQ(as3->kind(), RealMovie::Kind::Direct);
+    ASSERT_TRUE(waitFor([&] { return as2->reported(); }, kLoadTimeout)) << "the hosted movie never reported";
+    QRect area = as2->page()->webView()->geometry();
+    auto at = [&](RealMovie& m, QPoint p) { return m.view()->geometry().topLeft() + p - area.topLeft(); };
+    QImage img;
+    bool drawn = waitFor(
+        [&] {
+            img = pageImage(*as2);
+            return !img.isNull() && near(img.pixelColor(at(*as2, {100, 50})), Qt::red)
+                   && near(img.pixelColor(at(*as3, {100, 50})), Qt::red);
+        },
+        10s);
+    ASSERT_TRUE(drawn) << "centres " << img.pixelColor(at(*as2, {100, 50})).name().toStdString() << " "
+                       << img.pixelColor(at(*as3, {100, 50})).name().toStdString();
+    EXPECT_TRUE(near(img.pixelColor(at(*as2, {3, 3})), QColor(0, 110, 0)))
+        << img.pixelColor(at(*as2, {3, 3})).name().toStdString();
+    EXPECT_TRUE(near(img.pixelColor(at(*as3, {3, 3})), QColor(0, 0, 110)))
+        << img.pixelColor(at(*as3, {3, 3})).name().toStdString();
+    // The box is 50 pixels wide on a 200-pixel stage shown in 200 pixels: its edges are where the movie puts them.
+    EXPECT_TRUE(near(img.pixelColor(at(*as2, {78, 50})), Qt::red));
+    EXPECT_TRUE(near(img.pixelColor(at(*as2, {72, 50})), QColor(0, 110, 0)));
 }

@@ -19,13 +19,14 @@ struct TestMovie {
     QRectF boxRect{75, 25, 50, 50};   // centred in 200 x 100
     bool movingBox = false;           // the box steps right every frame
     bool textField = false;           // a text field bound to the variable text1
-    bool compress = false;
+    bool actionScript3 = false;       // FileAttributes says ActionScript 3 (the movie has no code)
+    swf::Packing packing = swf::Packing::Plain;
     int version = 8;
 
     QByteArray bytes() const
     {
         swf::Writer w(version, size, fps);
-        w.setFileAttributes(false, false);
+        w.setFileAttributes(actionScript3, false);
         w.setBackground(background);
         int box = w.defineRect(QRectF(QPointF(), boxRect.size()), this->box);
         w.place(box, 1, boxRect.topLeft());
@@ -38,7 +39,7 @@ struct TestMovie {
             if (f > 0 && movingBox) w.move(1, boxRect.topLeft() + QPointF(f, 0));
             w.showFrame();
         }
-        return w.finish(compress);
+        return w.finish(packing);
     }
 
     QString save(const QString& path) const

@@ -1,6 +1,7 @@
 #include "overlays/clsSWFHeaderParser.h"
 #include "platform/movie/swf_writer.h"
 #include "support/fake_platform.h"
+#include "support/special_files.h"
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST_F(SwfHeaderParser, CompressedMovieGivesSignatureVersionAndLength)
 {
     swf::Writer w(9, {320, 240}, 25);
     for (int i = 0; i < 30; ++i) w.showFrame();
-    QByteArray plain = w.finish(false), packed = w.finish(true);
+    QByteArray plain = w.finish(), packed = w.finish(swf::Packing::Zlib);
     parser.OpenSwf(fp.writeFile("packed.swf", packed));
     EXPECT_TRUE(fp.fakeDialogs.asked.empty());
     EXPECT_TRUE(parser.CompressionState());
@@ -138,4 +139,47 @@ TEST_F(SwfHeaderParser, FileCanBeDeletedOnceTheReaderIsGone)
         EXPECT_EQ(p.FrameCount(), 261);
     }
     EXPECT_TRUE(QFile::remove(path));
+}
+
+TEST_F(SwfHeaderParser, AnythingButARegularFileCannotBeOpened)
+{
+    // A FIFO named like a movie must not hold the program until something writes to it; a device or a socket
+    // is no movie either.
+    QString fifo = fp.path("pipe.swf");
+    ASSERT_TRUE(makeFifo(fifo));
+    SocketFile socket(fp.path("socket.swf"));
+    ASSERT_TRUE(socket.ok());
+    fp.writeFile("Movies.swf/a.swf");
+    struct { const char* name; QString path; } cases[] = {
+        {"fifo", fifo},
+        {"folder", fp.path("Movies.swf")},
+        {"device", QStringLiteral("/dev/zero")},
+        {"socket", fp.path("socket.swf")},
+    };
+    for (const auto& c : cases) {
+        fp.fakeDialogs.asked.clear();
+        FifoRescue rescue(fifo);
+        clsSWFHeaderParser p;
+        p.OpenSwf(c.path);
+        EXPECT_FALSE(rescue.rescued()) << c.name << ": the reader blocked opening it";
+        EXPECT_FALSE(p.hasView()) << c.name;
+        ASSERT_EQ(fp.fakeDialogs.asked.size(), 1u) << c.name;
+        EXPECT_EQ(fp.fakeDialogs.asked[0].text, "File could not be opened.") << c.name;
+        EXPECT_EQ(fp.fakeDialogs.asked[0].title, "Error Opening File") << c.name;
+        EXPECT_EQ(p.Version(), 0) << c.name;
+    }
+}
+
+TEST_F(SwfHeaderParser, FileThatShrinksAfterOpeningKeepsTheHeaderRead)
+{
+    // Another program may cut the file short while the reader is alive; reading a field must not fault.
+    QByteArray b = header('F', 6, 11000, 8000, 12, 261);
+    b.append(QByteArray(3 * 4096, 'x'));
+    QString path = fp.writeFile("shrinks.swf", b);
+    parser.OpenSwf(path);
+    ASSERT_TRUE(QFile::resize(path, 0));
+    EXPECT_EQ(parser.Version(), 6);
+    EXPECT_EQ(parser.WidthDimension(), 550);
+    EXPECT_EQ(parser.FrameCount(), 261);
+    EXPECT_TRUE(fp.fakeDialogs.asked.empty());
 }

@@ -1,8 +1,9 @@
 #include "movie_real.h"
 #include "movie_page.h"
 #include "movie_picture.h"
+#include "platform/platform.h"
+#include "platform/qt/qt_clock.h"
 #include "swf_host.h"
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QResizeEvent>
@@ -41,9 +42,18 @@ QString scaleName(MovieControl::ScaleMode m)
     return QStringLiteral("showAll");
 }
 
+Clock& installedClock()
+{
+    if (Platform::installed()) return platform().clock();
+    static QtClock own;
+    return own;
+}
+
 } // namespace
 
-RealMovie::RealMovie(QWidget* parent)
+RealMovie::RealMovie(QWidget* parent) : RealMovie(parent, installedClock()) {}
+
+RealMovie::RealMovie(QWidget* parent, Clock& clock) : clock_(clock)
 {
     auto* v = new MovieView(parent, this);
     picture_ = new MoviePicture(v);
@@ -82,10 +92,9 @@ void RealMovie::setMovie(const QString& path)
     movie_ = path;
     unloadCurrent();
     if (path.isEmpty() || !view_) return;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    QByteArray start = f.read(8);
-    f.close();
+    // Only a regular file is shown: a FIFO or a device given as a movie would hold the program on its first read.
+    QByteArray start;
+    if (readFileStart(path, 8, start) != FileStart::Read) return;
     if (looksLikeSwf(start)) {
         info_ = readSwfInfoFile(path);
         kind_ = info_.valid && info_.as3 ? Kind::Direct : Kind::Hosted;
@@ -98,14 +107,14 @@ void RealMovie::setMovie(const QString& path)
         applyLook();
         picture_->show();
     }
-    playedFor_.start();
+    startedAt_ = clock_.elapsedMicros();
 }
 
 void RealMovie::loadSwf()
 {
     targetLoaded_ = false;
     reportedFrame_ = reportedTotal_ = 0;
-    reportedAt_.invalidate();
+    reportedAt_ = -1;
     if (!page_) {
         page_ = MoviePage::forWidget(view_);
         if (!page_) return;
@@ -158,16 +167,15 @@ int RealMovie::currentFrame() const
     case Kind::Picture: return picture_->currentFrame();
     case Kind::Direct: {
         // The page cannot tell where an ActionScript 3 movie is: count from the time it has played.
-        long long f = (long long)std::floor(playedFor_.elapsed() / 1000.0 * rate);
+        long long f = framesSince(startedAt_, rate);
         return int(loop_ ? f % total : std::min<long long>(f, total - 1));
     }
     case Kind::Hosted: {
         if (!playing_ || onScreen()) return reportedFrame_;
         // A page that is not on screen does not run its movies: the counter goes on as the movie would, from the
         // last frame reported (or from the start).
-        bool reported = reportedAt_.isValid();
-        long long elapsed = reported ? reportedAt_.elapsed() : playedFor_.elapsed();
-        long long f = (reported ? reportedFrame_ : 0) + (long long)std::floor(elapsed / 1000.0 * rate);
+        bool reported = reportedAt_ >= 0;
+        long long f = (reported ? reportedFrame_ : 0) + framesSince(reported ? reportedAt_ : startedAt_, rate);
         return int(loop_ ? f % total : std::min<long long>(f, total - 1));
     }
     case Kind::None: break;
@@ -183,9 +191,9 @@ void RealMovie::framesReported(const QString& text)
     bool ok1 = false, ok2 = false;
     int cur = parts[0].toInt(&ok1), total = parts[1].toInt(&ok2);
     if (!ok1 || !ok2 || total <= 0) return;
-    if (onScreen() || !reportedAt_.isValid()) {
+    if (onScreen() || reportedAt_ < 0) {
         reportedFrame_ = std::clamp(cur - 1, 0, total - 1);
-        reportedAt_.start();
+        reportedAt_ = clock_.elapsedMicros();
     }
     reportedTotal_ = total;
     if (!targetLoaded_) {

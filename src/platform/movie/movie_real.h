@@ -2,13 +2,14 @@
 // The movie control: pictures drawn natively, .swf movies played by Ruffle in the window's shared movie page.
 // ActionScript 2 movies play inside a generated host movie that reports their frames and reaches their variables;
 // ActionScript 3 movies take their frame count from the header and their current frame from the time played.
-// Frame counters are cached here, so reading them costs nothing.
+// Frame counters are cached here, so reading them costs nothing. Time played is measured on the station's clock.
+#include "platform/clock.h"
 #include "platform/movie_control.h"
 #include "movie_page.h"
 #include "swf_header.h"
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,8 @@ class MoviePicture;
 
 class RealMovie : public MovieControl {
 public:
+    RealMovie(QWidget* parent, Clock& clock);
+    // On the installed platform's clock, or on a real clock of its own where no platform is installed.
     explicit RealMovie(QWidget* parent);
     ~RealMovie() override;
     QWidget* view() override { return view_; }
@@ -59,7 +62,13 @@ private:
     void applyLook();
     void flushVariables();
     bool onScreen() const;
+    // Whole frames at `rate` in the time since `micros` on the clock.
+    long long framesSince(qint64 micros, double rate) const
+    {
+        return (long long)std::floor(double(clock_.elapsedMicros() - micros) * rate / 1e6);
+    }
 
+    Clock& clock_;
     QPointer<QWidget> view_;
     MoviePicture* picture_ = nullptr;
     QPointer<MoviePage> page_;
@@ -73,9 +82,10 @@ private:
     bool loop_ = true, playing_ = true, targetLoaded_ = false;
     std::vector<std::pair<QString, QString>> pending_;   // variables set before the movie was there
     std::vector<std::pair<QString, QString>> given_;     // every variable set on this movie, in order
-    // Cached counters: the last report, and when it came (to carry on while the page cannot run the movie).
+    // Cached counters: the last report, and when it came (to carry on while the page cannot run the movie), in
+    // microseconds of the clock; -1 before the first report.
     int reportedFrame_ = 0, reportedTotal_ = 0;
-    QElapsedTimer reportedAt_, playedFor_;
+    qint64 reportedAt_ = -1, startedAt_ = 0;
 };
 
 } // namespace station

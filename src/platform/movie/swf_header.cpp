@@ -2,8 +2,14 @@
 #include "swf_bits.h"
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <fcntl.h>
 #include <limits>
+#include <lzma.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace station {
@@ -12,6 +18,9 @@ namespace {
 
 constexpr qsizetype kHeaderBytesWanted = 64 * 1024;   // enough for the header and the tags of the first frame
 constexpr qsizetype kCompressedReadLimit = 1024 * 1024;
+// "ZWS": signature and version, the unpacked length, the packed length, 5 bytes of LZMA properties, then the data.
+constexpr qsizetype kLzmaPropsAt = 12, kLzmaDataAt = 17;
+constexpr quint64 kUnknownLength = ~quint64(0);
 
 int twipsToPixels(int twips) { return int(std::nearbyint(twips / 20.0)); }   // ties to even (default rounding)
 
@@ -68,6 +77,39 @@ QByteArray inflatePrefix(const char* data, qsizetype size, qsizetype maxOut)
     return out;
 }
 
+QByteArray unpackLzmaPrefix(const char* props, const char* data, qsizetype size, quint64 unpackedSize,
+                            qsizetype maxOut)
+{
+    QByteArray out;
+    if (size <= 0 || maxOut <= 0) return out;
+    lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
+    if (lzma_properties_decode(&filters[0], nullptr, reinterpret_cast<const uint8_t*>(props), 5) != LZMA_OK)
+        return out;
+    filters[0].id = LZMA_FILTER_LZMA1EXT;   // the same properties, with the length below
+    auto* opt = static_cast<lzma_options_lzma*>(filters[0].options);
+    // Only the first maxOut bytes are wanted, and nothing in them can reach further back than that: a smaller
+    // dictionary decodes them alike and keeps a hostile dictionary size from asking for gigabytes.
+    uint32_t wanted = uint32_t(std::min<qsizetype>(maxOut, qsizetype(1) << 30));
+    opt->dict_size = std::max<uint32_t>(LZMA_DICT_SIZE_MIN, std::min(opt->dict_size, wanted));
+    // The data may or may not close with an end marker; it ends at the movie's length when that is known.
+    opt->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
+    opt->ext_size_low = uint32_t(unpackedSize);
+    opt->ext_size_high = uint32_t(unpackedSize >> 32);
+    lzma_stream z = LZMA_STREAM_INIT;
+    lzma_ret rc = lzma_raw_decoder(&z, filters);
+    free(opt);
+    if (rc != LZMA_OK) return out;
+    out.resize(maxOut);
+    z.next_in = reinterpret_cast<const uint8_t*>(data);
+    z.avail_in = std::size_t(size);
+    z.next_out = reinterpret_cast<uint8_t*>(out.data());
+    z.avail_out = std::size_t(maxOut);
+    while (rc == LZMA_OK && z.avail_out > 0 && z.avail_in > 0) rc = lzma_code(&z, LZMA_RUN);
+    out.resize(maxOut - qsizetype(z.avail_out));
+    lzma_end(&z);
+    return out;
+}
+
 SwfInfo readSwfInfo(const QByteArray& bytes)
 {
     SwfInfo info;
@@ -81,7 +123,10 @@ SwfInfo readSwfInfo(const QByteArray& bytes)
     QByteArray body;
     if (info.signature == 'F') body = bytes.mid(8, kHeaderBytesWanted);
     else if (info.signature == 'C') body = inflatePrefix(bytes.constData() + 8, bytes.size() - 8, kHeaderBytesWanted);
-    else return info;   // LZMA: not read here; the player itself can still play it
+    else if (bytes.size() > kLzmaDataAt)
+        body = unpackLzmaPrefix(bytes.constData() + kLzmaPropsAt, bytes.constData() + kLzmaDataAt,
+                                bytes.size() - kLzmaDataAt, info.fileLength > 8 ? info.fileLength - 8 : kUnknownLength,
+                                kHeaderBytesWanted);
 
     auto* d = reinterpret_cast<const unsigned char*>(body.constData());
     swf::BitReader bits(d, std::size_t(body.size()));
@@ -104,12 +149,11 @@ SwfInfo readSwfInfo(const QByteArray& bytes)
 
 SwfInfo readSwfInfoFile(const QString& path)
 {
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
-    QByteArray start = f.read(8);
-    if (!looksLikeSwf(start)) return {};
-    qsizetype more = start[0] == 'F' ? kHeaderBytesWanted + 32 : kCompressedReadLimit;
-    return readSwfInfo(start + f.read(more));
+    QByteArray start;
+    if (readFileStart(path, 8 + kHeaderBytesWanted + 32, start) != FileStart::Read || !looksLikeSwf(start)) return {};
+    // A packed movie needs more of its packed bytes for the same header.
+    if (start[0] != 'F' && readFileStart(path, 8 + kCompressedReadLimit, start) != FileStart::Read) return {};
+    return readSwfInfo(start);
 }
 
 } // namespace station

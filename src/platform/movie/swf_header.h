@@ -1,7 +1,9 @@
 #pragma once
 // What the movie player needs to know of a .swf file before it plays it: size, frame rate, frame count, background
-// colour and whether it is an ActionScript 3 movie. Compressed ("CWS", zlib) movies are inflated as far as needed.
+// colour and whether it is an ActionScript 3 movie. Compressed movies ("CWS", zlib, and "ZWS", LZMA) are unpacked as
+// far as needed.
 // Every read is bounded: a short or hostile file gives an invalid or partial result, never a read past its end.
+#include "platform/file_start.h"
 #include <QByteArray>
 #include <QColor>
 #include <QString>
@@ -31,8 +33,14 @@ SwfInfo readSwfInfoFile(const QString& path);
 // True when bytes start like a movie ("FWS", "CWS" or "ZWS").
 bool looksLikeSwf(const QByteArray& bytes);
 
+
 // Inflates a zlib stream, stopping after at most maxOut bytes or at the end of the input; what could be inflated
 // before an error is returned.
 QByteArray inflatePrefix(const char* data, qsizetype size, qsizetype maxOut);
+// Unpacks raw LZMA data as a "ZWS" movie stores it after its 5 bytes of properties, the same way: at most maxOut
+// bytes, and what came out before an error. unpackedSize is the length the movie gives for its body, all ones when
+// it is not known (the data then ends with an end marker).
+QByteArray unpackLzmaPrefix(const char* props, const char* data, qsizetype size, quint64 unpackedSize,
+                            qsizetype maxOut);
 
 } // namespace station

@@ -2,6 +2,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+#include <lzma.h>
 #include <zlib.h>
 
 namespace station::swf {
@@ -331,23 +332,64 @@ void Writer::showFrame()
     ++frames_;
 }
 
-QByteArray Writer::finish(bool compress) const
+namespace {
+
+QByteArray zlibPacked(const QByteArray& body)
+{
+    uLongf len = compressBound(uLong(body.size()));
+    QByteArray z(qsizetype(len), '\0');
+    compress2(reinterpret_cast<Bytef*>(z.data()), &len, reinterpret_cast<const Bytef*>(body.constData()),
+              uLong(body.size()), 9);
+    z.resize(qsizetype(len));
+    return z;
+}
+
+// The packed length, the 5 bytes of LZMA properties and the raw LZMA data, as a "ZWS" movie stores them after its
+// length. Like the movies the authoring tools write, the data has no end marker: the movie's length tells where it
+// ends. The dictionary is larger than a reader needs for the header, as real movies' dictionaries are.
+QByteArray lzmaPacked(const QByteArray& body)
+{
+    lzma_options_lzma opt;
+    lzma_lzma_preset(&opt, 6);
+    opt.dict_size = 1u << 20;
+    opt.ext_flags = 0;
+    opt.ext_size_low = opt.ext_size_high = 0;
+    lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, &opt}, {LZMA_VLI_UNKNOWN, nullptr}};
+    uint8_t props[5] = {};
+    lzma_filter plain = {LZMA_FILTER_LZMA1, &opt};
+    if (lzma_properties_encode(&plain, props) != LZMA_OK) return {};
+    QByteArray data(body.size() + body.size() / 2 + 1024, '\0');
+    std::size_t written = 0;
+    if (lzma_raw_buffer_encode(filters, nullptr, reinterpret_cast<const uint8_t*>(body.constData()),
+                               std::size_t(body.size()), reinterpret_cast<uint8_t*>(data.data()), &written,
+                               std::size_t(data.size()))
+        != LZMA_OK)
+        return {};
+    data.resize(qsizetype(written));
+    QByteArray out;
+    u32(out, uint32_t(data.size()));
+    out.append(reinterpret_cast<const char*>(props), 5);
+    return out + data;
+}
+
+} // namespace
+
+QByteArray Writer::finish(Packing packing) const
 {
     QByteArray body = rectRecord(0, size_.width() * 20, 0, size_.height() * 20);
     u16(body, int(std::lround(rate_ * 256)) & 0xffff);
     u16(body, frames_);
     body.append(tags_);
     u16(body, 0);   // End
-    QByteArray out(compress ? "CWS" : "FWS");
+    QByteArray out(packing == Packing::Zlib ? "CWS" : packing == Packing::Lzma ? "ZWS" : "FWS");
     out.append(char(version_));
     u32(out, uint32_t(8 + body.size()));
-    if (!compress) return out + body;
-    uLongf len = compressBound(uLong(body.size()));
-    QByteArray z(qsizetype(len), '\0');
-    compress2(reinterpret_cast<Bytef*>(z.data()), &len, reinterpret_cast<const Bytef*>(body.constData()),
-              uLong(body.size()), 9);
-    z.resize(qsizetype(len));
-    return out + z;
+    switch (packing) {
+    case Packing::Plain: break;
+    case Packing::Zlib: return out + zlibPacked(body);
+    case Packing::Lzma: return out + lzmaPacked(body);
+    }
+    return out + body;
 }
 
 } // namespace station::swf

@@ -37,6 +37,9 @@ private:
     QByteArray code_;
 };
 
+// How the body of a finished movie is stored: as it is ("FWS"), zlib-compressed ("CWS") or LZMA-compressed ("ZWS").
+enum class Packing { Plain, Zlib, Lzma };
+
 // Indices of the movie-clip properties for GetProperty and SetProperty.
 enum class Property { X = 0, Y = 1, CurrentFrame = 4, TotalFrames = 5, Alpha = 6, Visible = 7, FramesLoaded = 12 };
 
@@ -57,8 +60,8 @@ public:
     void doAction(const Actions& actions);
     void showFrame();
     int frameCount() const { return frames_; }
-    // The finished movie ("FWS"), or "CWS" with a zlib-compressed body.
-    QByteArray finish(bool compress = false) const;
+    // The finished movie, its body packed as asked.
+    QByteArray finish(Packing packing = Packing::Plain) const;
 
     // A raw tag, for tests that build odd movies.
     void tag(int code, const QByteArray& body);

@@ -1,0 +1,39 @@
+#include "file_start.h"
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace station {
+
+FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out)
+{
+    out.clear();
+    if (path.isEmpty()) return FileStart::NotAFile;
+    QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return FileStart::NotAFile;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileStart::NotAFile;
+    }
+    out.resize(std::max<qsizetype>(maxBytes, 0));
+    qsizetype got = 0;
+    bool failed = false;
+    while (got < out.size()) {
+        ssize_t n = ::pread(fd, out.data() + got, std::size_t(out.size() - got), off_t(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        got += n;
+    }
+    ::close(fd);
+    out.resize(got);
+    if (failed && got == 0) return FileStart::Failed;
+    return got == 0 && maxBytes > 0 ? FileStart::Empty : FileStart::Read;
+}
+
+} // namespace station
