@@ -81,7 +81,7 @@ bool defaultRoute6(const QByteArray& file, const QByteArray& sysNet, char* ifnam
     while (!found && std::fgets(line, sizeof line, f)) {
         // The kernel writes the destination as 32 hex digits and its prefix length right after: most lines are no
         // default route and are passed over without parsing them.
-        if (line[0] && line[32] == ' ' && !(line[33] == '0' && line[34] == '0')) continue;
+        if (std::strlen(line) > 35 && line[32] == ' ' && !(line[33] == '0' && line[34] == '0')) continue;
         unsigned prefix = 1, rflags = 0;
         if (std::sscanf(line, "%*s %x %*s %*s %*s %*s %*s %*s %x %63s", &prefix, &rflags, ifname) != 3) continue;
         if (prefix != 0 || !(rflags & kRouteUp) || (rflags & kRouteReject)) continue;
