@@ -88,6 +88,17 @@ const MenuRow kMenu[] = {
     {1, "Exit", "mnuTrayExit", "", 0},
 };
 
+// Qt ticks or unticks a checkable entry by itself before its handler runs. A switch that changes nothing (a feature
+// not there yet, an internet feature while offline) would keep that mark, so after every click the mark is set
+// from the feature's own state.
+void showMark(frmMid& m, const QString& name)
+{
+    QAction* a = m.mnu(name);
+    if (!a || !a->isCheckable()) return;
+    if (const FeatureSwitch* s = findSwitch(name)) a->setChecked(s->flag(m));
+    else if (name == QLatin1String("mnuMasking")) a->setChecked(m.m_Masking);
+}
+
 } // namespace
 
 void frmMid::buildMenus()
@@ -129,10 +140,11 @@ void frmMid::click(const QString& name)
 {
     if (const FeatureSwitch* s = findSwitch(name)) {
         Switch(*s);
-        return;
+    } else {
+        auto it = handlers_.constFind(name);
+        if (it != handlers_.constEnd() && *it) (*it)();
     }
-    auto it = handlers_.constFind(name);
-    if (it != handlers_.constEnd() && *it) (*it)();
+    showMark(*this, name);
 }
 
 void frmMid::wireHandlers()

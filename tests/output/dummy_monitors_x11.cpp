@@ -1,8 +1,9 @@
 // MoveTo on two real monitors: an Xorg server with the dummy driver and a second output switched on with xrandr.
 // The test starts the server, then runs itself again on that display as a child that moves the output window.
-// Where the server cannot start here the test skips itself.
+// Where the server cannot start here the test skips itself; on the CI machine (CI=true) it fails instead.
 #include "core/output/frmPlayer.h"
 #include "platform/real/real_platform.h"
+#include "core/store/ini_file.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include <QCoreApplication>
@@ -126,12 +127,33 @@ TEST(DummyXorg, MoveToTwoLandsTheOutputWindowOnTheSecondMonitor)
             w.MoveTo(2);
             EXPECT_FALSE(w.isMaximised());
             // Restored to its design size (1030 x 768), centred in the work area, capped at its width.
-            QTest::qWaitFor([&] { return w.screen() && w.screen()->geometry() == second; }, 3000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w.screen() && w.screen()->geometry() == second; }, 3000));
             EXPECT_TRUE(second.contains(w.geometry().center()));
             EXPECT_EQ(w.pos(), QPoint(1280, 0));
             EXPECT_EQ(w.screen()->geometry(), second);
+            // The re-layout two seconds after the load keeps the window on the monitor it was placed on.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Timer4->isEnabled(); }, 5000)) << "no re-layout";
+            EXPECT_EQ(w.pos(), QPoint(1280, 0));
+            EXPECT_EQ(w.screen()->geometry(), second);
+            EXPECT_EQ(w.size(), QSize(1030, 768));
             w.MoveTo(2);                                       // already there: nothing changes
             EXPECT_EQ(w.pos(), QPoint(1280, 0));
+            // Its place is recorded once it has settled.
+            IniFile record;
+            record.setFilePath(dir.filePath(QStringLiteral("Window.ini")));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !record.ReadValue(QStringLiteral("frmPlayer"), QStringLiteral("Left")).isEmpty(); }, 5000))
+                << "the place was not recorded";
+        }
+        {
+            // The next load opens the window maximised on the monitor it was left on.
+            Forms::unload<frmPlayer>();
+            auto& w = Forms::get<frmPlayer>();
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
+            EXPECT_TRUE(w.isMaximised());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w.geometry() == second; }, 3000)) << "not on the second monitor";
+            EXPECT_EQ(w.screen()->geometry(), second);
             w.MoveTo(1);
             EXPECT_EQ(w.pos(), QPoint((1280 - 1030) / 2, 0));
         }
@@ -141,7 +163,10 @@ TEST(DummyXorg, MoveToTwoLandsTheOutputWindowOnTheSecondMonitor)
     }
     DummyXorg server;
     const QString why = server.start();
-    if (!why.isEmpty()) GTEST_SKIP() << "no two-monitor X server here: " << why.toStdString();
+    if (!why.isEmpty()) {
+        if (qgetenv("CI") == "true") FAIL() << "no two-monitor X server on the CI machine: " << why.toStdString();
+        GTEST_SKIP() << "no two-monitor X server here: " << why.toStdString();
+    }
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -149,6 +149,47 @@ TEST_F(Monitors, TheWindowKeepsTheListItMadeOnItsFirstMove)
     EXPECT_EQ(w.geometry(), QRect(0, 0, 1030, 768));
 }
 
+// The re-layout 2000 ms after the load puts a window that is not maximised at the top-left corner of the monitor it
+// was placed on, not at the first monitor's.
+TEST_F(Monitors, ReLayoutKeepsThePlacedWindowOnItsMonitor)
+{
+    struct {
+        const char* what;
+        bool maximised;
+        QList<int> moves;
+        QPoint at;
+    } cases[] = {
+        {"maximised, to the second", true, {2}, {1920, 0}},
+        {"normal, to the second", false, {2}, {1920, 0}},
+        {"to the second and back", true, {2, 1}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        auto& w = window();
+        if (!c.maximised) {
+            w.setMaximised(false);
+            w.move(100, 50);
+        }
+        for (int m : c.moves) w.MoveTo(m);
+        pf.fakeClock.advanceMs(2000);
+        EXPECT_FALSE(w.Timer4->isEnabled()) << c.what;
+        EXPECT_EQ(w.pos(), c.at) << c.what;
+        EXPECT_EQ(w.size(), QSize(1030, 768)) << c.what;
+        EXPECT_EQ(w.PicMedia->size(), QSize(1030, 768)) << c.what;
+        Forms::unload<frmPlayer>();
+    }
+}
+
+// A click on the up-next panel runs the re-layout again later: the window stays on its monitor then too.
+TEST_F(Monitors, LaterReLayoutKeepsTheWindowOnItsMonitor)
+{
+    auto& w = window();
+    pf.fakeClock.advanceMs(2000);
+    w.MoveTo(2);
+    w.picNext_Click();
+    pf.fakeClock.advanceMs(2000);
+    EXPECT_EQ(w.pos(), QPoint(1920, 0));
+}
+
 TEST_F(Monitors, PlacementPanelFindsNoMonitor)
 {
     frmOutputSett panel;

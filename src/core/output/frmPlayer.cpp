@@ -182,11 +182,12 @@ void frmPlayer::Form_Load()
                                          [] { if (auto& next = outputhooks::hooks().videoAdNextAd) next(); });
     strip_ = std::make_unique<CrawlerStrip>(*this);
     win = std::make_unique<FormExtender>(this, QStringLiteral("frmPlayer"));
-    win->SetRecordPosition(false);
 
-    // The design size, at the top-left corner of the virtual screen; the window opens maximised.
+    // The design size, at the top-left corner of the virtual screen or at the place recorded last; the window opens
+    // maximised on that place's monitor.
     resize(twipsToPixels(kDesignWidth, tw::perPixelX()), twipsToPixels(kDesignHeight, tw::perPixelY()));
     move(pf.monitors().virtualScreen().topLeft());
+    nameRecordFile();
     setMaximised(true);
 
     // The players draw their pictures in windows of their own on the display; whatever lies over a picture must be
@@ -232,7 +233,9 @@ void frmPlayer::LoadLayout()
 {
     // Every step reads the window's size afresh; a step that cannot be done leaves its control as it was.
     paintBlack(this);
-    if (!isMaximised()) move(0, 0);
+    // To the top-left corner of the monitor the window was placed on: the screen's corner would take an output
+    // placed on the TV back to the first monitor.
+    if (!isMaximised()) move(ownMonitor().topLeft());
 
     auto W = [this] { return tw::Width(this); };
     auto H = [this] { return tw::Height(this); };
@@ -256,7 +259,7 @@ void frmPlayer::LoadLayout()
     if (AdPlayer) place(AdPlayer->view(), 0, 0, W(), H() + kPlayerExtra);
     if (picNext) tw::move(picNext, W() + tw::Width(picNext), (H() - tw::Height(picNext)) / 2);
     SetHeight();
-    // The window records no position of its own: MoveTo places it on its monitor at start-up.
+    nameRecordFile();
 }
 
 void frmPlayer::MainPlay(const QString& path, double startSeconds)

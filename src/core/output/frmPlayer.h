@@ -63,8 +63,8 @@ public:
     std::unique_ptr<MovieControl> FlashRight;   // strip right end panel
     std::unique_ptr<MovieControl> FlashSideAd;  // side-ad movie
 
-    // Keeps the window on top when asked (masking). The window's place comes from MoveTo at start-up, not from a
-    // recorded position.
+    // Keeps the window on top when asked (masking) and records the window's place in Window.ini beside the
+    // program, so that the output opens on the same monitor after a restart.
     std::unique_ptr<FormExtender> win;
 
     std::unique_ptr<Timer> Timer1;         // crawler scroll step: logical ticks of 15.625 ms (interval 1 ms)
@@ -103,6 +103,8 @@ protected:
 private:
     friend class CrawlerStrip;
     void LoadLayout();
+    void nameRecordFile();
+    QRect ownMonitor() const;   // the monitor the window mostly lies on; (0, 0) and empty when it lies on none
     void restack();
     void stripPressed(QMouseEvent* e);
     void stripMoved(QMouseEvent* e);

@@ -3,6 +3,7 @@
 #include "placement.h"
 #include "twips_geometry.h"
 #include "core/convert/convert.h"
+#include "core/shared/form_extender.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include <QComboBox>
@@ -76,6 +77,31 @@ void frmPlayer::MoveTo(int monitor)
     target = monitors_->Monitor(monitor);
     if (isMaximised()) setMaximised(false);
     if (target) centreInWorkArea(*this, *target);
+}
+
+QRect frmPlayer::ownMonitor() const
+{
+    const QRect r(pos(), size());
+    QRect best;
+    qint64 bestArea = 0;
+    for (const MonitorInfo& m : platform().monitors().list()) {
+        const QRect i = m.monitor.intersected(r);
+        const qint64 area = i.isEmpty() ? 0 : qint64(i.width()) * i.height();
+        if (area > bestArea) best = m.monitor, bestArea = area;
+    }
+    return best;
+}
+
+// The load names the window's record file, and the re-layout names it again. Only the first naming reads the
+// record: the re-layout must not take the window back to where it was before MoveTo placed it. The window has its
+// design size whenever it is not maximised, so of the record only the place is taken.
+void frmPlayer::nameRecordFile()
+{
+    const QString file = platform().path(QStringLiteral("Window.ini"));
+    if (!win || win->RecordFile() == file) return;
+    const QSize design = size();
+    win->SetRecordFile(file);
+    resize(design);
 }
 
 frmOutputSett::frmOutputSett() : QWidget(nullptr, Qt::Tool)

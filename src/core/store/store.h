@@ -1,6 +1,9 @@
 #pragma once
 // The eight process-wide store objects and the binders that point them at their files below the program's folder.
 // A store object is created on its first use (a binder, a read or a write) and lives until the process ends.
+// A binder that takes a name refuses one that is not a single name inside its folder (a "/" or a backslash, "."
+// or "..", a NUL): its store is then bound to no file, reads give their defaults and writes write nothing, and the
+// refusal is said once on standard error.
 #include "core/store/ini_file.h"
 
 namespace station {
