@@ -157,6 +157,7 @@ TEST_F(Layers, LoadLayoutSizesEveryLayerToTheWindow)
     // (16200 - 3615) / 2 = 6292.5 twips = 419.5 px -> 420.
     EXPECT_EQ(w.picNext->y(), 420);
     EXPECT_EQ(w.lblChannelName->pos(), QPoint(40, 24));
+    EXPECT_DOUBLE_EQ(w.lblChannelName->font().pointSizeF(), 14.25);   // not rounded to 14
 }
 
 TEST_F(Layers, ReLayoutTwoSecondsAfterLoadFollowsTheFinalSize)
