@@ -210,11 +210,12 @@ TEST_F(Layers, PressOnTheWindowDragsItButNotOnALayer)
                         Qt::NoModifier);
     QApplication::sendEvent(w.PicMedia, &onLayer);
     EXPECT_TRUE(pf.fakeDesktop.moves.isEmpty());
-    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        pf.fakeDesktop.buttons = b;   // the operator holds the button while the press is handled
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), b, b, Qt::NoModifier);
         QApplication::sendEvent(&w, &press);
     }
-    EXPECT_EQ(pf.fakeDesktop.moves, (QList<QWidget*>{&w, &w}));
+    EXPECT_EQ(pf.fakeDesktop.moves, (QList<QWidget*>{&w, &w, &w}));
 }
 
 TEST_F(Layers, UnloadedWindowComesBackLaidOut)
