@@ -1,4 +1,5 @@
 // The station program: the splash window first; everything else follows from it.
+#include "core/control_font.h"
 #include "core/frmLoad.h"
 #include "platform/real/real_platform.h"
 #include "platform/forms.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     station::setupWebEngine();
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");   // libmpv needs the C numeric locale
+    station::useControlFont();
     // The control window only hides when closed: the program ends through Exit alone.
     QApplication::setQuitOnLastWindowClosed(false);
     auto platform = station::createRealPlatform();

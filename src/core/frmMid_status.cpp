@@ -3,26 +3,12 @@
 #include "frmMid.h"
 #include "platform/qt/controls_statusbar.h"
 #include "platform/platform.h"
-#include <QLocale>
-#include <QRegularExpression>
 
 namespace station {
 
-namespace {
-
-// The system's time text: its long time format without the time zone.
-QString systemTimeText(const QTime& t)
-{
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
-    return QLocale::system().toString(t, format.trimmed());
-}
-
-} // namespace
-
 void frmMid::Timer1_Timer()
 {
-    Panel->setPanelText(1, systemTimeText(platform().clock().now().time()));
+    Panel->setPanelText(1, convert::timeText(platform().clock().now().time()));
     ShowStatus();
 }
 

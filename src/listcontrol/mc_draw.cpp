@@ -1,4 +1,5 @@
 #include "mc_draw.h"
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -222,18 +223,174 @@ void Surface::focusRect(int l, int t, int r, int b)
     }
 }
 
-void Surface::text(const QString& s, const QRect& rect, int align, const QFont& font, QRgb colour)
+namespace {
+
+// The window system's text format flags.
+enum : unsigned {
+    DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_BOTTOM = 0x8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20,
+    DT_EXPANDTABS = 0x40, DT_TABSTOP = 0x80, DT_NOCLIP = 0x100, DT_EXTERNALLEADING = 0x200, DT_CALCRECT = 0x400,
+    DT_NOPREFIX = 0x800, DT_PATH_ELLIPSIS = 0x4000, DT_END_ELLIPSIS = 0x8000, DT_RTLREADING = 0x20000,
+    DT_WORD_ELLIPSIS = 0x40000, DT_HIDEPREFIX = 0x100000, DT_PREFIXONLY = 0x200000,
+};
+
+struct TextLine {
+    QString text;
+    int underline = -1;   // the character marked by "&", -1 for none
+};
+
+// "&x" shows x marked, "&&" shows "&"; a "&" at the end stays as it is.
+TextLine takePrefixes(const QString& s)
 {
-    if (s.isEmpty() || rect.width() <= 0 || rect.height() <= 0) return;
+    TextLine out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u'&' && i + 1 < s.size()) {
+            ++i;
+            if (s[i] != u'&' && out.underline < 0) out.underline = int(out.text.size());
+        }
+        out.text += s[i];
+    }
+    return out;
+}
+
+class TextMeasure {
+public:
+    TextMeasure(const QFont& f, bool expandTabs, int tabChars)
+        : fm_(f), expandTabs_(expandTabs), tab_(std::max(1, tabChars) * fm_.averageCharWidth())
+    {
+    }
+    // Width of s drawn from x = 0, tabs going to the next tab stop when they are expanded.
+    double width(const QString& s) const
+    {
+        if (!expandTabs_ || !s.contains(u'\t')) return fm_.horizontalAdvance(s);
+        double x = 0;
+        const QStringList parts = s.split(u'\t');
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0) x = (std::floor(x / tab_) + 1) * tab_;
+            x += fm_.horizontalAdvance(parts[i]);
+        }
+        return x;
+    }
+    bool expandTabs() const { return expandTabs_; }
+    double tab() const { return tab_; }
+    const QFontMetricsF& fm() const { return fm_; }
+
+private:
+    QFontMetricsF fm_;
+    bool expandTabs_;
+    double tab_;
+};
+
+// Breaks a line between words so that each piece fits the width; a word wider than the width keeps a line of its
+// own. The blanks at a break are dropped.
+QList<TextLine> wrapLine(const TextLine& line, double width, const TextMeasure& m)
+{
+    QList<TextLine> out;
+    const QString& t = line.text;
+    qsizetype start = 0;
+    while (start < t.size()) {
+        qsizetype end = t.size();
+        if (m.width(t.mid(start)) > width) {
+            qsizetype lastBreak = -1;
+            for (qsizetype i = start; i < t.size(); ++i) {
+                if (t[i] != u' ') continue;
+                if (m.width(t.mid(start, i - start)) > width) break;
+                lastBreak = i;
+            }
+            if (lastBreak < 0) {   // the first word alone is too wide
+                lastBreak = t.indexOf(u' ', start);
+                if (lastBreak < 0) lastBreak = t.size();
+            }
+            end = lastBreak;
+        }
+        TextLine piece{t.mid(start, end - start), -1};
+        if (line.underline >= start && line.underline < end) piece.underline = int(line.underline - start);
+        out << piece;
+        start = end;
+        while (start < t.size() && t[start] == u' ') ++start;
+    }
+    if (out.isEmpty()) out << line;
+    return out;
+}
+
+} // namespace
+
+void Surface::text(const QString& s, const QRect& rect, unsigned flags, const QFont& font, QRgb colour)
+{
+    int tabChars = 8;
+    if (flags & DT_TABSTOP) {
+        // The second byte holds the tab size instead of flags.
+        tabChars = int((flags >> 8) & 0xFF);
+        flags &= ~0xFF00u;
+    }
+    if (flags & DT_CALCRECT) return;   // measures only, draws nothing
+    if (s.isEmpty()) return;
+    const TextMeasure m(font, flags & DT_EXPANDTABS, tabChars);
+    const double left = rect.left(), right = rect.right() + 1.0, top = rect.top(), bottom = rect.bottom() + 1.0;
+
+    // The lines: broken at line ends unless single line, then between words when asked to.
+    QStringList raw;
+    if (flags & DT_SINGLELINE) raw << s;
+    else raw = QString(s).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').split(u'\n');
+    QList<TextLine> lines;
+    for (const QString& r : raw) {
+        TextLine line = (flags & DT_NOPREFIX) ? TextLine{r, -1} : takePrefixes(r);
+        if (flags & DT_HIDEPREFIX) line.underline = -1;
+        if ((flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE)) lines << wrapLine(line, right - left, m);
+        else lines << line;
+    }
+    // Lines too wide for the rectangle end in an ellipsis when asked to.
+    const unsigned ellipsis = flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS);
+    if (ellipsis) {
+        const Qt::TextElideMode mode = (flags & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight;
+        for (TextLine& l : lines) {
+            if (m.width(l.text) <= right - left) continue;
+            l.text = m.fm().elidedText(l.text, mode, right - left);
+            if (l.underline >= l.text.size() - 1) l.underline = -1;
+        }
+    }
+
+    double lineHeight = m.fm().height();
+    if (flags & DT_EXTERNALLEADING) lineHeight += std::max(0.0, m.fm().leading());
+    double y = top;
+    if (flags & DT_SINGLELINE) {
+        if (flags & DT_BOTTOM) y = bottom - lineHeight;
+        else if (flags & DT_VCENTER) y = top + (bottom - top - lineHeight) / 2;
+    }
+
     QPainter p(&img_);
     p.setFont(font);
     p.setPen(QColor::fromRgb(colour));
-    p.setClipRect(rect);
-    int flags = Qt::AlignTop | Qt::TextDontClip;
-    if (align & 1) flags |= Qt::AlignHCenter;
-    else if (align & 2) flags |= Qt::AlignRight;
-    else flags |= Qt::AlignLeft;
-    p.drawText(rect, flags, s);
+    if (!(flags & DT_NOCLIP)) p.setClipRect(rect);
+    const int direction = (flags & DT_RTLREADING) ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
+    for (const TextLine& l : lines) {
+        const double w = m.width(l.text);
+        double x = left;
+        if (flags & DT_RIGHT) x = right - w;
+        else if (flags & DT_CENTER) x = (left + right - w) / 2;
+        x = std::floor(x);
+        if (!(flags & DT_PREFIXONLY)) {
+            if (m.expandTabs() && l.text.contains(u'\t')) {
+                double at = 0;
+                const QStringList parts = l.text.split(u'\t');
+                for (qsizetype i = 0; i < parts.size(); ++i) {
+                    if (i > 0) at = (std::floor(at / m.tab()) + 1) * m.tab();
+                    p.drawText(QRectF(x + at, y, 1e6, lineHeight), Qt::AlignLeft | Qt::AlignTop | direction, parts[i]);
+                    at += m.fm().horizontalAdvance(parts[i]);
+                }
+            } else {
+                p.drawText(QRectF(x, y, std::max(w, 1.0) + 1, lineHeight), Qt::AlignLeft | Qt::AlignTop | direction,
+                           l.text);
+            }
+        }
+        if (l.underline >= 0) {
+            const double ux = x + m.width(l.text.left(l.underline));
+            const double uw = m.fm().horizontalAdvance(l.text.mid(l.underline, 1));
+            const double uy = std::floor(y + m.fm().ascent() + std::max(1.0, m.fm().underlinePos()));
+            p.fillRect(QRectF(std::floor(ux), uy, std::max(1.0, std::round(uw)), std::max(1.0, m.fm().lineWidth())),
+                       QColor::fromRgb(colour));
+        }
+        y += lineHeight;
+    }
 }
 
 } // namespace station::mc

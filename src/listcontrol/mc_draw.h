@@ -46,8 +46,12 @@ public:
     void rectangle(int l, int t, int r, int b, QRgb outline, QRgb fill);
     // The dotted focus frame: inverts every other pixel of the frame (right and bottom edge excluded).
     void focusRect(int l, int t, int r, int b);
-    // Text in the rectangle, clipped to it, transparent background. align: 0 left, 1 centred, 2 right.
-    void text(const QString& s, const QRect& rect, int align, const QFont& font, QRgb colour);
+    // Text in the rectangle with a transparent background, laid out by the window system's text format flags:
+    // horizontal (1 centred, 2 right) and single-line vertical (4 centred, 8 bottom) alignment, line breaks (0x20
+    // single line, 0x10 between words), tabs (0x40 expanded, 0x80 with their size in the second byte), 0x100 no
+    // clipping, 0x200 external leading, 0x400 measure only, "&" marking the next character unless 0x800, 0x4000,
+    // 0x8000 and 0x40000 ellipses, 0x20000 right-to-left reading, 0x100000 hidden and 0x200000 only the marks.
+    void text(const QString& s, const QRect& rect, unsigned flags, const QFont& font, QRgb colour);
     void fill(QRgb colour) { img_.fill(colour); }
     void pixel(int x, int y, QRgb colour);
 

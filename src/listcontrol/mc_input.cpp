@@ -36,36 +36,90 @@ int vbShift(Qt::KeyboardModifiers m)
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 
-// The window system's key codes for Qt's keys.
-int virtualKey(int key)
+// The window system's key code of a key, as a US keyboard gives it: the code names the key, not the character, so
+// Shift+1 is the key 1 and the keypad's keys have codes of their own. A key the window system has no code for
+// reports 255.
+int virtualKey(int key, Qt::KeyboardModifiers mods)
 {
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
+    const bool keypad = mods & Qt::KeypadModifier;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? 96 + (key - Qt::Key_0) : key;
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Print: return 44;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Menu: return 93;
-    default: return 0;
+    struct Code {
+        int key, vk;
+    };
+    static const Code keypadCodes[] = {
+        {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107}, {Qt::Key_Minus, 109}, {Qt::Key_Period, 110},
+        {Qt::Key_Comma, 110},    {Qt::Key_Slash, 111}, {Qt::Key_Enter, 13},
+    };
+    if (keypad)
+        for (const Code& c : keypadCodes)
+            if (c.key == key) return c.vk;
+    static const Code codes[] = {
+        {Qt::Key_Cancel, 3}, {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9}, {Qt::Key_Backtab, 9}, {Qt::Key_Clear, 12},
+        {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Shift, 16}, {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},
+        {Qt::Key_AltGr, 18}, {Qt::Key_Pause, 19}, {Qt::Key_CapsLock, 20}, {Qt::Key_Escape, 27}, {Qt::Key_Space, 32},
+        {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35}, {Qt::Key_Home, 36}, {Qt::Key_Left, 37},
+        {Qt::Key_Up, 38}, {Qt::Key_Right, 39}, {Qt::Key_Down, 40}, {Qt::Key_Select, 41}, {Qt::Key_Printer, 42},
+        {Qt::Key_Execute, 43}, {Qt::Key_Print, 44}, {Qt::Key_SysReq, 44}, {Qt::Key_Insert, 45},
+        {Qt::Key_Delete, 46}, {Qt::Key_Help, 47},
+        // The characters of the digit row, shifted.
+        {Qt::Key_ParenRight, '0'}, {Qt::Key_Exclam, '1'}, {Qt::Key_At, '2'}, {Qt::Key_NumberSign, '3'},
+        {Qt::Key_Dollar, '4'}, {Qt::Key_Percent, '5'}, {Qt::Key_AsciiCircum, '6'}, {Qt::Key_Ampersand, '7'},
+        {Qt::Key_Asterisk, '8'}, {Qt::Key_ParenLeft, '9'},
+        {Qt::Key_Meta, 91}, {Qt::Key_Super_L, 91}, {Qt::Key_Super_R, 92}, {Qt::Key_Menu, 93}, {Qt::Key_Sleep, 95},
+        {Qt::Key_NumLock, 144}, {Qt::Key_ScrollLock, 145},
+        {Qt::Key_Back, 166}, {Qt::Key_Forward, 167}, {Qt::Key_Refresh, 168}, {Qt::Key_Stop, 169},
+        {Qt::Key_Search, 170}, {Qt::Key_Favorites, 171}, {Qt::Key_HomePage, 172}, {Qt::Key_VolumeMute, 173},
+        {Qt::Key_VolumeDown, 174}, {Qt::Key_VolumeUp, 175}, {Qt::Key_MediaNext, 176}, {Qt::Key_MediaPrevious, 177},
+        {Qt::Key_MediaStop, 178}, {Qt::Key_MediaPlay, 179}, {Qt::Key_MediaTogglePlayPause, 179},
+        {Qt::Key_LaunchMail, 180}, {Qt::Key_LaunchMedia, 181}, {Qt::Key_Launch0, 182}, {Qt::Key_Launch1, 183},
+        // The punctuation keys, either character.
+        {Qt::Key_Semicolon, 186}, {Qt::Key_Colon, 186}, {Qt::Key_Equal, 187}, {Qt::Key_Plus, 187},
+        {Qt::Key_Comma, 188}, {Qt::Key_Less, 188}, {Qt::Key_Minus, 189}, {Qt::Key_Underscore, 189},
+        {Qt::Key_Period, 190}, {Qt::Key_Greater, 190}, {Qt::Key_Slash, 191}, {Qt::Key_Question, 191},
+        {Qt::Key_QuoteLeft, 192}, {Qt::Key_AsciiTilde, 192}, {Qt::Key_BracketLeft, 219}, {Qt::Key_BraceLeft, 219},
+        {Qt::Key_Backslash, 220}, {Qt::Key_Bar, 220}, {Qt::Key_BracketRight, 221}, {Qt::Key_BraceRight, 221},
+        {Qt::Key_Apostrophe, 222}, {Qt::Key_QuoteDbl, 222},
+        {Qt::Key_Play, 250}, {Qt::Key_Zoom, 251},
+    };
+    for (const Code& c : codes)
+        if (c.key == key) return c.vk;
+    return 255;
+}
+
+// The character code a key press gives to KeyPress, or -1 when it gives none. Ctrl with a letter or one of a few
+// signs gives a control code (Ctrl+A 1 ... Ctrl+Z 26); Alt combinations give no character.
+int keyAscii(const QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const bool ctrl = mods & Qt::ControlModifier, alt = mods & Qt::AltModifier;
+    const int key = e->key();
+    if (alt) return -1;
+    if (ctrl) {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z) return key - Qt::Key_A + 1;
+        switch (key) {
+        case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 27;
+        case Qt::Key_Backslash: case Qt::Key_Bar: return 28;
+        case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 29;
+        case Qt::Key_AsciiCircum: return 30;
+        case Qt::Key_Underscore: return 31;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_Return: case Qt::Key_Enter: return 10;
+        case Qt::Key_Backspace: return 127;
+        default: return -1;
+        }
     }
+    switch (key) {
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    default: break;
+    }
+    const QString t = e->text();
+    if (t.isEmpty() || !t.at(0).isPrint()) return -1;
+    const char16_t c = t.at(0).unicode();
+    return c < 256 ? int(c) : int('?');   // the ANSI code page has no code for the others
 }
 
 // The control's own pointer: a pointing hand of 32 x 32 pixels whose hot spot is the finger's tip at (4, 0).
@@ -336,15 +390,12 @@ void McListBox::mouseDoubleClickEvent(QMouseEvent* e)
 void McListBox::keyPressEvent(QKeyEvent* e)
 {
     noteInput(e->modifiers(), keyButtons_);
-    int k = virtualKey(e->key());
+    int k = virtualKey(e->key(), e->modifiers());
     QPointer<McListBox> self(this);
-    if (k) UserControl_KeyDown(k, vbShift(e->modifiers()));
+    UserControl_KeyDown(k, vbShift(e->modifiers()));
     if (!self) return;
-    const QString t = e->text();
-    if (!t.isEmpty() && t.at(0).unicode() < 256 && !(e->modifiers() & Qt::ControlModifier)) {
-        int ascii = t.at(0).unicode();
-        UserControl_KeyPress(ascii);
-    }
+    int ascii = keyAscii(e);
+    if (ascii >= 0) UserControl_KeyPress(ascii);
     e->accept();
 }
 
@@ -352,8 +403,7 @@ void McListBox::keyReleaseEvent(QKeyEvent* e)
 {
     noteInput(e->modifiers(), keyButtons_);
     if (e->isAutoRepeat()) return;
-    const int k = virtualKey(e->key());
-    if (k) UserControl_KeyUp(k, vbShift(e->modifiers()));
+    UserControl_KeyUp(virtualKey(e->key(), e->modifiers()), vbShift(e->modifiers()));
     e->accept();
 }
 

@@ -221,6 +221,7 @@ private:
     int textHeight(const QFont& f) const;
     void DoEvents();
     int frameWidth() const;
+    bool verticalBarOnLeft() const;
     void relayout();
     void layoutChanged();
     void attachBars();

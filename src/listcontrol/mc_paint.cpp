@@ -161,7 +161,7 @@ void McListBox::DrawItemText(const QString& text, int x, int y)
     f.setBold(surfaceBold_);
     const int th = textHeight(f);
     const QRect r(QPoint(x + 5, R((rowHeight_ - th) / 2.0 + y)), QPoint(image_.width() - 1, rowHeight_ + y - 1));
-    Surface(image_).text(text, r, textAlignment_, f, textColour_);
+    Surface(image_).text(text, r, unsigned(textAlignment_), f, textColour_);
 }
 
 void McListBox::DrawItemIcon(const QPixmap& pic, int x, int y, int w, int h)

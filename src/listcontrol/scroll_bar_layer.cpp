@@ -145,20 +145,23 @@ void ScrollBarLayer::action(int bar, int qtAction)
     push(bar);
 }
 
-QRect ScrollBarLayer::layout(const QRect& inner)
+QRect ScrollBarLayer::layout(const QRect& inner, bool verticalOnLeft)
 {
     const int ext = extent();
     const bool h = info_[0].shown, v = info_[1].shown;
     QRect client = inner;
-    if (v) client.setRight(inner.right() - ext);
+    if (v) {
+        if (verticalOnLeft) client.setLeft(inner.left() + ext);
+        else client.setRight(inner.right() - ext);
+    }
     if (h) client.setBottom(inner.bottom() - ext);
     if (QScrollBar* w = info_[1].widget) {
         w->setVisible(v);
-        if (v) w->setGeometry(inner.right() - ext + 1, inner.top(), ext, client.height());
+        if (v) w->setGeometry(verticalOnLeft ? inner.left() : inner.right() - ext + 1, inner.top(), ext, client.height());
     }
     if (QScrollBar* w = info_[0].widget) {
         w->setVisible(h);
-        if (h) w->setGeometry(inner.left(), inner.bottom() - ext + 1, client.width(), ext);
+        if (h) w->setGeometry(client.left(), inner.bottom() - ext + 1, client.width(), ext);
     }
     if (client.width() < 0) client.setWidth(0);
     if (client.height() < 0) client.setHeight(0);

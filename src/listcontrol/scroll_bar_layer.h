@@ -44,8 +44,9 @@ public:
     QScrollBar* widget(int bar) const { return info_[idx(bar)].widget; }
     int extent() const;
 
-    // Places the shown bars along the right and bottom edge of inner; returns what is left (the client area).
-    QRect layout(const QRect& inner);
+    // Places the shown bars along the right (or left) and bottom edge of inner; returns what is left (the client
+    // area).
+    QRect layout(const QRect& inner, bool verticalOnLeft = false);
 
     std::function<void(int bar, int code)> onScroll;    // a scroll message from a bar, with its scroll code
     std::function<void()> onShownChanged;               // a bar was shown or hidden: the client area changed

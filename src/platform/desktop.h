@@ -23,14 +23,18 @@ public:
     virtual int showCursor(bool show) = 0;
     virtual QPoint cursorPos() const = 0;
     virtual void setCursorPos(const QPoint& p) = 0;
-    virtual bool leftButtonDown() const = 0;
+    // The mouse buttons held at this moment, whichever window they were pressed on.
+    virtual Qt::MouseButtons mouseButtons() const = 0;
+    bool leftButtonDown() const { return mouseButtons() & Qt::LeftButton; }
 
     virtual void setStartWithLogin(const QString& name, const QString& program) = 0;
     virtual void setScreenSaverActive(bool active) = 0;
     virtual void monitorPowerOff() = 0;
 
     virtual void keepOnTop(QWidget* window, bool onTop) = 0;
-    virtual void startSystemMove(QWidget* window) = 0;  // drag by the mouse until the button is released
+    // The window follows the mouse, whichever button is held, until the buttons are released; returns then. Does
+    // nothing when no button is held.
+    virtual void startSystemMove(QWidget* window) = 0;
     // Everything of the key colour becomes see-through (click-through too).
     virtual void setColorKey(QWidget* window, const QColor& key) = 0;
     virtual void setOpacity(QWidget* window, double opacity) = 0;   // 0..1

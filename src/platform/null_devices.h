@@ -18,7 +18,7 @@ public:
     int showCursor(bool show) override { return cursorCount_ += show ? 1 : -1; }
     QPoint cursorPos() const override { return {}; }
     void setCursorPos(const QPoint&) override {}
-    bool leftButtonDown() const override { return false; }
+    Qt::MouseButtons mouseButtons() const override { return Qt::NoButton; }
     void setStartWithLogin(const QString&, const QString&) override {}
     void setScreenSaverActive(bool) override {}
     void monitorPowerOff() override {}

@@ -140,6 +140,17 @@ TEST(DateText, SystemShortDateWithFourDigitYear)
     }
 }
 
+TEST(TimeText, SystemLongTimeFormatWithoutTheZone)
+{
+    const QString text = timeText(QTime(21, 5, 7));
+    EXPECT_TRUE(text.contains(QStringLiteral("05:07"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLocale::system().toString(QDateTime::currentDateTime(), QStringLiteral("t"))));
+    EXPECT_EQ(timeText(QTime()), QString());
+    if (QLocale::system().language() == QLocale::C) {
+        EXPECT_EQ(text, QStringLiteral("21:05:07"));
+    }
+}
+
 TEST(Flags, TextsAndReadBack)
 {
     EXPECT_EQ(boolText(true), QStringLiteral("True"));

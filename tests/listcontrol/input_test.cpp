@@ -75,6 +75,48 @@ TEST_F(InputFixture, KeysAtTheEndsRaiseOnlyTheirEvents)
     EXPECT_EQ(log, (QStringList{"KeyDown 40 0", "KeyUp 40 0", "KeyDown 65 0", "KeyPress 97", "KeyUp 65 0"}));
 }
 
+TEST_F(InputFixture, EveryKeyRaisesKeyDownAndKeyUpWithTheWindowSystemsCode)
+{
+    ten();
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier, pad = Qt::KeypadModifier;
+    struct { int key; Qt::KeyboardModifiers mods; int code, shift; } cases[] = {
+        {Qt::Key_A, none, 65, 0},          {Qt::Key_5, none, 53, 0},           {Qt::Key_5, pad, 101, 0},
+        {Qt::Key_Exclam, shift, 49, 1},    {Qt::Key_Semicolon, none, 186, 0},  {Qt::Key_Plus, pad, 107, 0},
+        {Qt::Key_Plus, shift, 187, 1},     {Qt::Key_Slash, none, 191, 0},      {Qt::Key_BracketLeft, none, 219, 0},
+        {Qt::Key_F13, none, 124, 0},       {Qt::Key_NumLock, none, 144, 0},    {Qt::Key_Super_L, none, 91, 0},
+        {Qt::Key_Menu, none, 93, 0},       {Qt::Key_VolumeUp, none, 175, 0},   {Qt::Key_Delete, none, 46, 0},
+        {Qt::Key_Clear, pad, 12, 0},       {Qt::Key_Eacute, none, 255, 0},
+    };
+    for (auto& c : cases) {
+        record();
+        key(c.key, c.mods);
+        EXPECT_EQ(log, (QStringList{QString("KeyDown %1 %2").arg(c.code).arg(c.shift),
+                                    QString("KeyUp %1 %2").arg(c.code).arg(c.shift)}))
+            << std::hex << c.key;
+    }
+}
+
+TEST_F(InputFixture, KeyPressGivesTheCharacterAndCtrlGivesControlCodes)
+{
+    ten();
+    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+    struct { int key; Qt::KeyboardModifiers mods; const char16_t* text; int ascii; } cases[] = {
+        {Qt::Key_A, none, u"a", 97},          {Qt::Key_A, ctrl, u"a", 1},           {Qt::Key_A, ctrl, u"\x01", 1},
+        {Qt::Key_Z, ctrl | Qt::ShiftModifier, u"Z", 26},                             {Qt::Key_BracketLeft, ctrl, u"", 27},
+        {Qt::Key_Return, ctrl, u"", 10},      {Qt::Key_Return, none, u"\r", 13},    {Qt::Key_Escape, none, u"", 27},
+        {Qt::Key_Backspace, none, u"", 8},    {Qt::Key_Eacute, none, u"\u00e9", 233},
+        {Qt::Key_unknown, none, u"\u20ac", '?'},
+        // No character: Alt combinations, Ctrl with a digit, keys without text.
+        {Qt::Key_A, alt, u"a", -1},           {Qt::Key_1, ctrl, u"1", -1},          {Qt::Key_F1, none, u"", -1},
+    };
+    for (auto& c : cases) {
+        QStringList got;
+        box->KeyPress = [&](int& a) { got << QString::number(a); };
+        key(c.key, c.mods, QString::fromUtf16(c.text));
+        EXPECT_EQ(got, c.ascii < 0 ? QStringList{} : QStringList{QString::number(c.ascii)}) << std::hex << c.key;
+    }
+}
+
 TEST_F(InputFixture, KeyDownHandlerCanCancelTheMove)
 {
     ten();

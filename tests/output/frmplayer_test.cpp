@@ -177,6 +177,7 @@ TEST_F(Layers, LoadLayoutSizesEveryLayerToTheWindow)
     // (16200 - 3615) / 2 = 6292.5 twips = 419.5 px -> 420.
     EXPECT_EQ(w.picNext->y(), 420);
     EXPECT_EQ(w.lblChannelName->pos(), QPoint(40, 24));
+    EXPECT_DOUBLE_EQ(w.lblChannelName->font().pointSizeF(), 14.25);   // not rounded to 14
 }
 
 TEST_F(Layers, ReLayoutTwoSecondsAfterLoadFollowsTheFinalSize)
@@ -229,11 +230,12 @@ TEST_F(Layers, PressOnTheWindowDragsItButNotOnALayer)
                         Qt::NoModifier);
     QApplication::sendEvent(w.PicMedia, &onLayer);
     EXPECT_TRUE(pf.fakeDesktop.moves.isEmpty());
-    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        pf.fakeDesktop.buttons = b;   // the operator holds the button while the press is handled
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), b, b, Qt::NoModifier);
         QApplication::sendEvent(&w, &press);
     }
-    EXPECT_EQ(pf.fakeDesktop.moves, (QList<QWidget*>{&w, &w}));
+    EXPECT_EQ(pf.fakeDesktop.moves, (QList<QWidget*>{&w, &w, &w}));
 }
 
 TEST_F(Layers, UnloadedWindowComesBackLaidOut)

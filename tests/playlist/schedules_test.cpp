@@ -182,6 +182,55 @@ TEST_F(ScheduleTest, AddingAndRemovingSwitches)
     EXPECT_EQ(ds.rows()[0].playlist, "day.plt");
 }
 
+TEST_F(ScheduleTest, RemoveWithoutASelectedRowStillAsksAndRemovesNothing)
+{
+    load("");
+    DaySchedule& ds = st.m->daySchedule;
+    ds.addSchedule(QDate(2026, 12, 31), QTime(21, 0, 0), "night.plt");
+    ds.addSchedule(QDate(2026, 12, 31), QTime(9, 30, 0), "day.plt");
+    ASSERT_EQ(ds.selected, 0);
+    int reloads = 0;
+    ds.onRowsChanged = [&] { ++reloads; };
+    for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        st.fp.fakeDialogs.asked.clear();
+        st.fp.fakeDialogs.answers = {answer};
+        ds.removeSchedule();
+        EXPECT_EQ(st.fp.fakeDialogs.messages(), QStringList{"Are You Sure you wnat to Delete this Schedule?"});
+        EXPECT_EQ(st.fp.fakeDialogs.asked.back().title, "DELETE");
+        EXPECT_EQ(ds.rows().size(), 2u);
+    }
+    EXPECT_EQ(reloads, 1);   // Yes reads the list again
+}
+
+TEST_F(ScheduleTest, FoundRowsTakeTheFocus)
+{
+    const QString key = convert::scheduleKey(QDate(2026, 12, 14), QTime(21, 0, 0));
+    st.fp.writeFile("Schedule.ini", ("[" + key + "]\r\nPlaylistName=night.plt\r\n").toUtf8());
+    load("TimeON=1\r\n");
+    QStringList focused;
+    st.ctx().listPlay.onTakeFocus = [&] { focused << "ListPlay"; };
+    st.m->daySchedule.focusList = [&] { focused << "ListSchedule"; };
+
+    st.m->editor.TP = QTime(20, 0, 0);     // a start time no entry has: nothing is found
+    st.m->daySchedule.addSchedule(QDate(2026, 12, 31), QTime(21, 0, 0), "day.plt");
+    EXPECT_TRUE(focused.isEmpty());
+
+    st.m->editor.TP = QTime(21, 0, 3);     // taken: the row is found
+    st.m->editor.btnAdd_Click();
+    EXPECT_EQ(focused, QStringList{"ListPlay"});
+    st.m->daySchedule.addSchedule(QDate(2026, 12, 14), QTime(21, 0, 0), "day.plt");
+    EXPECT_EQ(focused, (QStringList{"ListPlay", "ListSchedule"}));
+
+    focused.clear();
+    st.advanceMs(1000);                    // 08:59:59 PM: the time schedule finds entry 1
+    EXPECT_EQ(focused, QStringList{"ListPlay"});
+    focused.clear();
+    st.m->setOption(Option::DaySchedule, true);
+    st.advanceMs(1000);                    // 09:00:00 PM: entry 2 and the switch
+    EXPECT_EQ(focused.count("ListPlay"), 1);
+    EXPECT_EQ(focused.count("ListSchedule"), 1);
+}
+
 // A whole broadcast day on the fake clock: timed entries all day, a day-schedule switch at midnight, folder play
 // with a programme ending every few minutes, some late ticks and a clock correction.
 TEST(BroadcastDay, EveryEntryStartsAtItsSecondExactlyOnce)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -57,10 +58,15 @@ TEST(PlaylistWindow, DesignCaptionsAndColumns)
     EXPECT_GE(w.Command3->x(), w.width());
     EXPECT_EQ(w.dpSDate->Value(), fp.fakeClock.now().date());
 
+    // The caption clock writes the time in the system's own time format, not as a start-time text.
+    fp.fakeClock.jump(std::chrono::seconds(11 * 3600 + 5 * 60 + 7));   // 21:05:07
     fp.fakeClock.advanceMs(1000);
-    const QString now = convert::startTimeText(fp.fakeClock.now().time());
+    const QString now = convert::timeText(QTime(21, 5, 8));
     EXPECT_EQ(w.windowTitle(), "Playlist- " + now);
     EXPECT_EQ(w.lblTime->text(), now);
+    if (QLocale::system().language() == QLocale::C) {
+        EXPECT_EQ(now, "21:05:08");
+    }
 }
 
 TEST(PlaylistWindow, PlaysAFolderOneAfterAnotherOnTheOutputAndKeepsGoingWhenClosed)

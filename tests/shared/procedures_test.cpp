@@ -206,14 +206,20 @@ TEST(Procedures, CenterFormCentresOnThePrimaryMonitor)
 
 TEST(Procedures, DragFormLetsTheDesktopMoveThenCentresHorizontally)
 {
-    FakePlatform fake;
-    QWidget w;
-    w.resize(600, 100);
-    w.move(10, 700);
-    DragForm(&w);
-    ASSERT_EQ(fake.fakeDesktop.moves.size(), 1);
-    EXPECT_EQ(fake.fakeDesktop.moves[0], &w);
-    EXPECT_EQ(w.pos(), QPoint(660, 700));
+    // Any held button drags; with none held the desktop refuses the move, and the window is centred all the same.
+    for (Qt::MouseButtons held : {Qt::MouseButtons(Qt::LeftButton), Qt::MouseButtons(Qt::RightButton),
+                                  Qt::MouseButtons(Qt::MiddleButton), Qt::MouseButtons(Qt::NoButton)}) {
+        FakePlatform fake;
+        QWidget w;
+        w.resize(600, 100);
+        w.move(10, 700);
+        fake.fakeDesktop.buttons = held;
+        DragForm(&w);
+        fake.fakeDesktop.buttons = Qt::NoButton;
+        fake.fakeClock.advance(std::chrono::milliseconds(50));
+        EXPECT_EQ(fake.fakeDesktop.moves, held ? QList<QWidget*>{&w} : QList<QWidget*>{}) << int(held);
+        EXPECT_EQ(w.pos(), QPoint(660, 700));
+    }
 }
 
 TEST(Procedures, DragFormCentresWhenADragThatOutlivesTheCallEnds)
@@ -221,12 +227,12 @@ TEST(Procedures, DragFormCentresWhenADragThatOutlivesTheCallEnds)
     FakePlatform fake;
     QWidget w;
     w.resize(600, 100);
-    fake.fakeDesktop.leftButton = true;   // the desktop returned while the operator still holds the button
+    fake.fakeDesktop.buttons = Qt::RightButton;   // the desktop returned while the operator still holds the button
     DragForm(&w);
     w.move(10, 300);                      // the drag goes on
     fake.fakeClock.advance(std::chrono::milliseconds(200));
     EXPECT_EQ(w.pos(), QPoint(10, 300));
-    fake.fakeDesktop.leftButton = false;
+    fake.fakeDesktop.buttons = Qt::NoButton;
     fake.fakeClock.advance(std::chrono::milliseconds(50));
     EXPECT_EQ(w.pos(), QPoint(660, 300));
 }

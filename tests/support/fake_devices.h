@@ -154,12 +154,16 @@ public:
     int showCursor(bool show) override { return cursorCount += show ? 1 : -1; }
     QPoint cursorPos() const override { return cursor; }
     void setCursorPos(const QPoint& p) override { cursor = p; }
-    bool leftButtonDown() const override { return leftButton; }
+    Qt::MouseButtons mouseButtons() const override { return buttons; }
     void setStartWithLogin(const QString& name, const QString& program) override { startEntries[name] = program; }
     void setScreenSaverActive(bool active) override { screenSaverActive = active, ++screenSaverCalls; }
     void monitorPowerOff() override { ++monitorOffs; }
     void keepOnTop(QWidget* w, bool on) override { onTop[w] = on; }
-    void startSystemMove(QWidget* w) override { moves << w; }
+    // Like the real desktop: a move needs a window and a held button, any button.
+    void startSystemMove(QWidget* w) override
+    {
+        if (w && buttons != Qt::NoButton) moves << w;
+    }
     void setColorKey(QWidget* w, const QColor& key) override { colorKeys[w] = key; }
     void setOpacity(QWidget* w, double o) override { opacity[w] = o; }
     void setClickThrough(QWidget* w, bool on) override { clickThrough[w] = on; }
@@ -172,7 +176,8 @@ public:
     QSet<int> heldByOthers;          // ids whose registration fails
     bool taskbarShown = true;
     int taskbarCalls = 0, cursorCount = 0, screenSaverCalls = 0, monitorOffs = 0;
-    bool screenSaverActive = true, leftButton = false;
+    bool screenSaverActive = true;
+    Qt::MouseButtons buttons = Qt::NoButton;   // the buttons the operator holds
     QPoint cursor;
     QHash<QString, QString> startEntries;
     QHash<QWidget*, bool> onTop, clickThrough;

@@ -1,6 +1,7 @@
 #include "core/convert/convert.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 #include <limits>
@@ -247,6 +248,16 @@ QString addSecondsToTime(const QTime& t, long long seconds)
     long long s = (base + seconds % 86400) % 86400;
     if (s < 0) s += 86400;
     return startTimeText(QTime(0, 0).addSecs(static_cast<int>(s)));
+}
+
+QString timeText(const QTime& t)
+{
+    if (!t.isValid()) return {};
+    const QLocale loc = QLocale::system();
+    QString format = loc.timeFormat(QLocale::LongFormat);
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+    format.remove(zone);
+    return loc.toString(t, format.trimmed());
 }
 
 QString dateText(const QDate& d)

@@ -31,6 +31,10 @@ std::optional<long long> parseDuration(const QString& text);
 // Start-time text of the time of day that lies seconds after t; past midnight it goes on from 12 AM.
 QString addSecondsToTime(const QTime& t, long long seconds);
 
+// The system's time text: its long time format without the time zone ("21:05:07" without a locale of its own,
+// "9:05:07 PM" where the system writes a 12-hour clock).
+QString timeText(const QTime& t);
+
 // Date text: the date in the system's short date form with a four-digit year ("12/31/2024" where the system writes
 // month, day and year; "M/d/yyyy" on a system without a locale of its own).
 QString dateText(const QDate& d);

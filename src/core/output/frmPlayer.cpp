@@ -131,7 +131,9 @@ void frmPlayer::Form_Load()
     // The channel's name is drawn over the stream.
     lblChannelName = new QLabel(picOnline);
     lblChannelName->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    lblChannelName->setFont(QFont(QStringLiteral("Arial"), 14));
+    QFont channelFont(QStringLiteral("Arial"));
+    channelFont.setPointSizeF(14.25);
+    lblChannelName->setFont(channelFont);
     lblChannelName->setAttribute(Qt::WA_TransparentForMouseEvents);
     tw::move(lblChannelName, 600, 360);
     lblChannelName->raise();

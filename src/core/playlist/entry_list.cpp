@@ -30,6 +30,15 @@ int EntryList::find(const QString& start) const
     return it == index_.cend() ? 0 : *it + 1;
 }
 
+int EntryList::findItem(const QString& start)
+{
+    const int number = find(start);
+    if (number == 0) return 0;
+    selectOnly(number);
+    if (onTakeFocus) onTakeFocus();
+    return number;
+}
+
 void EntryList::selectionChanged()
 {
     if (onSelectionChanged) onSelectionChanged();

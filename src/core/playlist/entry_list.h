@@ -17,6 +17,10 @@ public:
     // 1-based number of the first row whose start time is text, 0 when none.
     int find(const QString& start) const;
 
+    // FindListItem on the list: the first row with this start time becomes the only selected row, is shown, and the
+    // list takes the keyboard focus. 1-based number of the row; 0 when none, and then nothing changes.
+    int findItem(const QString& start);
+
     // Selection. selectOnly makes one row the selected one (the others are cleared); setSelected sets one row's mark.
     // The current row is the one a single selection refers to ("the entry selected").
     void selectOnly(int number);
@@ -34,6 +38,7 @@ public:
     // The window mirrors the list through these.
     std::function<void()> onRowsChanged;
     std::function<void()> onSelectionChanged;
+    std::function<void()> onTakeFocus;
 
 private:
     void reindex();

@@ -146,6 +146,8 @@ void frmPlaylist::wireHandlers()
         mirroring_ = false;
     };
     m.daySchedule.focusPlaylistCombo = [this] { cmbPlaylist->setFocus(); };
+    m.daySchedule.focusList = [this] { ListSchedule->setFocus(); };
+    ctx.listPlay.onTakeFocus = [this] { ListPlay->setFocus(); };
     m.timeSchedule.onLamp = [this](const QColor& c) { setLamp(c); };
     m.engine.onSlider = [this](int max, int value) {
         SldPlayer->SetMax(max);
@@ -199,7 +201,7 @@ void frmPlaylist::wireHandlers()
 
 void frmPlaylist::Timer1_Timer()
 {
-    const QString now = convert::startTimeText(platform().clock().now().time());
+    const QString now = convert::timeText(platform().clock().now().time());
     setWindowTitle(QStringLiteral("Playlist- ") + now);
     lblTime->setText(now);
 }

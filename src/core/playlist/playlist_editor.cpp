@@ -87,8 +87,7 @@ void PlaylistEditor::TimerGetDuration_Timer()
 void PlaylistEditor::btnAdd_Click()
 {
     const QString start = convert::startTimeText(TP);
-    if (const int row = ctx_.listPlay.find(start)) {
-        ctx_.listPlay.selectOnly(row);
+    if (ctx_.listPlay.findItem(start)) {
         platform().dialogs().msgBox(start + QStringLiteral(" already allocated as Play Time, please chose a different time"),
                                     MsgButtons::OK, MsgIcon::None, kPlaylist);
         return;

@@ -24,9 +24,8 @@ void TimeSchedule::setEnabled(bool on)
 
 void TimeSchedule::lookAt(const QDateTime& second)
 {
-    const int number = ctx_.listPlay.find(convert::startTimeText(second.time()));
+    const int number = ctx_.listPlay.findItem(convert::startTimeText(second.time()));
     if (number == 0) return;
-    ctx_.listPlay.selectOnly(number);
     ctx_.mainPlay(ctx_.listPlay.row(number)->path);
 }
 
@@ -72,6 +71,15 @@ void DaySchedule::select(int row)
     if (onSelectionChanged) onSelectionChanged();
 }
 
+int DaySchedule::findItem(const QString& key)
+{
+    const int row = find(key);
+    if (row == 0) return 0;
+    select(row);
+    if (focusList) focusList();
+    return row;
+}
+
 void DaySchedule::setEnabled(bool on)
 {
     if (on && !timer_->isEnabled()) watch_.arm(ctx_.clock.now());
@@ -80,9 +88,8 @@ void DaySchedule::setEnabled(bool on)
 
 void DaySchedule::lookAt(const QDateTime& second)
 {
-    const int row = find(convert::scheduleKey(second.date(), second.time()));
+    const int row = findItem(convert::scheduleKey(second.date(), second.time()));
     if (row == 0) return;
-    select(row);
     const QString name = rows_[row - 1].playlist;
     if (isPlainFileName(name) && ctx_.fileExists(playlistFolder() + QLatin1Char('/') + name)) {
         bindPlaylist(ctx_, name);
@@ -111,8 +118,7 @@ void DaySchedule::addSchedule(const QDate& date, const QTime& time, const QStrin
         if (focusPlaylistCombo) focusPlaylistCombo();
         return;
     }
-    if (const int row = find(key)) {
-        select(row);
+    if (findItem(key)) {
         d.msgBox(key + QStringLiteral(" already allocated as schedule date, please chose a different schedule date"),
                  MsgButtons::OK, MsgIcon::None, title);
         return;
@@ -125,13 +131,12 @@ void DaySchedule::addSchedule(const QDate& date, const QTime& time, const QStrin
 void DaySchedule::removeSchedule()
 {
     OpenSchedule();
-    if (selected < 1 || selected > int(rows_.size())) return;
-    const QString key = rows_[selected - 1].key;
     if (platform().dialogs().msgBox(QStringLiteral("Are You Sure you wnat to Delete this Schedule?"), MsgButtons::YesNo,
                                     MsgIcon::None, QStringLiteral("DELETE"))
         != MsgAnswer::Yes)
         return;
-    IniSchedule().Sections().Remove(key);
+    // The question comes first; without a selected row there is no section to name, so only the list is read again.
+    if (selected >= 1 && selected <= int(rows_.size())) IniSchedule().Sections().Remove(rows_[selected - 1].key);
     LoadScheduleList();
 }
 

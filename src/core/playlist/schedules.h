@@ -93,6 +93,8 @@ public:
     void LoadScheduleList();
     const std::vector<ScheduleRow>& rows() const { return rows_; }
     int find(const QString& key) const;           // 1-based row, 0 when none
+    // FindListItem on ListSchedule: the row becomes the selected one, is shown and the list takes the focus.
+    int findItem(const QString& key);
     int selected = 0;                             // 1-based selected row of ListSchedule, 0 when none
 
     void setEnabled(bool on);                     // chkDaySchedule: TimerDay on or off
@@ -106,6 +108,7 @@ public:
     std::function<void()> onRowsChanged;
     std::function<void()> onSelectionChanged;
     std::function<void()> focusPlaylistCombo;
+    std::function<void()> focusList;              // ListSchedule takes the keyboard focus
 
 private:
     void select(int row);

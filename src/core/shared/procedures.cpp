@@ -27,7 +27,7 @@ void centreHorizontally(QWidget* form)
 }
 
 // Some desktops hand the window to the window manager and return while the operator still drags it. This watcher
-// waits for the button to come up and centres the window then, so the drag ends centred either way.
+// waits for the buttons to come up and centres the window then, so the drag ends centred either way.
 class DragEndWatch : public QObject {
 public:
     explicit DragEndWatch(QWidget* form) : QObject(form), form_(form)
@@ -39,7 +39,7 @@ private:
     static constexpr int kPollMs = 50;
     void poll()
     {
-        if (platform().desktop().leftButtonDown()) return;
+        if (platform().desktop().mouseButtons() != Qt::NoButton) return;
         timer_->setEnabled(false);
         if (form_) centreHorizontally(form_);
         deleteLater();
@@ -55,7 +55,7 @@ void DragForm(QWidget* form)
     if (!form) return;
     platform().desktop().startSystemMove(form);
     centreHorizontally(form);
-    if (platform().desktop().leftButtonDown()) new DragEndWatch(form);
+    if (platform().desktop().mouseButtons() != Qt::NoButton) new DragEndWatch(form);
 }
 
 void CenterForm(QWidget* form)

@@ -2,8 +2,10 @@
 #include "x11_autostart.h"
 #include <QBitmap>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -154,6 +156,27 @@ QList<Window> docks(Display* dpy, Window root)
     return out;
 }
 
+Qt::MouseButtons heldButtons(unsigned mask)
+{
+    Qt::MouseButtons b;
+    if (mask & Button1Mask) b |= Qt::LeftButton;
+    if (mask & Button2Mask) b |= Qt::MiddleButton;
+    if (mask & Button3Mask) b |= Qt::RightButton;
+    if (mask & Button4Mask) b |= Qt::ExtraButton1;   // X numbers the wheel's steps 4 and 5
+    if (mask & Button5Mask) b |= Qt::ExtraButton2;
+    return b;
+}
+
+// The X button number of the first held button (1 left, 2 middle, 3 right).
+long buttonIndex(Qt::MouseButtons held)
+{
+    if (held & Qt::LeftButton) return 1;
+    if (held & Qt::MiddleButton) return 2;
+    if (held & Qt::RightButton) return 3;
+    if (held & Qt::ExtraButton1) return 4;
+    return 5;
+}
+
 bool isMapped(Display* dpy, Window w)
 {
     XWindowAttributes a;
@@ -296,12 +319,13 @@ void X11Desktop::setCursorPos(const QPoint& p)
     XFlush(c_->dpy);
 }
 
-bool X11Desktop::leftButtonDown() const
+Qt::MouseButtons X11Desktop::mouseButtons() const
 {
     Window r = 0, child = 0;
     int rx = 0, ry = 0, wx = 0, wy = 0;
     unsigned mask = 0;
-    return XQueryPointer(c_->dpy, c_->root, &r, &child, &rx, &ry, &wx, &wy, &mask) && (mask & Button1Mask);
+    if (!XQueryPointer(c_->dpy, c_->root, &r, &child, &rx, &ry, &wx, &wy, &mask)) return Qt::NoButton;
+    return heldButtons(mask);
 }
 
 void X11Desktop::setStartWithLogin(const QString& name, const QString& program)
@@ -340,22 +364,74 @@ void X11Desktop::keepOnTop(QWidget* window, bool onTop)
     if (onTop && window->isVisible()) window->raise();
 }
 
+bool X11Desktop::managerMoves() const
+{
+    // A window manager that moves windows on request lists _NET_WM_MOVERESIZE among the hints it supports.
+    Display* dpy = c_->dpy;
+    const Atom supported = XInternAtom(dpy, "_NET_SUPPORTED", False);
+    const Atom moveResize = XInternAtom(dpy, "_NET_WM_MOVERESIZE", False);
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    ErrorTrap trap(dpy);
+    if (XGetWindowProperty(dpy, c_->root, supported, 0, 4096, False, XA_ATOM, &actual, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (actual == XA_ATOM && format == 32) {
+            const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+            for (unsigned long i = 0; i < count; ++i)
+                if (atoms[i] == moveResize) found = true;
+        }
+        XFree(data);
+    }
+    trap.finish();
+    return found;
+}
+
 void X11Desktop::startSystemMove(QWidget* window)
 {
-    if (!window || !window->windowHandle() || !leftButtonDown()) return;
-    // The window manager moves the window when it can; otherwise the window follows the pointer here. Either
-    // way this returns only when the button is released, as the callers expect.
-    const bool byManager = window->windowHandle()->startSystemMove();
+    if (!window) return;
+    window = window->window();
+    const Qt::MouseButtons held = mouseButtons();
+    if (held == Qt::NoButton || !window->winId()) return;
+    // Qt asks the window manager for a move naming the left button only, and the manager ignores the request while
+    // another button is held. The request here names the button really held; without a manager that moves windows,
+    // the window follows the pointer here. Either way this returns when the buttons are released.
     const QPoint start = cursorPos(), origin = window->pos();
+    bool byManager = false;
+    if (managerMoves()) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (Display* qtDisplay = x11 ? x11->display() : nullptr) {
+            // The press gave Qt's connection the pointer; the manager can only take it once it is given up.
+            XUngrabPointer(qtDisplay, CurrentTime);
+            XFlush(qtDisplay);
+        }
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = Window(window->winId());
+        e.xclient.message_type = XInternAtom(c_->dpy, "_NET_WM_MOVERESIZE", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = start.x();
+        e.xclient.data.l[1] = start.y();
+        e.xclient.data.l[2] = 8;   // _NET_WM_MOVERESIZE_MOVE
+        e.xclient.data.l[3] = buttonIndex(held);
+        e.xclient.data.l[4] = 1;   // a request of an ordinary program
+        XSendEvent(c_->dpy, c_->root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(c_->dpy);
+        byManager = true;
+    }
+    QPointer<QWidget> target(window);
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(15);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!leftButtonDown() || !window) {
+        if (!(mouseButtons() & held) || !target) {
             loop.quit();
             return;
         }
-        if (!byManager) window->move(origin + (cursorPos() - start));
+        if (!byManager) target->move(origin + (cursorPos() - start));
     });
     poll.start();
     loop.exec();

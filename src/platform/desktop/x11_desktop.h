@@ -27,7 +27,7 @@ public:
     int showCursor(bool show) override;
     QPoint cursorPos() const override;
     void setCursorPos(const QPoint& p) override;
-    bool leftButtonDown() const override;
+    Qt::MouseButtons mouseButtons() const override;
     void setStartWithLogin(const QString& name, const QString& program) override;
     void setScreenSaverActive(bool active) override;
     void monitorPowerOff() override;
@@ -44,6 +44,7 @@ public:
 private:
     struct Conn;
     explicit X11Desktop(std::unique_ptr<Conn> c);
+    bool managerMoves() const;
     std::unique_ptr<Conn> c_;
     std::unique_ptr<QSocketNotifier> notifier_;
     struct Grab {
