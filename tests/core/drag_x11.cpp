@@ -1,6 +1,6 @@
 // Dragging a window by a press of any mouse button, on a real X server: xdotool presses the buttons, the window's
 // press handler asks the desktop for the move.
-#include "platform/x11_desktop.h"
+#include "platform/desktop/x11_desktop.h"
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTest>

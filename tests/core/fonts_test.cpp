@@ -4,7 +4,7 @@
 #include "core/convert/convert.h"
 #include "core/frmSettings.h"
 #include "core/playlist/frmPlaylist.h"
-#include "platform/controls_statusbar.h"
+#include "platform/qt/controls_statusbar.h"
 #include "platform/twips.h"
 #include "station_fixture.h"
 #include <QAbstractButton>
