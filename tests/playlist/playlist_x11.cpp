@@ -113,6 +113,8 @@ const BadKind kBadKinds[] = {
     {"NulInTheName", [](station::testing::MediaClips& c) { return c.nulInName(); } },
 };
 
+QStringList goodOnly(const QStringList& seen, const QStringList& good);
+
 class BadItems : public RealPlaylist, public ::testing::WithParamInterface<BadKind> {
 protected:
     // Follows the programme player; true when the good clips have started in the order expected.
@@ -134,6 +136,29 @@ protected:
             },
             30000);
     }
+    // The bad item of this kind and two good clips g1, g2 in the folder sub of the station.
+    void makeItems(const QString& sub, QString& bad, QString& g1, QString& g2)
+    {
+        bad = GetParam().make(station::testing::MediaClips::get());
+        ASSERT_FALSE(bad.isEmpty()) << "the bad item could not be made (ffmpeg)";
+        const QString folder = dir_.filePath(sub);
+        QDir().mkpath(folder);
+        g1 = folder + QStringLiteral("/g1.mp4");
+        g2 = folder + QStringLiteral("/g2.mp4");
+        ASSERT_TRUE(makeClip(g1, 550) && makeClip(g2, 660));
+    }
+    // Shows the real output, starts the manager and expects g1, g2 and g1 again.
+    void expectRound(const QString& g1, const QString& g2)
+    {
+        frmPlayer& out = Forms::get<frmPlayer>();
+        ASSERT_TRUE(dynamic_cast<MpvPlayer*>(out.Player.get())) << "the real media player is not there";
+        out.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&out, 5000));
+        frmPlaylist& manager = Forms::get<frmPlaylist>();
+        QStringList seen;
+        EXPECT_TRUE(playsRound(out, manager, {g1, g2}, seen)) << "seen: " << seen.join(' ').toStdString();
+        EXPECT_EQ(goodOnly(seen, {g1, g2}).mid(0, 3), (QStringList{"g1.mp4", "g2.mp4", "g1.mp4"}));
+    }
     void write(const QString& name, const QByteArray& bytes)
     {
         QFile f(dir_.filePath(name));
@@ -154,13 +179,8 @@ QStringList goodOnly(const QStringList& seen, const QStringList& good)
 
 TEST_P(BadItems, PlaylistPlayPassesThemFirstInTheMiddleAndLast)
 {
-    auto& clips = station::testing::MediaClips::get();
-    const QString bad = GetParam().make(clips);
-    ASSERT_FALSE(bad.isEmpty()) << "the bad item could not be made (ffmpeg)";
-    const QString lib = dir_.filePath(QStringLiteral("Lib"));
-    QDir().mkpath(lib);
-    const QString g1 = lib + QStringLiteral("/g1.mp4"), g2 = lib + QStringLiteral("/g2.mp4");
-    ASSERT_TRUE(makeClip(g1, 550) && makeClip(g2, 660));
+    QString bad, g1, g2;
+    ASSERT_NO_FATAL_FAILURE(makeItems(QStringLiteral("Lib"), bad, g1, g2));
     QDir().mkpath(dir_.filePath(QStringLiteral("Playlist")));
     QByteArray plt = "\r\n";
     const QStringList paths = {bad, g1, bad, g2, bad};
@@ -169,15 +189,7 @@ TEST_P(BadItems, PlaylistPlayPassesThemFirstInTheMiddleAndLast)
                    .arg(i + 1).arg(paths[i]).toUtf8();
     write(QStringLiteral("Playlist/day.plt"), plt);
     write(QStringLiteral("Settings.ini"), "[Playlist]\r\nLastPlaylist=day.plt\r\nOneAfterAnother=1\r\n");
-
-    frmPlayer& out = Forms::get<frmPlayer>();
-    ASSERT_TRUE(dynamic_cast<MpvPlayer*>(out.Player.get())) << "the real media player is not there";
-    out.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&out, 5000));
-    frmPlaylist& manager = Forms::get<frmPlaylist>();
-    QStringList seen;
-    EXPECT_TRUE(playsRound(out, manager, {g1, g2}, seen)) << "seen: " << seen.join(' ').toStdString();
-    EXPECT_EQ(goodOnly(seen, {g1, g2}).mid(0, 3), (QStringList{"g1.mp4", "g2.mp4", "g1.mp4"}));
+    expectRound(g1, g2);
 }
 
 // A folder listing shows files only: folders, missing files and names with a NUL never reach folder play.
@@ -185,27 +197,15 @@ class BadFiles : public BadItems {};
 
 TEST_P(BadFiles, FolderPlayPassesThemFirstAndLast)
 {
-    auto& clips = station::testing::MediaClips::get();
-    const QString bad = GetParam().make(clips);
-    ASSERT_FALSE(bad.isEmpty()) << "the bad item could not be made (ffmpeg)";
+    QString bad, g1, g2;
+    ASSERT_NO_FATAL_FAILURE(makeItems(QStringLiteral("Media"), bad, g1, g2));
     const QString media = dir_.filePath(QStringLiteral("Media"));
-    QDir().mkpath(media);
-    const QString g1 = media + QStringLiteral("/g1.mp4"), g2 = media + QStringLiteral("/g2.mp4");
-    ASSERT_TRUE(makeClip(g1, 550) && makeClip(g2, 660));
     ASSERT_TRUE(QFile::copy(bad, media + QStringLiteral("/0bad.mp4")));
     ASSERT_TRUE(QFile::copy(bad, media + QStringLiteral("/zbad.mp4")));
     write(QStringLiteral("Settings.ini"),
           QStringLiteral("[Playlist]\r\nFolderPath=%1\r\nPlayLocation=1\r\nOneAfterAnother=1\r\n").arg(media).toUtf8());
-
-    frmPlayer& out = Forms::get<frmPlayer>();
-    ASSERT_TRUE(dynamic_cast<MpvPlayer*>(out.Player.get())) << "the real media player is not there";
-    out.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&out, 5000));
-    frmPlaylist& manager = Forms::get<frmPlaylist>();
-    QStringList seen;
     // The first step plays position 1 (g1), then g2, zbad, 0bad and g1 again.
-    EXPECT_TRUE(playsRound(out, manager, {g1, g2}, seen)) << "seen: " << seen.join(' ').toStdString();
-    EXPECT_EQ(goodOnly(seen, {g1, g2}).mid(0, 3), (QStringList{"g1.mp4", "g2.mp4", "g1.mp4"}));
+    expectRound(g1, g2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BadItems, ::testing::ValuesIn(kBadKinds),
