@@ -228,6 +228,7 @@ TEST_F(RealOutput, PauseSeekAndResumeLandWhereAsked)
     EXPECT_LT(pl.currentPosition(), 3.6);   // resumed from 3.0, not from the pause point
 }
 
+// An item that cannot play ends like any other, without a dialog: the output moves on to the next.
 TEST_F(RealOutput, BrokenFilesGiveNoDialogAndNoHang)
 {
     auto& c = MediaClips::get();
@@ -237,18 +238,20 @@ TEST_F(RealOutput, BrokenFilesGiveNoDialogAndNoHang)
     auto& pl = player(w);
     oneAfterAnother = true;
     for (const QString& bad : {c.missing(), c.empty(), c.text()}) {
+        const int nexts = playNexts;
         w.MainPlay(bad);
-        ASSERT_TRUE(waitFor([&] { return pl.playState() == psReady; })) << bad.toStdString();
+        ASSERT_TRUE(waitFor([&] { return playNexts == nexts + 1; })) << bad.toStdString();
+        EXPECT_EQ(pl.playState(), psMediaEnded);
         EXPECT_TRUE(pl.status().startsWith(QStringLiteral("Cannot play"))) << pl.status().toStdString();
         EXPECT_TRUE(noDialogShown());
         EXPECT_EQ(pl.currentPosition(), 0);
     }
-    // A truncated file either fails or plays what it has and ends.
+    // A truncated file either fails or plays what it has; either way it ends and the output goes on.
+    const int nexts = playNexts;
     w.MainPlay(c.truncated());
-    ASSERT_TRUE(waitFor([&] { return pl.playState() == psReady || pl.playState() == psMediaEnded; }));
+    ASSERT_TRUE(waitFor([&] { return playNexts == nexts + 1; }));
+    EXPECT_EQ(pl.playState(), psMediaEnded);
     EXPECT_TRUE(noDialogShown());
-    const int nextsAfterBroken = playNexts;
-    EXPECT_LE(nextsAfterBroken, 1);   // only an item that played to its end goes on
     // The player still plays a good file afterwards.
     w.MainPlay(good);
     ASSERT_TRUE(waitFor([&] { return pl.currentPosition() > 0.3; }));
