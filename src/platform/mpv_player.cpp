@@ -1,5 +1,6 @@
 #include "mpv_player.h"
 #include "media_item.h"
+#include "x11_error_handler.h"
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
@@ -121,6 +122,7 @@ MpvPlayer::MpvPlayer(QWidget* parent)
     view_ = view;
     const QString vo = videoOutput();
     if (vo != QLatin1String("null")) {
+        x11errors::remember();
         auto* picture = new PictureWindow(view);
         picture_ = picture;
         view->setPicture(picture);
@@ -174,6 +176,7 @@ MpvPlayer::~MpvPlayer()
         mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
         mpv_terminate_destroy(mpv_);
         mpv_ = nullptr;
+        if (picture_) x11errors::restore();
     }
     delete view_.data();
 }
@@ -194,6 +197,9 @@ void MpvPlayer::drain()
         if (!e || e->event_id == MPV_EVENT_NONE) break;
         handle(*e);
     }
+    // mpv closes its video output before it reports going idle or a change of output: Xlib's error handler is set
+    // back to the program's after every batch of events.
+    if (alive && picture_) x11errors::restore();
 }
 
 void MpvPlayer::command(std::initializer_list<const char*> args)

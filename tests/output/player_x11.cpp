@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <X11/Xlib.h>
 
 namespace station::testing {
 namespace {
@@ -305,6 +306,95 @@ TEST_F(RealOutput, ItemStartedBeforeTheWindowShowsGetsItsPicture)
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     waitFor([] { return false; }, 200);
     EXPECT_GT(bright(screenshot(), QRect(screen.width() / 2 - 200, 40, 400, screen.height() - 200)), 0.3);
+}
+
+// A red 16:9 picture made by mpv itself: no file needed.
+QString redPicture(int width, int height)
+{
+    return QStringLiteral("av://lavfi:color=c=red:size=%1x%2:rate=25:duration=20").arg(width).arg(height);
+}
+
+bool isRed(const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+bool isGreen(const QColor& c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; }
+bool isBlack(const QColor& c) { return qGray(c.rgb()) < 30; }
+
+// mpv draws into the picture's own window: stretched, the picture reaches every edge of the screen; unstretched, a
+// small picture keeps its size in the middle. A layer shown over it stays in front of it.
+TEST_F(RealOutput, PictureFillsItsWindowUnderTheLayers)
+{
+    auto& w = shownWindow();
+    auto& pl = player(w);
+    ASSERT_TRUE(pl.drawsVideo());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint centre = screen.center();
+    // The strip's layer lies over the bottom edge.
+    const int bottom = (w.PicAd->isVisible() ? w.PicAd->y() : screen.height()) - 4;
+    const QPoint corners[] = {{3, 3}, {screen.width() - 4, 3}, {3, bottom}, {screen.width() - 4, bottom}};
+    struct {
+        bool stretch;
+        bool cornersRed;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& k : cases) {
+        pl.setStretchToFit(k.stretch);
+        w.MainPlay(redPicture(k.stretch ? 320 : 160, k.stretch ? 180 : 90));
+        ASSERT_TRUE(waitFor([&] { return pl.firstFrameShown(); })) << k.stretch;
+        // The picture in the middle, then the corners red (stretched) or black around it (its own size).
+        ASSERT_TRUE(waitFor([&] {
+            const QImage shot = screenshot();
+            if (!isRed(shot.pixelColor(centre))) return false;
+            for (const QPoint& p : corners)
+                if (k.cornersRed ? !isRed(shot.pixelColor(p)) : !isBlack(shot.pixelColor(p))) return false;
+            return true;
+        }, 3000)) << "stretch " << k.stretch;
+        if (!k.stretch) {
+            const QImage shot = screenshot();
+            EXPECT_TRUE(isRed(shot.pixelColor(centre + QPoint(75, 40))));
+            EXPECT_TRUE(isBlack(shot.pixelColor(centre + QPoint(85, 50))));
+        }
+    }
+
+    // The side panel over the playing picture: in front inside its rectangle, the picture around it.
+    pl.setStretchToFit(true);
+    w.MainPlay(redPicture(320, 180));
+    ASSERT_TRUE(waitFor([&] { return pl.firstFrameShown(); }));
+    QPalette green = w.PicSide->palette();
+    green.setColor(QPalette::Window, QColor(0, 255, 0));
+    w.PicSide->setPalette(green);
+    w.PicSide->setAutoFillBackground(true);
+    w.SideAd();
+    const QRect side = w.PicSide->geometry();
+    ASSERT_FALSE(side.isEmpty());
+    const QPoint beside(side.right() + 20 < screen.width() ? side.right() + 20 : side.left() - 20, side.center().y());
+    ASSERT_TRUE(waitFor([&] {
+        const QImage shot = screenshot();
+        return isGreen(shot.pixelColor(side.center())) && isRed(shot.pixelColor(beside));
+    }, 3000)) << side.x() << "," << side.y() << " " << side.width() << "x" << side.height();
+    // Frames keep coming; the panel stays in front of every one.
+    const double pos = pl.currentPosition();
+    ASSERT_TRUE(waitFor([&] { return pl.currentPosition() > pos + 0.5; }));
+    EXPECT_TRUE(isGreen(screenshot().pixelColor(side.center())));
+}
+
+// mpv's video output, when it closes, puts Xlib's default error handler in place, which ends the program at the
+// next X error. The player keeps the program's own handler.
+TEST_F(RealOutput, AnXErrorAfterTheOutputClosedDoesNotEndTheProgram)
+{
+    auto& w = shownWindow();
+    w.MainPlay(redPicture(320, 180));
+    ASSERT_TRUE(waitFor([&] { return player(w).firstFrameShown(); }));
+    Forms::unload<frmPlayer>();   // the players and their outputs close
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(Forms::isLoaded<frmPlayer>());
+    // Setting the default hands back the handler in place, and setting that again hands back the default.
+    const XErrorHandler now = XSetErrorHandler(nullptr);
+    const XErrorHandler xlibDefault = XSetErrorHandler(now);
+    EXPECT_NE(now, xlibDefault);
+    // An error on a connection of our own: with the default handler the test program would end here.
+    Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    XMapWindow(dpy, 0x1fffff);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
 }
 
 } // namespace
