@@ -409,6 +409,16 @@ void MpvPlayer::watchFrames(bool on)
     else mpv_unobserve_property(mpv_, kFrameWatch);
 }
 
+qint64 MpvPlayer::framesDropped() const
+{
+    qint64 total = 0;
+    for (const char* name : {"frame-drop-count", "decoder-frame-drop-count"}) {
+        int64_t n = 0;
+        if (mpv_ && mpv_get_property(mpv_, name, MPV_FORMAT_INT64, &n) >= 0) total += n;
+    }
+    return total;
+}
+
 void MpvPlayer::play()
 {
     if (!mpv_ || url_.isEmpty()) return;

@@ -45,6 +45,8 @@ public:
     // The first frame of the current item has reached the picture's window on the display.
     bool firstFrameShown() const { return firstFrameShown_; }
     std::function<void()> onFirstFrame;        // the first frame of an item reached the display
+    // Frames mpv has dropped so far, at the video output or at the decoder (not shown either way).
+    qint64 framesDropped() const;
 
     // mpv's video outputs for this machine, in the order tried ("null" without a window system). Asked once.
     static QString videoOutput();
