@@ -211,6 +211,14 @@ inline bool runUntil(const std::function<bool()>& cond, int timeoutMs)
     return cond();
 }
 
+// Runs the event loop for a while with nothing of the benchmark's own woken in between.
+inline void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // The programme window, shown, on the real platform.
 struct Station {
     Station(const QString& appPath)
