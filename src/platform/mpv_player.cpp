@@ -2,7 +2,6 @@
 #include "media_item.h"
 #include "x11_error_handler.h"
 #include <QDir>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
