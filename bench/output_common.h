@@ -1,6 +1,6 @@
 #pragma once
 // What the output window's timed scenarios share: a Qt application on the X display, the real platform, clips made
-// with ffmpeg, the command-line mpv, and medians and percentiles.
+// with ffmpeg, a warm mpv driven over its IPC socket, processor time of whole process trees, and percentiles.
 #include "core/output/crawler_values.h"
 #include "platform/real/real_platform.h"
 #include "core/output/frmPlayer.h"
@@ -10,17 +10,27 @@
 #include "platform/media/mpv_player.h"
 #include "platform/platform.h"
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
-#include <functional>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace station::bench {
@@ -33,23 +43,158 @@ inline double percentile(std::vector<double> v, double p)
     return v[i];
 }
 
-// Seconds of processor time used by this process, or by its waited-for children.
-inline double cpuSeconds(int who)
+// Seconds of processor time (user and system) of a process and of all its living descendants, from /proc.
+inline double treeCpuSeconds(qint64 root)
 {
-    rusage u{};
-    getrusage(who, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    QHash<qint64, qint64> parentOf;
+    QHash<qint64, double> cpu;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number) continue;
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = f.readAll();
+        // "pid (name) state ppid ...": the name may hold blanks, so fields are counted after its closing bracket.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13) continue;
+        parentOf[pid] = fields[1].toLongLong();
+        cpu[pid] = (fields[11].toDouble() + fields[12].toDouble()) / tick;   // utime, stime
+    }
+    double total = 0;
+    std::vector<qint64> todo{root};
+    while (!todo.empty()) {
+        const qint64 pid = todo.back();
+        todo.pop_back();
+        total += cpu.value(pid);
+        for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it)
+            if (it.value() == pid) todo.push_back(it.key());
+    }
+    return total;
 }
 
 inline QString mpvProgram() { return QStandardPaths::findExecutable(QStringLiteral("mpv")); }
 
-// The options both players get: no user configuration, the same audio outputs.
+// The options both players get: no user configuration, the same audio outputs, the same handling of the window.
 inline QStringList mpvCommonArgs()
 {
     return {QStringLiteral("--no-config"), QStringLiteral("--ao=pulse,alsa,null"), QStringLiteral("--audio-fallback-to-null=yes"),
             QStringLiteral("--hwdec=no"), QStringLiteral("--osc=no"), QStringLiteral("--osd-level=0"),
-            QStringLiteral("--really-quiet")};
+            QStringLiteral("--input-cursor=no"), QStringLiteral("--cursor-autohide=no"),
+            QStringLiteral("--stop-screensaver=no"), QStringLiteral("--keep-open=yes"),
+            QStringLiteral("--keep-open-pause=no"), QStringLiteral("--no-border"), QStringLiteral("--really-quiet")};
 }
+
+inline QString geometryArg(const QRect& r)
+{
+    return QStringLiteral("--geometry=%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// A picture of one colour made by the player itself.
+inline QString solidColour(const char* colour, const QRect& r, double seconds)
+{
+    return QStringLiteral("av://lavfi:color=c=%1:size=%2x%3:rate=25:duration=%4")
+        .arg(QLatin1String(colour)).arg(r.width()).arg(r.height()).arg(seconds);
+}
+
+// The mpv command-line player started once, idle, and then given files over its IPC socket as a front end would:
+// what it costs to show a file, without its own start.
+class WarmMpv {
+public:
+    WarmMpv(const QString& vo, const QRect& area, const QString& folder)
+        : socketPath_(QDir(folder).filePath(QStringLiteral("mpv-%1.sock").arg(vo.section(',', 0, 0))))
+    {
+        QFile::remove(socketPath_);
+        QStringList args = mpvCommonArgs();
+        args << QStringLiteral("--idle=yes") << QStringLiteral("--input-ipc-server=") + socketPath_
+             << QStringLiteral("--vo=") + vo << QStringLiteral("--gpu-sw=yes") << geometryArg(area);
+        proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc_.start(mpvProgram(), args);
+        if (!proc_.waitForStarted(5000)) return;
+        for (int i = 0; i < 500 && sock_.state() != QLocalSocket::ConnectedState; ++i) {
+            sock_.connectToServer(socketPath_);
+            if (!sock_.waitForConnected(50)) QThread::msleep(10);
+        }
+    }
+    ~WarmMpv()
+    {
+        if (ok()) command({QStringLiteral("quit")});
+        if (!proc_.waitForFinished(3000)) {
+            proc_.kill();
+            proc_.waitForFinished(2000);
+        }
+        QFile::remove(socketPath_);
+    }
+    bool ok() const { return sock_.state() == QLocalSocket::ConnectedState; }
+    qint64 pid() const { return proc_.processId(); }
+
+    // Sends a command and waits for its answer; the answer's data, or an undefined value on failure.
+    QJsonValue command(const QJsonArray& cmd, int timeoutMs = 5000)
+    {
+        const int id = nextId_++;
+        QJsonObject o{{QStringLiteral("command"), cmd}, {QStringLiteral("request_id"), id}};
+        sock_.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
+        sock_.flush();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            for (qsizetype i = 0; i < replies_.size(); ++i)
+                if (replies_[i].value(QStringLiteral("request_id")).toInt() == id) {
+                    const QJsonObject r = replies_.takeAt(i);
+                    if (r.value(QStringLiteral("error")).toString() != QLatin1String("success")) return {};
+                    return r.value(QStringLiteral("data"));
+                }
+            if (!readSome(int(timeoutMs - t.elapsed()))) break;
+        }
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    void load(const QString& file) { command({QStringLiteral("loadfile"), file, QStringLiteral("replace")}); }
+    qint64 framesDropped()
+    {
+        return command({QStringLiteral("get_property"), QStringLiteral("frame-drop-count")}).toInteger() +
+               command({QStringLiteral("get_property"), QStringLiteral("decoder-frame-drop-count")}).toInteger();
+    }
+    // Waits for an event by name ("end-file", "playback-restart"), dropping those seen before.
+    bool waitEvent(const QString& name, int timeoutMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            while (!events_.isEmpty())
+                if (events_.takeFirst() == name) return true;
+            if (!readSome(int(timeoutMs - t.elapsed()))) break;
+        }
+        return false;
+    }
+    void forgetEvents()
+    {
+        while (sock_.bytesAvailable() > 0 || sock_.waitForReadyRead(0)) readSome(0);
+        events_.clear();
+    }
+
+private:
+    bool readSome(int timeoutMs)
+    {
+        if (sock_.bytesAvailable() == 0 && !sock_.waitForReadyRead(std::max(1, timeoutMs))) return false;
+        buffer_ += sock_.readAll();
+        for (qsizetype nl; (nl = buffer_.indexOf('\n')) >= 0;) {
+            const QJsonObject o = QJsonDocument::fromJson(buffer_.left(nl)).object();
+            buffer_.remove(0, nl + 1);
+            if (o.contains(QStringLiteral("event"))) events_ << o.value(QStringLiteral("event")).toString();
+            else if (o.contains(QStringLiteral("request_id"))) replies_ << o;
+        }
+        return true;
+    }
+
+    QString socketPath_;
+    QProcess proc_;
+    QLocalSocket sock_;
+    QByteArray buffer_;
+    QStringList events_;
+    QList<QJsonObject> replies_;
+    int nextId_ = 1;
+};
 
 // Runs the event loop as the program does until cond holds or the time is up (QTest's waits sleep between rounds
 // of events, which would hold the strip and the player back).
@@ -65,6 +210,14 @@ inline bool runUntil(const std::function<bool()>& cond, int timeoutMs)
     limit.start(timeoutMs);
     loop.exec();
     return cond();
+}
+
+// Runs the event loop for a while with nothing of the benchmark's own woken in between.
+inline void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // The programme window, shown, on the real platform.

@@ -1,32 +1,56 @@
-// The output window playing a 720p clip with the crawler strip scrolling a picture: processor time against the bare
-// mpv command-line player on the same clip, and the intervals between the strip's painted frames. A timed scenario:
-// it prints its figures and ignores benchmark flags.
+// Processor time of the output window playing a programme full screen, against the bare mpv player showing the same
+// clip with each of its video outputs, and the steps of the crawler strip as they reach the screen. Both sides are
+// measured the same way: a warm player is handed the clip, and the processor time of its whole process tree is read
+// over the same seconds from that moment; dropped frames are counted on both sides. A timed scenario: it prints its
+// figures and ignores benchmark flags.
 #include "output_common.h"
-#include <QEvent>
-#include <QLabel>
+#include "screen_sampler.h"
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 
 using namespace station;
 
 namespace {
 
-// Records when the strip is painted (the picture or the strip behind it: a moved picture may be scrolled on the
-// display and only the strip repainted) and where the picture stood. Paints of one update count once.
-class PaintWatch : public QObject {
-public:
-    struct Frame { qint64 ns; int left; };
-    std::vector<Frame> frames;
-    QElapsedTimer clock;
-    QWidget* picture = nullptr;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() != QEvent::Paint) return false;
-        const qint64 now = clock.nsecsElapsed();
-        if (frames.empty() || now - frames.back().ns > 2000000) frames.push_back({now, picture->x()});
-        return false;
-    }
+constexpr int kWindowMs = 3000;      // the processor time is read over this long from handing over the clip
+constexpr int kStripMs = 2500;       // the strip's steps are sampled this long afterwards
+
+struct Figure {
+    double cpu = -1;          // seconds over the window
+    qint64 dropped = 0;
 };
+
+void printFigure(const char* what, const Figure& f)
+{
+    if (f.cpu < 0) {
+        std::printf("  %-44s not available\n", what);
+        return;
+    }
+    std::printf("  %-44s %5.2f s = %4.0f %% of a core, %lld frames dropped\n", what, f.cpu,
+                100.0 * f.cpu / (kWindowMs / 1000.0), static_cast<long long>(f.dropped));
+}
+
+// The bare mpv with one video output, warm, handed the clip.
+Figure bareMpv(const QString& vo, const QString& clip, const QRect& screen, const QString& folder)
+{
+    Figure f;
+    bench::WarmMpv mpv(vo, screen, folder);
+    if (!mpv.ok()) return f;
+    mpv.load(bench::solidColour("black", screen, 0.2));
+    if (!mpv.waitEvent(QStringLiteral("playback-restart"), 5000)) return f;
+    QThread::msleep(300);
+    if (!mpv.command({QStringLiteral("get_property"), QStringLiteral("vo-configured")}).toBool()) return f;   // no such output here
+    const qint64 dropped = mpv.framesDropped();
+    mpv.forgetEvents();
+    const double cpu0 = bench::treeCpuSeconds(mpv.pid());
+    mpv.load(clip);
+    QThread::msleep(kWindowMs);
+    f.cpu = bench::treeCpuSeconds(mpv.pid()) - cpu0;
+    f.dropped = mpv.framesDropped() - dropped;
+    return f;
+}
 
 } // namespace
 
@@ -36,12 +60,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);   // --benchmark_* flags are left alone
     std::setlocale(LC_NUMERIC, "C");
     QTemporaryDir dir;
-    constexpr double kSeconds = 6;
-    const QString clip = testing::MediaClips::get().clip(kSeconds, 1280, 720, 30);
-    if (clip.isEmpty()) {
-        std::printf("ffmpeg could not make the clip: nothing measured\n");
+    auto& clips = testing::MediaClips::get();
+    const QString clip720 = clips.clip(6, 1280, 720, 25);
+    const QString clip1080 = clips.clip(4, 1920, 1080, 25);
+    if (clip720.isEmpty() || clip1080.isEmpty()) {
+        std::printf("ffmpeg could not make the clips: nothing measured\n");
         return 0;
     }
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QString vo = MpvPlayer::videoOutput();
 
     // The crawler: a 2400 x 60 px picture under a 40 px header, at the speed of 100 twips a tick.
     QImage picture(2400, 60, QImage::Format_RGB32);
@@ -55,69 +82,82 @@ int main(int argc, char** argv)
     const QString scroll = dir.filePath(QStringLiteral("scorl.png"));
     picture.save(scroll);
 
-    double ourCpu = 0, ourWall = 0;
-    PaintWatch watch;
+    Figure ours720, ours1080, oursStrip;
+    std::vector<double> stripSteps;
     {
         bench::Station st(dir.path());
         auto& w = st.window();
         auto& player = *static_cast<MpvPlayer*>(w.Player.get());
+        if (!player.drawsVideo()) {
+            std::printf("no window system to draw into: nothing measured\n");
+            return 0;
+        }
+        w.MainPlay(bench::solidColour("black", screen, 0.2));   // opens the decoders and the outputs
+        bench::runUntil([&] { return player.firstFrameShown(); }, 5000);
+        bench::runUntil([] { return false; }, 300);
+        auto measure = [&](const QString& clip) {
+            Figure f;
+            const qint64 dropped = player.framesDropped();
+            const double cpu0 = bench::treeCpuSeconds(getpid());
+            w.MainPlay(clip);
+            bench::idle(kWindowMs);
+            f.cpu = bench::treeCpuSeconds(getpid()) - cpu0;
+            f.dropped = player.framesDropped() - dropped;
+            return f;
+        };
+        ours720 = measure(clip720);
+        ours1080 = measure(clip1080);
+
         CrawlHeaderHeight = QStringLiteral("600");
         CrawlSpeed = QStringLiteral("100");
         w.ViewAd({}, scroll, {}, {});
-        // The next ad is the same picture again.
-        outputhooks::hooks().crawlerNextAd = [&] { w.ViewAd({}, scroll, {}, {}); };
+        outputhooks::hooks().crawlerNextAd = [&] { w.ViewAd({}, scroll, {}, {}); };   // the same picture again
         bench::runUntil([] { return false; }, 300);
-        bool ended = false;
-        player.onMediaChange = [&] { ended = player.playState() == psMediaEnded; };
-        const double cpu0 = bench::cpuSeconds(RUSAGE_SELF);
-        QElapsedTimer wall;
-        wall.start();
-        watch.clock.start();
-        watch.picture = w.Pic;
-        w.Pic->installEventFilter(&watch);
-        w.PicAd->installEventFilter(&watch);
-        w.MainPlay(clip);
-        bench::runUntil([&] { return ended; }, int(kSeconds * 1000) + 15000);
-        ourWall = double(wall.nsecsElapsed()) / 1e9;
-        ourCpu = bench::cpuSeconds(RUSAGE_SELF) - cpu0;
-        w.Pic->removeEventFilter(&watch);
-        w.PicAd->removeEventFilter(&watch);
+        oursStrip = measure(clip720);
+        // The strip's steps as they reach the screen: a row of pixels across it, looked at about every millisecond.
+        bench::ScreenSampler strip(QRect(0, screen.height() - 20, screen.width(), 1));
+        strip.recordChanges();
+        bench::idle(kStripMs);
+        strip.stop();
+        const std::vector<std::int64_t> changes = strip.changes();
+        for (size_t i = 1; i < changes.size(); ++i) stripSteps.push_back(double(changes[i] - changes[i - 1]) / 1e6);
         outputhooks::hooks() = {};
     }
 
-    double mpvCpu = -1, mpvWall = 0;
+    std::vector<std::pair<QString, Figure>> bare720;
+    Figure bare1080;
+    QString cheapest;
     if (!bench::mpvProgram().isEmpty()) {
-        const double cpu0 = bench::cpuSeconds(RUSAGE_CHILDREN);
-        QProcess p;
-        QElapsedTimer wall;
-        wall.start();
-        p.start(bench::mpvProgram(), bench::mpvCommonArgs() + QStringList{QStringLiteral("--vo=gpu"), QStringLiteral("--gpu-sw=yes"),
-                                                                        QStringLiteral("--geometry=1280x720+0+0"), clip});
-        if (p.waitForFinished(int(kSeconds * 1000) + 30000) && p.exitStatus() == QProcess::NormalExit) {
-            mpvWall = double(wall.nsecsElapsed()) / 1e9;
-            mpvCpu = bench::cpuSeconds(RUSAGE_CHILDREN) - cpu0;
+        for (const char* one : {"x11", "xv", "gpu"}) {
+            const QString name = QString::fromLatin1(one);
+            bare720.emplace_back(name, bareMpv(name, clip720, screen, dir.path()));
+            const Figure& f = bare720.back().second;
+            if (f.cpu >= 0 && (cheapest.isEmpty() || f.cpu < std::find_if(bare720.begin(), bare720.end(), [&](auto& b) {
+                                                                     return b.first == cheapest;
+                                                                 })->second.cpu))
+                cheapest = name;
         }
+        if (!cheapest.isEmpty()) bare1080 = bareMpv(cheapest, clip1080, screen, dir.path());
     }
 
-    std::printf("720p30 clip of %.0f s, full screen with the crawler scrolling: %.2f s of processor time in %.2f s\n",
-                kSeconds, ourCpu, ourWall);
-    if (mpvCpu > 0) {
-        std::printf("bare mpv on the same clip: %.2f s of processor time in %.2f s\n", mpvCpu, mpvWall);
-        std::printf("processor ratio station / mpv: %.2f (goal <= 1.5)\n", ourCpu / mpvCpu);
+    std::printf("processor time over the first %.1f s of a 25 fps clip, full screen %dx%d (the station's video "
+                "output: %s):\n", kWindowMs / 1000.0, screen.width(), screen.height(), qPrintable(vo));
+    printFigure("station, 1280x720", ours720);
+    printFigure("station, 1280x720 with the crawler scrolling", oursStrip);
+    printFigure("station, 1920x1080", ours1080);
+    for (const auto& [name, f] : bare720) printFigure(qPrintable(QStringLiteral("bare mpv --vo=%1, 1280x720").arg(name)), f);
+    if (cheapest.isEmpty()) {
+        std::printf("  mpv command-line player: not available, no ratio\n");
     } else {
-        std::printf("mpv command-line player: not available, no ratio\n");
+        printFigure(qPrintable(QStringLiteral("bare mpv --vo=%1, 1920x1080").arg(cheapest)), bare1080);
+        const Figure& c720 = std::find_if(bare720.begin(), bare720.end(), [&](auto& b) { return b.first == cheapest; })->second;
+        std::printf("  ratio station / cheapest bare mpv (--vo=%s): 720p %.2f, 1080p %.2f (goal <= 1.2); "
+                    "720p with the crawler %.2f\n",
+                    qPrintable(cheapest), ours720.cpu / c720.cpu, bare1080.cpu > 0 ? ours1080.cpu / bare1080.cpu : 0.0,
+                    oursStrip.cpu / c720.cpu);
     }
-
-    // Strip frames: the intervals between paints of the scrolling picture, and whether each moved it.
-    std::vector<double> gaps;
-    int still = 0;
-    for (size_t i = 1; i < watch.frames.size(); ++i) {
-        gaps.push_back(double(watch.frames[i].ns - watch.frames[i - 1].ns) / 1e6);
-        if (watch.frames[i].left == watch.frames[i - 1].left) ++still;
-    }
-    std::printf("strip frames painted: %zu in %.2f s; interval p50 %.1f ms, p99 %.1f ms, max %.1f ms (goal p99 < 20 ms "
-                "at 60 Hz); frames that did not move the picture: %d\n",
-                watch.frames.size(), ourWall, bench::percentile(gaps, 50), bench::percentile(gaps, 99),
-                bench::percentile(gaps, 100), still);
+    std::printf("crawler steps reaching the screen: %zu in %.1f s; interval p50 %.1f ms, p99 %.1f ms, max %.1f ms\n",
+                stripSteps.size() + (stripSteps.empty() ? 0 : 1), kStripMs / 1000.0, bench::percentile(stripSteps, 50),
+                bench::percentile(stripSteps, 99), bench::percentile(stripSteps, 100));
     return 0;
 }

@@ -1,38 +1,38 @@
-// From MainPlay to the first displayed frame of a local H.264 clip, against the mpv command-line player's own start
-// to its first frame on the same file. A timed scenario: it prints its figures and ignores benchmark flags.
+// From asking for a programme to its first frame on the screen: the output window's MainPlay against a warm mpv
+// (started idle beforehand) given the same file over its IPC socket. Both are timed by the same screen sampler, which
+// looks for the clip's first picture in the middle of the screen after a black picture; both draw full screen with
+// the same video output. Before each run a short black item has ended and stays on the screen, as the programme
+// before does on the air. A timed scenario: it prints its figures and ignores benchmark flags.
 #include "output_common.h"
+#include "screen_sampler.h"
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 
 using namespace station;
 
 namespace {
 
-// mpv's own clock from its start to the first frame after loading, read by a small script it runs.
-double mpvFirstFrameMs(const QString& clip, const QString& script, double* wallMs)
+constexpr int kRuns = 8;
+constexpr int kHeldMs = 400;   // the black item has ended by then
+
+bool isPicture(const bench::Look& l) { return l.share([](std::uint32_t p) { return !bench::dark(p); }) > 0.5; }
+bool isBlack(const bench::Look& l) { return l.share(bench::dark) > 0.98; }
+
+// Lets the event loop run (the station) or sleeps (the other program) until the sampler's condition is met.
+bool waitForScreen(bench::ScreenSampler& s, bool runEvents, int timeoutMs)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer wall;
-    wall.start();
-    p.start(bench::mpvProgram(), bench::mpvCommonArgs() + QStringList{QStringLiteral("--script=") + script,
-                                                                    QStringLiteral("--geometry=1280x720+0+0"),
-                                                                    // accept the software renderer of a machine without a GPU, as the station does
-                                                                    QStringLiteral("--vo=gpu"), QStringLiteral("--gpu-sw=yes"),
-                                                                    QStringLiteral("--msg-level=all=no,firstframe=info"), clip});
-    double own = -1;
-    QByteArray out;
-    while (p.waitForReadyRead(20000)) {
-        out += p.readAll();
-        const int at = out.indexOf("FIRSTFRAME ");
-        if (at >= 0 && out.indexOf('\n', at) > 0) {
-            *wallMs = double(wall.nsecsElapsed()) / 1e6;
-            own = out.mid(at + 11, out.indexOf('\n', at) - at - 11).trimmed().toDouble() * 1000.0;
-            break;
-        }
-    }
-    p.waitForFinished(10000);
-    if (p.state() != QProcess::NotRunning) p.kill(), p.waitForFinished(2000);
-    return own;
+    if (runEvents) return bench::runUntil([&] { return s.hit(); }, timeoutMs);
+    QElapsedTimer t;
+    t.start();
+    while (!s.hit() && !s.failed() && t.elapsed() < timeoutMs) QThread::usleep(500);
+    return s.hit();
+}
+
+void print(const char* what, const std::vector<double>& v)
+{
+    std::printf("  %-58s median %7.1f ms (min %.1f, max %.1f, %zu runs)\n", what, bench::percentile(v, 50),
+                bench::percentile(v, 0), bench::percentile(v, 100), v.size());
 }
 
 } // namespace
@@ -43,67 +43,72 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);   // --benchmark_* flags are left alone
     std::setlocale(LC_NUMERIC, "C");
     QTemporaryDir dir;
-    const QString clip = testing::MediaClips::get().clip(4, 1280, 720, 30);
+    const QString clip = testing::MediaClips::get().clip(3, 1280, 720, 25);
     if (clip.isEmpty()) {
         std::printf("ffmpeg could not make the clip: nothing measured\n");
         return 0;
     }
-    constexpr int kRuns = 5;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QString black = bench::solidColour("black", screen, 0.2);
+    // A band across the middle of the picture.
+    bench::ScreenSampler sampler(QRect(screen.center().x() - 320, screen.center().y() - 4, 640, 8));
+    const QString vo = MpvPlayer::videoOutput();
 
-    std::vector<double> ours;
-    double cold = 0;
+    std::vector<double> ours, ourSignal;
     {
         bench::Station st(dir.path());
         auto& w = st.window();
         auto& player = *static_cast<MpvPlayer*>(w.Player.get());
         if (!player.drawsVideo()) {
-            std::printf("no OpenGL on this display: nothing measured\n");
+            std::printf("no window system to draw into: nothing measured\n");
             return 0;
         }
         for (int i = 0; i <= kRuns; ++i) {
-            bool shown = false;
-            player.onFirstFrame = [&] { shown = true; };
-            QElapsedTimer t;
-            t.start();
+            sampler.watchFor(isBlack);
+            w.MainPlay(black);
+            if (!waitForScreen(sampler, true, 5000)) break;
+            bench::runUntil([] { return false; }, kHeldMs);
+            std::int64_t signalled = -1;
+            player.onFirstFrame = [&] { signalled = bench::nowNs(); };
+            sampler.watchFor(isPicture);
+            const std::int64_t t0 = bench::nowNs();
             w.MainPlay(clip);
-            if (!bench::runUntil([&] { return shown; }, 10000)) break;
-            const double ms = double(t.nsecsElapsed()) / 1e6;
-            if (i > 0) ours.push_back(ms);   // the first run also opens the audio output and the decoders
-            else cold = ms;
-            bench::runUntil([] { return false; }, 300);
+            if (!waitForScreen(sampler, true, 10000)) break;
+            bench::runUntil([&] { return signalled >= 0; }, 2000);
+            player.onFirstFrame = nullptr;
+            if (i == 0) continue;   // the first run also opens the audio output and the decoders
+            ours.push_back(double(sampler.at() - t0) / 1e6);
+            if (signalled >= 0) ourSignal.push_back(double(signalled - t0) / 1e6);
         }
     }
+    sampler.stop();
 
-    std::vector<double> theirs, theirsWall;
-    const QString script = dir.filePath(QStringLiteral("firstframe.lua"));
-    {
-        QFile f(script);
-        f.open(QIODevice::WriteOnly);
-        f.write("local start = mp.get_time()\n"
-                "mp.register_event('playback-restart', function()\n"
-                "  io.stdout:write('FIRSTFRAME ' .. (mp.get_time() - start) .. '\\n'); io.stdout:flush()\n"
-                "  mp.command('quit')\n"
-                "end)\n");
-    }
+    std::vector<double> theirs;
     if (!bench::mpvProgram().isEmpty()) {
-        for (int i = 0; i <= kRuns; ++i) {
-            double wall = 0;
-            const double own = mpvFirstFrameMs(clip, script, &wall);
-            if (own < 0) break;
-            if (i > 0) theirs.push_back(own), theirsWall.push_back(wall);
+        bench::WarmMpv mpv(vo, screen, dir.path());
+        for (int i = 0; mpv.ok() && i <= kRuns; ++i) {
+            sampler.watchFor(isBlack);
+            mpv.load(black);
+            if (!waitForScreen(sampler, false, 5000)) break;
+            QThread::msleep(kHeldMs);
+            sampler.watchFor(isPicture);
+            const std::int64_t t0 = bench::nowNs();
+            mpv.load(clip);
+            if (!waitForScreen(sampler, false, 10000)) break;
+            if (i > 0) theirs.push_back(double(sampler.at() - t0) / 1e6);
         }
     }
+    sampler.stop();
 
-    std::printf("MainPlay to first displayed frame, 1280x720 H.264, median of %zu: %.1f ms (min %.1f, max %.1f)\n",
-                ours.size(), bench::percentile(ours, 50), bench::percentile(ours, 0), bench::percentile(ours, 100));
-    std::printf("  the window's first item (audio output opened on the way): %.1f ms\n", cold);
+    std::printf("asking for a 1280x720 H.264 clip to its first frame on the screen (video output %s):\n", qPrintable(vo));
+    print("station, MainPlay to the screen", ours);
+    print("station, MainPlay to the player's first-frame signal", ourSignal);
     if (theirs.empty()) {
-        std::printf("mpv command-line player: not available, no ratio\n");
-    } else {
-        std::printf("mpv command line, from its start (scripts loaded) to first frame, median of %zu: %.1f ms (process start: %.1f ms)\n",
-                    theirs.size(), bench::percentile(theirs, 50), bench::percentile(theirsWall, 50));
-        std::printf("ratio station / mpv: %.2f (goal <= 1.2)\n",
-                    bench::percentile(ours, 50) / std::max(1e-9, bench::percentile(theirs, 50)));
+        std::printf("  warm mpv: not available, no ratio\n");
+        return 0;
     }
+    print("warm mpv, loadfile over its socket to the screen", theirs);
+    std::printf("  ratio station / warm mpv: %.2f (goal <= 1.0)\n",
+                bench::percentile(ours, 50) / std::max(1e-9, bench::percentile(theirs, 50)));
     return 0;
 }

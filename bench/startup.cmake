@@ -1,2 +1,5 @@
-find_package(Qt6 REQUIRED COMPONENTS Test)
-set(BENCH_LIBS station_core Qt6::Test)
+set(BENCH_LIBS station_core)
+# It starts the built program, laid out in a station folder of its own.
+add_dependencies(bench_${name} station)
+target_compile_definitions(bench_${name} PRIVATE STATION_SOURCE_FOLDER="${CMAKE_SOURCE_DIR}"
+                                                 STATION_BUILD_FOLDER="${CMAKE_BINARY_DIR}")

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <X11/Xlib.h>
 
 namespace station::testing {
 namespace {
@@ -229,8 +230,8 @@ TEST_F(RealOutput, PauseSeekAndResumeLandWhereAsked)
     EXPECT_LT(pl.currentPosition(), 3.6);   // resumed from 3.0, not from the pause point
 }
 
-// A broken item gives no dialog and no hang: it counts as ended, and the next item is asked for.
-TEST_F(RealOutput, BrokenFilesGiveNoDialogAndEndLikeAnyItem)
+// An item that cannot play ends like any other, without a dialog: the output moves on to the next.
+TEST_F(RealOutput, BrokenFilesGiveNoDialogAndNoHang)
 {
     auto& c = MediaClips::get();
     const QString good = c.clip(3);
@@ -238,13 +239,20 @@ TEST_F(RealOutput, BrokenFilesGiveNoDialogAndEndLikeAnyItem)
     auto& w = shownWindow();
     auto& pl = player(w);
     oneAfterAnother = true;
-    for (const QString& bad : {c.missing(), c.empty(), c.text(), c.truncated()}) {
+    for (const QString& bad : {c.missing(), c.empty(), c.text()}) {
         const int nexts = playNexts;
         w.MainPlay(bad);
-        ASSERT_TRUE(waitFor([&] { return playNexts == nexts + 1; })) << bad.toStdString() << ": " << pl.status().toStdString();
-        EXPECT_EQ(pl.playState(), psMediaEnded) << bad.toStdString();
+        ASSERT_TRUE(waitFor([&] { return playNexts == nexts + 1; })) << bad.toStdString();
+        EXPECT_EQ(pl.playState(), psMediaEnded);
+        EXPECT_TRUE(pl.status().startsWith(QStringLiteral("Cannot play"))) << pl.status().toStdString();
         EXPECT_TRUE(noDialogShown());
     }
+    // A truncated file either fails or plays what it has; either way it ends and the output goes on.
+    const int nexts = playNexts;
+    w.MainPlay(c.truncated());
+    ASSERT_TRUE(waitFor([&] { return playNexts == nexts + 1; }));
+    EXPECT_EQ(pl.playState(), psMediaEnded);
+    EXPECT_TRUE(noDialogShown());
     // The player still plays a good file afterwards.
     w.MainPlay(good);
     ASSERT_TRUE(waitFor([&] { return pl.currentPosition() > 0.3; }));
@@ -298,6 +306,95 @@ TEST_F(RealOutput, ItemStartedBeforeTheWindowShowsGetsItsPicture)
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     waitFor([] { return false; }, 200);
     EXPECT_GT(bright(screenshot(), QRect(screen.width() / 2 - 200, 40, 400, screen.height() - 200)), 0.3);
+}
+
+// A red 16:9 picture made by mpv itself: no file needed.
+QString redPicture(int width, int height)
+{
+    return QStringLiteral("av://lavfi:color=c=red:size=%1x%2:rate=25:duration=20").arg(width).arg(height);
+}
+
+bool isRed(const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+bool isGreen(const QColor& c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; }
+bool isBlack(const QColor& c) { return qGray(c.rgb()) < 30; }
+
+// mpv draws into the picture's own window: stretched, the picture reaches every edge of the screen; unstretched, a
+// small picture keeps its size in the middle. A layer shown over it stays in front of it.
+TEST_F(RealOutput, PictureFillsItsWindowUnderTheLayers)
+{
+    auto& w = shownWindow();
+    auto& pl = player(w);
+    ASSERT_TRUE(pl.drawsVideo());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint centre = screen.center();
+    // The strip's layer lies over the bottom edge.
+    const int bottom = (w.PicAd->isVisible() ? w.PicAd->y() : screen.height()) - 4;
+    const QPoint corners[] = {{3, 3}, {screen.width() - 4, 3}, {3, bottom}, {screen.width() - 4, bottom}};
+    struct {
+        bool stretch;
+        bool cornersRed;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& k : cases) {
+        pl.setStretchToFit(k.stretch);
+        w.MainPlay(redPicture(k.stretch ? 320 : 160, k.stretch ? 180 : 90));
+        ASSERT_TRUE(waitFor([&] { return pl.firstFrameShown(); })) << k.stretch;
+        // The picture in the middle, then the corners red (stretched) or black around it (its own size).
+        ASSERT_TRUE(waitFor([&] {
+            const QImage shot = screenshot();
+            if (!isRed(shot.pixelColor(centre))) return false;
+            for (const QPoint& p : corners)
+                if (k.cornersRed ? !isRed(shot.pixelColor(p)) : !isBlack(shot.pixelColor(p))) return false;
+            return true;
+        }, 3000)) << "stretch " << k.stretch;
+        if (!k.stretch) {
+            const QImage shot = screenshot();
+            EXPECT_TRUE(isRed(shot.pixelColor(centre + QPoint(75, 40))));
+            EXPECT_TRUE(isBlack(shot.pixelColor(centre + QPoint(85, 50))));
+        }
+    }
+
+    // The side panel over the playing picture: in front inside its rectangle, the picture around it.
+    pl.setStretchToFit(true);
+    w.MainPlay(redPicture(320, 180));
+    ASSERT_TRUE(waitFor([&] { return pl.firstFrameShown(); }));
+    QPalette green = w.PicSide->palette();
+    green.setColor(QPalette::Window, QColor(0, 255, 0));
+    w.PicSide->setPalette(green);
+    w.PicSide->setAutoFillBackground(true);
+    w.SideAd();
+    const QRect side = w.PicSide->geometry();
+    ASSERT_FALSE(side.isEmpty());
+    const QPoint beside(side.right() + 20 < screen.width() ? side.right() + 20 : side.left() - 20, side.center().y());
+    ASSERT_TRUE(waitFor([&] {
+        const QImage shot = screenshot();
+        return isGreen(shot.pixelColor(side.center())) && isRed(shot.pixelColor(beside));
+    }, 3000)) << side.x() << "," << side.y() << " " << side.width() << "x" << side.height();
+    // Frames keep coming; the panel stays in front of every one.
+    const double pos = pl.currentPosition();
+    ASSERT_TRUE(waitFor([&] { return pl.currentPosition() > pos + 0.5; }));
+    EXPECT_TRUE(isGreen(screenshot().pixelColor(side.center())));
+}
+
+// mpv's video output, when it closes, puts Xlib's default error handler in place, which ends the program at the
+// next X error. The player keeps the program's own handler.
+TEST_F(RealOutput, AnXErrorAfterTheOutputClosedDoesNotEndTheProgram)
+{
+    auto& w = shownWindow();
+    w.MainPlay(redPicture(320, 180));
+    ASSERT_TRUE(waitFor([&] { return player(w).firstFrameShown(); }));
+    Forms::unload<frmPlayer>();   // the players and their outputs close
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(Forms::isLoaded<frmPlayer>());
+    // Setting the default hands back the handler in place, and setting that again hands back the default.
+    const XErrorHandler now = XSetErrorHandler(nullptr);
+    const XErrorHandler xlibDefault = XSetErrorHandler(now);
+    EXPECT_NE(now, xlibDefault);
+    // An error on a connection of our own: with the default handler the test program would end here.
+    Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    XMapWindow(dpy, 0x1fffff);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
 }
 
 } // namespace

@@ -1,19 +1,17 @@
 #include "mpv_player.h"
 #include "platform/media_item.h"
+#include "x11_error_handler.h"
+#include <QDir>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QThread>
-#include <QWindow>
-#include <condition_variable>
-#include <mutex>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QWindow>
 #include <clocale>
 #include <cmath>
 #include <mpv/client.h>
-#include <mpv/render_gl.h>
 
 namespace station {
 
@@ -63,170 +61,71 @@ private:
     QWidget* bar_ = nullptr;
 };
 
-} // namespace
-
-// Draws mpv's frames through the render API into a window of its own on the display, from a thread of its own: a
-// new frame is one render and one swap there, the user-interface thread never waits for a swap, and nothing laid over
-// the picture has to be composed with it again.
-class MpvVideoWindow : public QWindow {
+// The picture's own window on the display. mpv makes a window of its own inside it, always exactly as large, and
+// draws every frame there itself; what the output window lays over the picture are windows of their own above this
+// one. Qt paints it black, which shows only while mpv has no window in it (before the first item).
+class PictureWindow : public QWidget {
 public:
-    explicit MpvVideoWindow(MpvPlayer& player) : player_(&player), mpv_(player.mpv_)
+    explicit PictureWindow(QWidget* parent) : QWidget(parent)
     {
-        setSurfaceType(QWindow::OpenGLSurface);
-        setFlag(Qt::WindowTransparentForInput);
+        setAttribute(Qt::WA_DontCreateNativeAncestors);
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        paint(this, Qt::black);
     }
-    ~MpvVideoWindow() override { stopRendering(); }
-    bool canDraw() const { return ready_; }
-    void detach() { player_ = nullptr; }
-
-protected:
-    void exposeEvent(QExposeEvent*) override
-    {
-        if (!isExposed()) return;
-        if (!thread_) startRendering();
-        else resized();
-    }
-    void resizeEvent(QResizeEvent*) override { resized(); }
-
-private:
-    void startRendering()
-    {
-        context_ = std::make_unique<QOpenGLContext>();
-        context_->setFormat(requestedFormat());
-        if (!context_->create()) {
-            context_.reset();
-            return;
-        }
-        stop_ = false;
-        size_ = size() * devicePixelRatio();
-        thread_.reset(QThread::create([this] { run(); }));
-        context_->moveToThread(thread_.get());
-        thread_->start();
-    }
-
-    void stopRendering()
-    {
-        if (!thread_) return;
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        wakeUp_.notify_all();
-        thread_->wait();
-        thread_.reset();
-        context_.reset();
-        ready_ = false;
-    }
-
-    // Asks the thread for a frame (redraw: draw again even without a new one). mpv calls it from threads of its own.
-    void wake(bool redraw)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            pending_ = true;
-            redraw_ = redraw_ || redraw;
-        }
-        wakeUp_.notify_all();
-    }
-
-    // The window's size is read on the user-interface thread only.
-    void resized()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            size_ = size() * devicePixelRatio();
-        }
-        wake(true);
-    }
-
-    static void onUpdate(void* self) { static_cast<MpvVideoWindow*>(self)->wake(false); }
-
-    void run()
-    {
-        if (!context_->makeCurrent(this)) return;
-        mpv_opengl_init_params gl{
-            [](void*, const char* name) -> void* {
-                QOpenGLContext* c = QOpenGLContext::currentContext();
-                return c ? reinterpret_cast<void*>(c->getProcAddress(name)) : nullptr;
-            },
-            nullptr};
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
-            {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-            {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context* ctx = nullptr;
-        if (mpv_render_context_create(&ctx, mpv_, params) < 0) {
-            context_->doneCurrent();
-            return;
-        }
-        {
-            std::lock_guard lock(mutex_);
-            redraw_ = pending_ = true;
-        }
-        mpv_render_context_set_update_callback(ctx, &MpvVideoWindow::onUpdate, this);
-        ready_ = true;
-        // An item that started before the picture could be drawn plays without its video track: select it now.
-        mpv_set_property_string(mpv_, "vid", "auto");
-        for (;;) {
-            QSize size;
-            bool redraw = false;
-            {
-                std::unique_lock lock(mutex_);
-                wakeUp_.wait(lock, [this] { return pending_ || stop_; });
-                if (stop_) break;
-                pending_ = false;
-                redraw = redraw_;
-                redraw_ = false;
-                size = size_;
-            }
-            const bool frame = (mpv_render_context_update(ctx) & MPV_RENDER_UPDATE_FRAME) != 0;
-            if (!frame && !redraw) continue;
-            mpv_opengl_fbo fbo{int(context_->defaultFramebufferObject()), size.width(), size.height(), 0};
-            int flip = 1;
-            mpv_render_param render[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-                                         {MPV_RENDER_PARAM_FLIP_Y, &flip},
-                                         {MPV_RENDER_PARAM_INVALID, nullptr}};
-            mpv_render_context_render(ctx, render);
-            context_->swapBuffers(this);
-            mpv_render_context_report_swap(ctx);
-            if (frame)
-                QMetaObject::invokeMethod(this, [this] { if (player_) player_->frameDrawn(); }, Qt::QueuedConnection);
-        }
-        mpv_render_context_free(ctx);
-        context_->doneCurrent();
-    }
-
-    MpvPlayer* player_;
-    mpv_handle* mpv_;
-    std::unique_ptr<QOpenGLContext> context_;
-    std::unique_ptr<QThread> thread_;
-    std::mutex mutex_;
-    std::condition_variable wakeUp_;
-    bool pending_ = false, redraw_ = false, stop_ = false;
-    QSize size_;
-    std::atomic<bool> ready_{false};
 };
 
-bool MpvPlayer::openGlAvailable()
+bool hasRenderNode()
 {
-    static const bool available = [] {
-        const QString name = QGuiApplication::platformName();
-        if (name == QLatin1String("offscreen") || name == QLatin1String("minimal")) return false;
-        QOpenGLContext ctx;
-        if (!ctx.create()) return false;
-        QOffscreenSurface surface;
-        surface.create();
-        const bool ok = ctx.makeCurrent(&surface);
-        if (ok) ctx.doneCurrent();
-        return ok;
+    return !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
+}
+
+// The renderer's name of an OpenGL context on this display, or "" when none can be made.
+QString openGlRenderer()
+{
+    QOpenGLContext ctx;
+    if (!ctx.create()) return {};
+    QOffscreenSurface surface;
+    surface.create();
+    if (!ctx.makeCurrent(&surface)) return {};
+    const auto* name = reinterpret_cast<const char*>(ctx.functions()->glGetString(GL_RENDERER));
+    const QString renderer = name ? QString::fromLatin1(name) : QString();
+    ctx.doneCurrent();
+    return renderer;
+}
+
+} // namespace
+
+QString MpvPlayer::videoOutput()
+{
+    static const QString vo = [] {
+        // mpv draws into a window of ours only on X11; elsewhere (the offscreen platform) it decodes without a
+        // picture and keeps the item's timing.
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) return QStringLiteral("null");
+        // mpv's GPU output on a software renderer costs three to four times what its plain X11 output costs for the
+        // same frames. Xv, where the X server offers it, lets the server scale. mpv tries each of a list in turn.
+        const QString software = QStringLiteral("xv,x11");
+        if (!hasRenderNode()) return software;
+        const QString renderer = openGlRenderer().toLower();
+        if (renderer.isEmpty()) return software;
+        for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
+            if (renderer.contains(QLatin1String(soft))) return software;
+        return QStringLiteral("gpu,xv,x11");
     }();
-    return available;
+    return vo;
 }
 
 MpvPlayer::MpvPlayer(QWidget* parent)
 {
     auto* view = new PlayerView(parent);
     view_ = view;
+    const QString vo = videoOutput();
+    if (vo != QLatin1String("null")) {
+        x11errors::remember();
+        auto* picture = new PictureWindow(view);
+        picture_ = picture;
+        view->setPicture(picture);
+    }
     // mpv refuses to start under a locale whose decimal separator is not a point.
     std::setlocale(LC_NUMERIC, "C");
     mpv_ = mpv_create();
@@ -234,17 +133,27 @@ MpvPlayer::MpvPlayer(QWidget* parent)
         status_ = QStringLiteral("The media player could not be started");
         return;
     }
-    const bool gl = openGlAvailable();
+    const QByteArray voName = vo.toLatin1();
     const std::pair<const char*, const char*> options[] = {
         {"config", "no"}, {"load-scripts", "no"}, {"ytdl", "no"}, {"osc", "no"}, {"terminal", "no"},
         {"input-default-bindings", "no"}, {"input-vo-keyboard", "no"}, {"osd-level", "0"},
+        // The picture's window takes no input, and the pointer and the screen saver are the station's business.
+        {"input-cursor", "no"}, {"cursor-autohide", "no"}, {"stop-screensaver", "no"},
         // The last frame of an ended item stays until the next starts. mpv would also pause at that end, and that
         // pause could reach the next item when it is loaded at once: the next programme then sat paused at 0.
-        {"idle", "yes"}, {"keep-open", "yes"}, {"keep-open-pause", "no"}, {"vo", gl ? "libmpv" : "null"},
+        {"idle", "yes"}, {"keep-open", "yes"}, {"keep-open-pause", "no"}, {"vo", voName.constData()},
+        // mpv reports an item's start only once its first frame has been drawn on the window.
+        {"video-latency-hacks", "no"},
         // Without a sound server or card the other outputs fail; the null output keeps the item's timing.
         {"ao", "pulse,alsa,null"}, {"audio-fallback-to-null", "yes"}, {"hwdec", "no"},
     };
     for (const auto& [name, value] : options) mpv_set_option_string(mpv_, name, value);
+    if (picture_) {
+        // Creates the picture's window on the display now (not yet shown): mpv makes its own inside it whenever an
+        // item with a picture starts, shown or not, so an item started early has its picture from the start.
+        int64_t wid = int64_t(picture_->winId());
+        mpv_set_option(mpv_, "wid", MPV_FORMAT_INT64, &wid);
+    }
     if (mpv_initialize(mpv_) < 0) {
         mpv_terminate_destroy(mpv_);
         mpv_ = nullptr;
@@ -255,25 +164,20 @@ MpvPlayer::MpvPlayer(QWidget* parent)
     mpv_observe_property(mpv_, 0, "pause", MPV_FORMAT_FLAG);
     mpv_observe_property(mpv_, 0, "paused-for-cache", MPV_FORMAT_FLAG);
     mpv_set_wakeup_callback(mpv_, &MpvPlayer::wakeup, this);
-    if (gl) {
-        auto* window = new MpvVideoWindow(*this);
-        glWindow_ = window;
-        QWidget* container = QWidget::createWindowContainer(window, view);
-        container->setAttribute(Qt::WA_TransparentForMouseEvents);
-        video_ = container;
-        view->setPicture(container);
-    }
     setVolume(volume_);
     setStretchToFit(stretch_);
 }
 
 MpvPlayer::~MpvPlayer()
 {
-    if (mpv_) mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-    if (glWindow_) static_cast<MpvVideoWindow*>(glWindow_.data())->detach();
-    delete view_.data();   // frees the render context while mpv still runs
-    video_ = nullptr;
-    if (mpv_) mpv_terminate_destroy(mpv_);
+    // mpv's window lives inside the picture's: mpv closes it before the picture's window goes.
+    if (mpv_) {
+        mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+        mpv_terminate_destroy(mpv_);
+        mpv_ = nullptr;
+        if (picture_) x11errors::restore();
+    }
+    delete view_.data();
 }
 
 void MpvPlayer::wakeup(void* p)
@@ -292,6 +196,9 @@ void MpvPlayer::drain()
         if (!e || e->event_id == MPV_EVENT_NONE) break;
         handle(*e);
     }
+    // mpv closes its video output before it reports going idle or a change of output: Xlib's error handler is set
+    // back to the program's after every batch of events.
+    if (alive && picture_) x11errors::restore();
 }
 
 void MpvPlayer::command(std::initializer_list<const char*> args)
@@ -326,7 +233,8 @@ void MpvPlayer::setUrlAt(const QString& path, double startSeconds)
     endReported_ = false;
     stopped_ = false;
     pendingSeek_ = seekTarget_ = -1;
-    framesShown_ = 0;
+    firstFrameShown_ = false;
+    watchFrames(false);
     entry_ = -1;
     if (!mpv_) {
         if (onMediaChange) onMediaChange();
@@ -347,10 +255,6 @@ void MpvPlayer::setUrlAt(const QString& path, double startSeconds)
         return;
     }
     setFlag("pause", false);
-    // Until the view has been shown there is nothing to draw into, and mpv would give the item up for want of
-    // a video output: it plays without its video track until the view can draw.
-    if (glWindow_)
-        mpv_set_property_string(mpv_, "vid", static_cast<MpvVideoWindow*>(glWindow_.data())->canDraw() ? "auto" : "no");
     // Named arguments: the path is one argument of its own (nothing in it is read as a command), and the start
     // position is an option of this item alone.
     const QByteArray file = path.toUtf8();
@@ -436,9 +340,14 @@ void MpvPlayer::handle(const mpv_event& e)
     case MPV_EVENT_PLAYBACK_RESTART:
         seekTarget_ = -1;
         if (loaded_ && !endReported_ && !paused_) setState(psPlaying, QStringLiteral("Playing"));
+        pictureDrawn();
         break;
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto* p = static_cast<const mpv_event_property*>(e.data);
+        if (e.reply_userdata == kFrameWatch) {
+            pictureDrawn();
+            break;
+        }
         if (!p || p->format != MPV_FORMAT_FLAG || !p->data) break;
         const bool on = *static_cast<int*>(p->data) != 0;
         if (qstrcmp(p->name, "eof-reached") == 0) {
@@ -471,10 +380,42 @@ void MpvPlayer::reportEnd()
     if (onMediaChange) onMediaChange();
 }
 
-void MpvPlayer::frameDrawn()
+// mpv reports an item's start (or a seek's end) only after its video output has drawn that first frame on the
+// window and the window system has taken it: the frame is on the display, unless our window is not. Then the next
+// frame drawn while the window is on the display is the first one seen.
+void MpvPlayer::pictureDrawn()
 {
-    if (!loaded_) return;
-    if (framesShown_++ == 0 && onFirstFrame) onFirstFrame();
+    if (!mpv_ || !picture_ || !loaded_ || firstFrameShown_) return;
+    int configured = 0;
+    if (mpv_get_property(mpv_, "vo-configured", MPV_FORMAT_FLAG, &configured) < 0 || !configured) return;
+    const QWindow* top = picture_->window()->windowHandle();
+    if (!picture_->isVisible() || !top || !top->isExposed()) {
+        watchFrames(true);
+        return;
+    }
+    watchFrames(false);
+    firstFrameShown_ = true;
+    if (onFirstFrame) onFirstFrame();
+}
+
+// Hears of every frame handed to the video output (mpv's playback position moves with each) while the first one waits
+// to be seen. mpv redraws its window as soon as it appears, so by the next frame the picture is on the display.
+void MpvPlayer::watchFrames(bool on)
+{
+    if (!mpv_ || on == watchingFrames_) return;
+    watchingFrames_ = on;
+    if (on) mpv_observe_property(mpv_, kFrameWatch, "time-pos", MPV_FORMAT_DOUBLE);
+    else mpv_unobserve_property(mpv_, kFrameWatch);
+}
+
+qint64 MpvPlayer::framesDropped() const
+{
+    qint64 total = 0;
+    for (const char* name : {"frame-drop-count", "decoder-frame-drop-count"}) {
+        int64_t n = 0;
+        if (mpv_ && mpv_get_property(mpv_, name, MPV_FORMAT_INT64, &n) >= 0) total += n;
+    }
+    return total;
 }
 
 void MpvPlayer::play()

@@ -1,19 +1,19 @@
 #pragma once
-// The media player on libmpv. The picture is drawn through mpv's render API into an OpenGL window of its own; where no OpenGL
-// context can be made (the offscreen platform) mpv decodes without a video output, so timing, positions and the end
-// of an item behave the same. Events are drained on the user-interface thread.
+// The media player on libmpv. mpv draws the picture itself into a window of the view's on the display, with the output
+// that suits the machine (its GPU output on a real GPU, else its plain X11 or Xv output); where there is no window
+// system (the offscreen platform) mpv decodes without a video output, so timing, positions and the end of an item
+// behave the same. Events are drained on the user-interface thread.
 #include "platform/media_player.h"
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <atomic>
+#include <cstdint>
 
 struct mpv_handle;
 struct mpv_event;
 
 namespace station {
-
-class MpvVideoWindow;
 
 class MpvPlayer : public QObject, public MediaPlayer {
     Q_OBJECT
@@ -40,31 +40,32 @@ public:
     void setStretchToFit(bool on) override;
     bool stretchToFit() const override { return stretch_; }
 
-    // True when the picture is drawn (an OpenGL context could be made for the view).
-    bool drawsVideo() const { return video_ != nullptr; }
-    // The view has drawn at least one frame of the current item.
-    bool firstFrameShown() const { return framesShown_ > 0; }
-    std::function<void()> onFirstFrame;        // the first frame of an item was drawn
+    // True when the picture is drawn (there is a window system to draw into).
+    bool drawsVideo() const { return picture_ != nullptr; }
+    // The first frame of the current item has reached the picture's window on the display.
+    bool firstFrameShown() const { return firstFrameShown_; }
+    std::function<void()> onFirstFrame;        // the first frame of an item reached the display
+    // Frames mpv has dropped so far, at the video output or at the decoder (not shown either way).
+    qint64 framesDropped() const;
 
-    // Whether an OpenGL context can be made on this display (asked once).
-    static bool openGlAvailable();
+    // mpv's video outputs for this machine, in the order tried ("null" without a window system). Asked once.
+    static QString videoOutput();
 
 private:
-    friend class MpvVideoWindow;
     static void wakeup(void* self);
     void drain();
     void handle(const mpv_event& e);
     void setState(int s, const QString& status);
     void reportEnd();
     void endUnplayable(const QString& why);
-    void frameDrawn();
+    void pictureDrawn();
+    void watchFrames(bool on);
     void setFlag(const char* name, bool on);
     void command(std::initializer_list<const char*> args);
 
     mpv_handle* mpv_ = nullptr;
     QPointer<QWidget> view_;
-    QPointer<QWidget> video_;      // the picture's window container, or none without OpenGL
-    QPointer<QObject> glWindow_;   // the MpvVideoWindow in it
+    QPointer<QWidget> picture_;    // the window mpv draws into, or none without a window system
     std::atomic<bool> wakePending_{false};
 
     QString url_, status_;
@@ -79,7 +80,9 @@ private:
     bool stopped_ = false;          // stop() was asked; play() loads the item again
     double pendingSeek_ = -1;       // a seek asked before the item was open
     double seekTarget_ = -1;        // a seek that has not landed yet
-    int framesShown_ = 0;
+    bool firstFrameShown_ = false;
+    bool watchingFrames_ = false;   // waiting for a frame drawn while the picture is on the display
+    static constexpr uint64_t kFrameWatch = 1;   // mpv's reply id of that watch
 };
 
 } // namespace station

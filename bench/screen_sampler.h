@@ -1,0 +1,150 @@
+#pragma once
+// What reaches the screen, seen from outside the program measured: a thread of its own with its own X connection
+// reads a rectangle of the root window again and again (about every millisecond) and notes when the pixels first
+// meet a condition, or every time they change. The station and the bare mpv are timed by the same sampler.
+#include <QRect>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace station::bench {
+
+inline std::int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The pixels of one look at the rectangle, as 0xRRGGBB.
+struct Look {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+    // Share of the pixels that pass a test.
+    double share(const std::function<bool(std::uint32_t)>& test) const
+    {
+        if (pixels.empty()) return 0;
+        size_t n = 0;
+        for (std::uint32_t p : pixels) n += test(p) ? 1 : 0;
+        return double(n) / double(pixels.size());
+    }
+};
+
+inline int red(std::uint32_t p) { return int(p >> 16 & 0xff); }
+inline int green(std::uint32_t p) { return int(p >> 8 & 0xff); }
+inline int blue(std::uint32_t p) { return int(p & 0xff); }
+inline bool dark(std::uint32_t p) { return red(p) + green(p) + blue(p) < 60; }
+inline bool magenta(std::uint32_t p) { return red(p) > 190 && green(p) < 70 && blue(p) > 190; }
+
+class ScreenSampler {
+public:
+    explicit ScreenSampler(const QRect& area) : area_(area) {}
+    ~ScreenSampler() { stop(); }
+
+    // Looks until cond holds; the time of that look is then at(). Any earlier watch ends.
+    void watchFor(std::function<bool(const Look&)> cond)
+    {
+        stop();
+        hitNs_ = -1;
+        start([this, cond = std::move(cond)](const Look& l, std::int64_t t) {
+            if (!cond(l)) return true;
+            hitNs_ = t;
+            return false;
+        });
+    }
+    // Notes the time of every look that differs from the one before.
+    void recordChanges()
+    {
+        stop();
+        {
+            std::lock_guard lock(mutex_);
+            changes_.clear();
+        }
+        auto last = std::make_shared<std::vector<std::uint32_t>>();
+        start([this, last](const Look& l, std::int64_t t) {
+            if (!last->empty() && *last != l.pixels) {
+                std::lock_guard lock(mutex_);
+                changes_.push_back(t);
+            }
+            *last = l.pixels;
+            return true;
+        });
+    }
+    void stop()
+    {
+        running_ = false;
+        if (thread_.joinable()) thread_.join();
+    }
+    // steady-clock nanoseconds of the first look that met the condition, or -1.
+    std::int64_t at() const { return hitNs_; }
+    bool hit() const { return hitNs_ >= 0; }
+    std::vector<std::int64_t> changes()
+    {
+        std::lock_guard lock(mutex_);
+        return changes_;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    void start(std::function<bool(const Look&, std::int64_t)> onLook)
+    {
+        running_ = true;
+        thread_ = std::thread([this, onLook = std::move(onLook)] {
+            Display* dpy = XOpenDisplay(nullptr);
+            if (!dpy) {
+                failed_ = true;
+                return;
+            }
+            const Window root = DefaultRootWindow(dpy);
+            Look look;
+            look.width = area_.width();
+            look.height = area_.height();
+            look.pixels.resize(size_t(look.width) * size_t(look.height));
+            while (running_) {
+                XImage* img = XGetImage(dpy, root, area_.x(), area_.y(), unsigned(area_.width()),
+                                        unsigned(area_.height()), AllPlanes, ZPixmap);
+                const std::int64_t t = nowNs();
+                if (!img) {
+                    failed_ = true;
+                    break;
+                }
+                for (int y = 0; y < look.height; ++y)
+                    for (int x = 0; x < look.width; ++x)
+                        look.pixels[size_t(y) * size_t(look.width) + size_t(x)] =
+                            std::uint32_t(XGetPixel(img, x, y)) & 0xffffffu;
+                XDestroyImage(img);
+                if (!onLook(look, t)) break;
+                std::this_thread::sleep_for(std::chrono::microseconds(700));
+            }
+            XCloseDisplay(dpy);
+        });
+    }
+
+    QRect area_;
+    std::thread thread_;
+    std::atomic<bool> running_{false}, failed_{false};
+    std::atomic<std::int64_t> hitNs_{-1};
+    std::mutex mutex_;
+    std::vector<std::int64_t> changes_;
+};
+
+} // namespace station::bench
+
+// Xlib's short macro names clash with Qt's names in the code that follows.
+#undef None
+#undef Bool
+#undef Status
+#undef Unsorted
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef Expose
+#undef FontChange
+#undef CursorShape
