@@ -7,6 +7,7 @@
 #include "frmSettings.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
+#include "webfeed/frmOnline.h"
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -99,6 +100,14 @@ void showMark(frmMid& m, const QString& name)
     else if (name == QLatin1String("mnuMasking")) a->setChecked(m.m_Masking);
 }
 
+// The internet entries ask the connectivity test first; offline they only say so. True when refused.
+bool refuseOffline(frmMid& m)
+{
+    if (m.netCon()) return false;
+    platform().dialogs().msgBox(kNoInternetMsg, MsgButtons::OK, MsgIcon::None, kAppTitle);
+    return true;
+}
+
 } // namespace
 
 void frmMid::buildMenus()
@@ -175,6 +184,12 @@ void frmMid::wireHandlers()
     };
     on("mnuTeamviewer", remote);
     on("mnuQuicksupport", remote);
+    on("mnuTVChannel", [this] {
+        if (!refuseOffline(*this)) child<frmOnlineTV>().show();
+    });
+    on("nmuRadioChannel", [this] {
+        if (!refuseOffline(*this)) child<frmOnlineRadio>().show();
+    });
 }
 
 // A tool is started and left alone; a missing one starts nothing and says nothing.
