@@ -1,4 +1,6 @@
 #include "fake_platform.h"
+#include <QCoreApplication>
+#include <QEvent>
 #include "platform/forms.h"
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,9 @@ FakePlatform::FakePlatform()
 FakePlatform::~FakePlatform()
 {
     Forms::unloadAll();
+    // Unloaded windows go at the next turn of the event loop; they hold timers of this platform's clock, so they go
+    // now, while the clock is still there, and not in some later test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Platform::install(previous_);
 }
 
