@@ -73,6 +73,12 @@ void frmPageSettings::Form_Load()
     cmbMin->setEditText(shown);
 }
 
+void frmPageSettings::Form_Unload(int&)
+{
+    Timer5->setEnabled(false);
+    for (auto& t : nudgeTimers) t->setEnabled(false);
+}
+
 void frmPageSettings::LoadPageLisy()
 {
     listPage->clear();

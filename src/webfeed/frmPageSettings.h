@@ -31,6 +31,8 @@ public:
     frmPageSettings();
     ~frmPageSettings() override;
     void Form_Load();
+    // Closing the dialog stops the automatic refresh and the nudge repeat at once.
+    void Form_Unload(int& cancel);
 
     void LoadPageLisy();    // refills the page list from the store as it is bound
     void LoadSettings();    // applies settings_page.ini to the controls (and through them to the web-feed window)

@@ -1,0 +1,1 @@
+station_test(webfeed LIBS station_core)
