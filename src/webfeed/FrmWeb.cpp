@@ -161,6 +161,9 @@ void FrmWeb::Form_Unload(int&)
     frmPageSettings& settings = Forms::get<frmPageSettings>();
     settings.btnSave_Click();
     Forms::unload<frmPageSettings>();
+    // The window itself goes later; its timer and its extender go now, with the clock that made them.
+    Timer2.reset();
+    win.reset();
 }
 
 } // namespace station

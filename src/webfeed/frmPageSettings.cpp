@@ -75,8 +75,10 @@ void frmPageSettings::Form_Load()
 
 void frmPageSettings::Form_Unload(int&)
 {
-    Timer5->setEnabled(false);
-    for (auto& t : nudgeTimers) t->setEnabled(false);
+    // The window itself goes later; its timers and its position record go now, with the clock that made them.
+    Timer5.reset();
+    for (auto& t : nudgeTimers) t.reset();
+    win.reset();
 }
 
 void frmPageSettings::LoadPageLisy()

@@ -1,4 +1,6 @@
 #include "fake_platform.h"
+#include <QCoreApplication>
+#include <QEvent>
 #include "platform/forms.h"
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,8 @@ FakePlatform::FakePlatform()
 FakePlatform::~FakePlatform()
 {
     Forms::unloadAll();
+    // Windows unloaded during the test are deleted later; they go now, while the fake clock of their timers lives.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Platform::install(previous_);
 }
 
