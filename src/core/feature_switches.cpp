@@ -2,6 +2,7 @@
 #include "core/output/frmPlayer.h"
 #include "frmMid.h"
 #include "platform/forms.h"
+#include "webfeed/FrmWeb.h"
 
 namespace station {
 
@@ -95,7 +96,18 @@ std::vector<FeatureSwitch> makeTable()
 
     t.push_back(pending("mnuShowFlashAd", "FlashAd", [](frmMid& m) -> bool& { return m.m_FlashAd; }));
     t.push_back(pending("mnuLeftsideAd", "LeftSideAd", [](frmMid& m) -> bool& { return m.m_LeftSideAd; }));
-    t.push_back(pending("mnuShowWebFeed", "WebFeed", [](frmMid& m) -> bool& { return m.m_WebFeed; }, true));
+    FeatureSwitch web;
+    web.menu = QStringLiteral("mnuShowWebFeed");
+    web.section = QStringLiteral("WebFeed");
+    web.key = QStringLiteral("Show");
+    web.flag = [](frmMid& m) -> bool& { return m.m_WebFeed; };
+    web.needsInternet = true;
+    web.on = [](frmMid&) { Forms::get<FrmWeb>().show(); };
+    web.off = [](frmMid&) { Forms::unload<FrmWeb>(); };
+    web.startOn = web.on;
+    web.startOff = web.off;
+    web.onTop = [](frmMid&) { Forms::get<FrmWeb>().win->SetOnTop(true); };
+    t.push_back(web);
     t.push_back(pending("mnuShowVideoAd", "VideoAd", [](frmMid& m) -> bool& { return m.m_VideoAd; }));
     return t;
 }

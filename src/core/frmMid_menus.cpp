@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include "webfeed/frmOnline.h"
+#include "webfeed/frmPageSettings.h"
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -169,6 +170,13 @@ void frmMid::wireHandlers()
     on("mnuAbout2", [] { Forms::get<frmAbout>().show(); });
     on("mnuTrayAbout", [] { Forms::get<frmAbout>().show(); });
     on("mnuShow", [this] { show(); });
+    on("mnuWebfeedSetttings", [this] {
+        if (!netCon()) {
+            platform().dialogs().msgBox(kNoInternetMsg, MsgButtons::OK, MsgIcon::None, kAppTitle);
+            return;
+        }
+        child<frmPageSettings>().show();
+    });
 
     on("mnuSWF(0)", [this] { runTool(QStringLiteral("Tools/SWF Easy.exe")); });
     on("mnuSWF(1)", [this] { runTool(QStringLiteral("Tools/FlashMaker.exe")); });

@@ -15,6 +15,7 @@ namespace {
 struct MarkCase {
     const char* menu;
     bool afterFirst, afterSecond;   // the mark after one click and after a second one
+    bool internet = false;          // offline the switch only shows its message: the mark stays off
 };
 
 // Every checkable entry of the menu.
@@ -26,7 +27,7 @@ const MarkCase kMarks[] = {
     {"mnuShowLogo", false, false},
     {"mnuShowStiker", false, false},
     {"mnuShowClock", false, false},
-    {"mnuShowWebFeed", false, false},
+    {"mnuShowWebFeed", true, false, true},
     {"mnuBreakingNewsShow", false, false},
     {"mnuOutputWindow", true, false},
     {"mnuMonitor2", true, false},
@@ -58,9 +59,10 @@ TEST_F(StationTest, TriggeredEntriesShowTheFeaturesState)
             QAction* a = m.mnu(QString::fromLatin1(c.menu));
             ASSERT_NE(a, nullptr) << c.menu;
             a->trigger();
-            EXPECT_EQ(a->isChecked(), c.afterFirst) << c.menu << (online ? " online" : " offline");
+            const bool asked = c.internet && !online;
+            EXPECT_EQ(a->isChecked(), c.afterFirst && !asked) << c.menu << (online ? " online" : " offline");
             a->trigger();
-            EXPECT_EQ(a->isChecked(), c.afterSecond) << c.menu << (online ? " online" : " offline");
+            EXPECT_EQ(a->isChecked(), c.afterSecond && !asked) << c.menu << (online ? " online" : " offline");
         }
         Forms::unloadAll();
     }

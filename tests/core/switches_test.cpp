@@ -52,7 +52,7 @@ TEST_F(StationTest, PendingFeaturesDoNothing)
 {
     frmMid& m = load(kPlain + "[logo]\nShow=True\n");
     const char* pending[] = {"mnuShowLogo",   "mnuShowClock",  "mnuShowStiker",  "mnuBreakingNewsShow",
-                             "mnuShowFlashAd", "mnuLeftsideAd", "mnuShowWebFeed", "mnuShowVideoAd"};
+                             "mnuShowFlashAd", "mnuLeftsideAd", "mnuShowVideoAd"};
     for (const char* name : pending) {
         ASSERT_NE(m.mnu(QString::fromLatin1(name)), nullptr) << name;
         m.click(QString::fromLatin1(name));

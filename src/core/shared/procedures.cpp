@@ -139,6 +139,11 @@ ExitFunction SetExitFunction(ExitFunction f)
     return old;
 }
 
+void EndProgram()
+{
+    if (exitFunction()) exitFunction()();
+}
+
 void ConfirmExit()
 {
     const MsgAnswer a = platform().dialogs().msgBox(

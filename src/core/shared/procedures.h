@@ -36,6 +36,8 @@ void ConfirmExit();
 // it replaces.
 using ExitFunction = std::function<void()>;
 ExitFunction SetExitFunction(ExitFunction f);
+// Ends the process at once through the exit function, without asking and without closing windows.
+void EndProgram();
 
 // Switches the screen saver on (non-zero) or off (0).
 void SetScreenSaverActive(int value);

@@ -1,8 +1,8 @@
 #include "platform/device_factories.h"
-#include "platform/null_devices.h"
+#include "web_browser_real.h"
 
 namespace station {
 
-std::unique_ptr<WebBrowser> createRealBrowser(QWidget* parent) { return std::make_unique<NullBrowser>(parent); }
+std::unique_ptr<WebBrowser> createRealBrowser(QWidget* parent) { return std::make_unique<WebEngineBrowser>(parent); }
 
 } // namespace station

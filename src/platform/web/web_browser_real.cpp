@@ -1,0 +1,175 @@
+#include "web_browser_real.h"
+#include "web_feed_profile.h"
+#include <QAuthenticator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEnginePage>
+#include <QWebEngineQuotaRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineScript>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <algorithm>
+
+namespace station {
+
+namespace {
+
+bool navigableScheme(const QString& scheme)
+{
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("file");
+}
+
+QString jsString(const QString& s)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+} // namespace
+
+// Blocks every request for the network while the browser is offline.
+class OfflineGate : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (!offline) return;
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != QLatin1String("file") && scheme != QLatin1String("data") && scheme != QLatin1String("qrc"))
+            info.block(true);
+    }
+    bool offline = false;
+};
+
+// A page that asks the operator nothing and opens nothing.
+class SafeWebPage : public QWebEnginePage {
+public:
+    explicit SafeWebPage(QObject* parent) : QWebEnginePage(webFeedProfile(), parent)
+    {
+        connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature f) {
+            setFeaturePermission(origin, f, PermissionDeniedByUser);
+        });
+        connect(this, &QWebEnginePage::fullScreenRequested, this, [](QWebEngineFullScreenRequest r) { r.reject(); });
+        connect(this, &QWebEnginePage::quotaRequested, this, [](QWebEngineQuotaRequest r) { r.reject(); });
+        connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+                [](QWebEngineRegisterProtocolHandlerRequest r) { r.reject(); });
+        connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+                [](QWebEngineFileSystemAccessRequest r) { r.reject(); });
+        // A log-in left without credentials is cancelled.
+        connect(this, &QWebEnginePage::authenticationRequired, this,
+                [](const QUrl&, QAuthenticator* a) { *a = QAuthenticator(); });
+        connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+                [](const QUrl&, QAuthenticator* a, const QString&) { *a = QAuthenticator(); });
+    }
+
+    // Set while the program itself navigates: only then (or from a local page) may a file address open.
+    bool typedNavigation = false;
+
+protected:
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        const QString scheme = url.scheme();
+        if (scheme == QLatin1String("about") || scheme == QLatin1String("data")) return !isMainFrame || typedNavigation;
+        if (!navigableScheme(scheme)) return false;
+        if (scheme == QLatin1String("file") && type != NavigationTypeTyped && type != NavigationTypeReload &&
+            this->url().scheme() != QLatin1String("file"))
+            return false;
+        return true;
+    }
+};
+
+WebEngineBrowser::WebEngineBrowser(QWidget* parent)
+{
+    view_ = new QWebEngineView(parent);
+    page_ = new SafeWebPage(view_);
+    gate_ = new OfflineGate(page_);
+    page_->setUrlRequestInterceptor(gate_);
+    view_->setPage(page_);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    view_->setAcceptDrops(false);
+
+    QObject::connect(page_, &QWebEnginePage::loadStarted, view_, [this] {
+        status(QStringLiteral("Opening page %1...").arg(page_->requestedUrl().toString()));
+    });
+    QObject::connect(page_, &QWebEnginePage::loadFinished, view_, [this](bool ok) {
+        page_->typedNavigation = false;
+        status(ok ? QStringLiteral("Done") : QStringLiteral("Cannot open %1").arg(page_->requestedUrl().toString()));
+        // A new document starts at the normal size in Chromium; the level holds for every page.
+        page_->setZoomFactor(zoomFactor(zoom_));
+        if (onDocumentComplete) onDocumentComplete(page_->url().toString());
+    });
+    QObject::connect(page_, &QWebEnginePage::linkHovered, view_,
+                     [this](const QString& link) { status(link.isEmpty() ? QStringLiteral("Done") : link); });
+}
+
+WebEngineBrowser::~WebEngineBrowser() { delete view_.data(); }
+
+QWidget* WebEngineBrowser::view() { return view_; }
+
+void WebEngineBrowser::navigate(const QString& url)
+{
+    url_ = url;
+    const QUrl u = QUrl::fromUserInput(url.trimmed());
+    if (url.trimmed().isEmpty() || !u.isValid() || !navigableScheme(u.scheme())) {
+        // An empty or refused address shows an empty page, as a browser given nothing does.
+        page_->typedNavigation = true;
+        page_->setHtml(QString());
+        return;
+    }
+    page_->typedNavigation = true;
+    page_->load(u);
+}
+
+void WebEngineBrowser::refresh()
+{
+    if (url_.trimmed().isEmpty()) return;
+    page_->triggerAction(QWebEnginePage::Reload);
+}
+
+QString WebEngineBrowser::locationUrl() const { return url_; }
+
+void WebEngineBrowser::setOffline(bool on) { gate_->offline = on; }
+bool WebEngineBrowser::offline() const { return gate_->offline; }
+
+double WebEngineBrowser::zoomFactor(int level)
+{
+    static const double factors[] = {0.6, 0.8, 1.0, 1.2, 1.4};
+    return factors[std::clamp(level, 0, 4)];
+}
+
+void WebEngineBrowser::setZoom(int level)
+{
+    zoom_ = std::clamp(level, 0, 4);
+    page_->setZoomFactor(zoomFactor(zoom_));
+}
+
+void WebEngineBrowser::setBodyAttribute(const QString& name, const QString& value)
+{
+    // Chromium knows no "scroll" attribute: scroll="no" is honoured as hidden overflow on the document.
+    QString js = QStringLiteral("(function(){var b=document.body;if(!b)return;b.setAttribute(%1,%2);")
+                     .arg(jsString(name), jsString(value));
+    if (name.compare(QLatin1String("scroll"), Qt::CaseInsensitive) == 0) {
+        const bool no = value.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0;
+        js += QStringLiteral("var o=%1;b.style.overflow=o;document.documentElement.style.overflow=o;")
+                  .arg(no ? QStringLiteral("'hidden'") : QStringLiteral("''"));
+    }
+    js += QStringLiteral("})();");
+    page_->runJavaScript(js, QWebEngineScript::ApplicationWorld);
+}
+
+void WebEngineBrowser::status(const QString& text)
+{
+    if (onStatusTextChange) onStatusTextChange(text);
+}
+
+} // namespace station

@@ -1,0 +1,282 @@
+// frmPageSettings on the fake platform and the fake clock: pages added, deleted, loaded and saved; the nudges and
+// their repeat; on top, opacity, automatic refresh and zoom; "&Exit".
+#include "web_feed_fixture.h"
+#include "webfeed/web_feed_files.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace station::testing {
+
+void WebFeedTest::select(const QString& name)
+{
+    QListWidget* list = dialog().listPage;
+    const auto found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+    list->setCurrentItem(found.first());
+    dialog().listPage_Click();
+}
+
+namespace {
+
+const QByteArray kPages = "[News]\nURL=http://127.0.0.1/n.html\nPageTop=0\nPageLeft=0\nFrmHeight=1500\n"
+                          "FrmWidth=4500\nFrmTop=600\nFrmLeft=900\n"
+                          "[Score]\nURL=http://127.0.0.1/s.html\nPageTop=-300\nPageLeft=-600\n";
+
+TEST_F(WebFeedTest, LoadFillsThePageListAndTheLabel)
+{
+    pages(kPages);
+    pageSettings("[StartUpPage]\nPageName=Score\n");
+    frmPageSettings& d = dialog();
+    ASSERT_EQ(d.listPage->count(), 2);
+    EXPECT_EQ(d.listPage->item(0)->text(), QStringLiteral("News"));
+    EXPECT_EQ(d.lblStartPage->text(), QStringLiteral("Start up page: Score"));
+    EXPECT_EQ(d.cmbMin->count(), 120);
+    EXPECT_EQ(d.cmbMin->itemText(4), QStringLiteral("5 Min"));
+    EXPECT_FALSE(d.chkEnable->isChecked());
+}
+
+TEST_F(WebFeedTest, ClickingAPageShowsItsAddressAndLoadLoadsIt)
+{
+    pages(kPages);
+    select(QStringLiteral("Score"));
+    frmPageSettings& d = dialog();
+    EXPECT_EQ(d.txtURL->text(), QStringLiteral("http://127.0.0.1/s.html"));
+    d.btnGo_Click();
+    EXPECT_EQ(browser().navigations.last(), QStringLiteral("http://127.0.0.1/s.html"));
+    EXPECT_EQ(web().WebLeft(), -600);
+    EXPECT_EQ(d.lblStartPage->text(), QStringLiteral("Loaded page: Score"));
+    EXPECT_FALSE(web().isVisible()) << "the dialog loads the window without showing it";
+    d.btnStartUPpage_Click();
+    EXPECT_EQ(setting("StartUpPage", "PageName"), QStringLiteral("Score"));
+}
+
+TEST_F(WebFeedTest, AMouseClickOnRightMovesThePage200Twips)
+{
+    frmPageSettings& d = dialog();
+    d.show();
+    QTest::mouseClick(d.btnLocation[1], Qt::LeftButton);
+    EXPECT_EQ(web().WebLeft(), 200);
+    QTest::mouseClick(d.btnLocation[2], Qt::LeftButton);
+    EXPECT_EQ(web().WebTop(), -200);
+}
+
+TEST_F(WebFeedTest, HoldingDownRepeatsEvery50Ms)
+{
+    frmPageSettings& d = dialog();
+    d.btnLocation_MouseDown(3);
+    fake.fakeClock.advanceMs(1000);
+    d.btnLocation_MouseUp(3);
+    EXPECT_EQ(web().WebTop(), 100 + 20 * 100);
+    fake.fakeClock.advanceMs(1000);
+    EXPECT_EQ(web().WebTop(), 2100) << "the release stops the repeat";
+}
+
+TEST_F(WebFeedTest, AutomaticRefreshEveryPickedPeriod)
+{
+    pages(kPages);
+    pageSettings("[StartUpPage]\nPageName=News\n");
+    frmPageSettings& d = dialog();
+    d.chkRefresh->setChecked(true);
+    d.chkRefresh_Click();
+    EXPECT_TRUE(d.cmbMin->isEnabled());
+    d.cmbMin->setCurrentIndex(4);
+    d.cmbMin_Click();
+    EXPECT_EQ(setting("Settings", "Min"), QStringLiteral("5 Min"));
+    EXPECT_EQ(setting("Settings", "Refresh"), QStringLiteral("1"));
+    fake.fakeClock.advanceMs(299'000);
+    EXPECT_EQ(browser().refreshes, 0);
+    fake.fakeClock.advanceMs(1000);
+    EXPECT_EQ(browser().refreshes, 1);
+    fake.fakeClock.advanceMs(300'000);
+    EXPECT_EQ(browser().refreshes, 2);
+    d.chkRefresh->setChecked(false);
+    d.chkRefresh_Click();
+    fake.fakeClock.advanceMs(600'000);
+    EXPECT_EQ(browser().refreshes, 2);
+    EXPECT_FALSE(d.cmbMin->isEnabled());
+}
+
+TEST_F(WebFeedTest, StoredRefreshStartsWithTheDialogAndStopsWhenItCloses)
+{
+    struct {
+        const char* file;
+        int refreshesIn10s;
+    } cases[] = {
+        {"[Settings]\nRefresh=1\nMin=\n", 10},         // no period: every second
+        {"[Settings]\nRefresh=1\nMin=2 Min\n", 0},
+        {"[Settings]\nRefresh=0\nMin=1 Min\n", 0},
+    };
+    for (const auto& c : cases) {
+        pageSettings(c.file);
+        dialog();
+        const int before = browser().refreshes;
+        fake.fakeClock.advanceMs(10'000);
+        EXPECT_EQ(browser().refreshes - before, c.refreshesIn10s) << c.file;
+        Forms::unload<frmPageSettings>();
+        fake.fakeClock.advanceMs(200'000);
+        EXPECT_EQ(browser().refreshes - before, c.refreshesIn10s) << "closed: " << c.file;
+        Forms::unloadAll();
+    }
+}
+
+TEST_F(WebFeedTest, OpacityIsAppliedAndStored)
+{
+    pageSettings("[Display]\nTrans=200\n");
+    frmPageSettings& d = dialog();
+    EXPECT_DOUBLE_EQ(fake.fakeDesktop.opacity.value(&web()), 200 / 255.0) << "applied when the dialog is created";
+    d.scrlTrans->setValue(128);
+    EXPECT_DOUBLE_EQ(fake.fakeDesktop.opacity.value(&web()), 128 / 255.0);
+    d.scrlTrans->setValue(260);   // stored, changes nothing
+    EXPECT_EQ(d.txtTrans->text(), QStringLiteral("260"));
+    EXPECT_EQ(setting("Display", "Trans"), QStringLiteral("260"));
+    EXPECT_DOUBLE_EQ(fake.fakeDesktop.opacity.value(&web()), 128 / 255.0);
+}
+
+// Without a stored opacity the scroll bar cannot take 0 and would stop at 10: the feed all but invisible.
+TEST_F(WebFeedTest, NoStoredOpacityKeepsTheWindowOpaque)
+{
+    for (const char* file : {"", "[Display]\nTrans=\n", "[Display]\nTrans=abc\n"}) {
+        pageSettings(file);
+        dialog();
+        EXPECT_DOUBLE_EQ(fake.fakeDesktop.opacity.value(&web(), -1), 1.0) << file;
+        Forms::unloadAll();
+    }
+}
+
+TEST_F(WebFeedTest, StayOnTopIsAppliedAndStored)
+{
+    pageSettings("[Display]\nOnTop=1\n");
+    frmPageSettings& d = dialog();
+    EXPECT_TRUE(d.chkOntop->isChecked());
+    EXPECT_TRUE(web().win->OnTop());
+    d.chkOntop->setChecked(false);
+    d.chkOntop_Click();
+    EXPECT_FALSE(web().win->OnTop());
+    EXPECT_EQ(setting("Display", "OnTop"), QStringLiteral("0"));
+}
+
+TEST_F(WebFeedTest, EnableClickLetsThePageTakeClicks)
+{
+    frmPageSettings& d = dialog();
+    d.chkEnable->setChecked(true);
+    d.chkEnable_Click();
+    EXPECT_TRUE(web().picWeb->isEnabled());
+    d.chkEnable->setChecked(false);
+    d.chkEnable_Click();
+    EXPECT_FALSE(web().picWeb->isEnabled());
+}
+
+TEST_F(WebFeedTest, DeletingTheShownPageThenSavingWritesItsGeometryAgain)
+{
+    pages(kPages);
+    select(QStringLiteral("News"));
+    frmPageSettings& d = dialog();
+    d.btnGo_Click();
+    d.btnDelete_Click();
+    EXPECT_EQ(d.listPage->count(), 1);
+    d.btnSave_Click();
+    EXPECT_EQ(d.listPage->count(), 2);
+    EXPECT_EQ(page(QStringLiteral("News"), "URL"), QStringLiteral("<none>"));
+    EXPECT_EQ(page(QStringLiteral("News"), "FrmWidth"), QStringLiteral("4500"));
+    EXPECT_EQ(page(QStringLiteral("News"), "FrmLeft"), QStringLiteral("900"));
+    EXPECT_EQ(page(QStringLiteral("News"), "PageTop"), QStringLiteral("0"));
+}
+
+TEST_F(WebFeedTest, AddPageStoresTheAddressAndTheWindowsPlace)
+{
+    pages(kPages);
+    frmPageSettings& d = dialog();
+    web().move(100, 50);
+    fake.fakeDialogs.texts = {QStringLiteral("Clock"), QStringLiteral("file:///tmp/clock.html")};
+    d.btnAdd_Click();
+    EXPECT_EQ(d.listPage->count(), 3);
+    EXPECT_EQ(page(QStringLiteral("Clock"), "URL"), QStringLiteral("file:///tmp/clock.html"));
+    EXPECT_EQ(page(QStringLiteral("Clock"), "FrmWidth"), QStringLiteral("28800"));
+    EXPECT_EQ(page(QStringLiteral("Clock"), "FrmHeight"), QStringLiteral("16200"));
+    EXPECT_EQ(page(QStringLiteral("Clock"), "FrmLeft"), QStringLiteral("1500"));
+    EXPECT_EQ(page(QStringLiteral("Clock"), "FrmTop"), QStringLiteral("750"));
+    EXPECT_EQ(page(QStringLiteral("Clock"), "PageTop"), QStringLiteral("0"));
+    EXPECT_TRUE(fake.fakeDialogs.messages().isEmpty());
+}
+
+TEST_F(WebFeedTest, AddPageAfterCancellingBothBoxesAddsAnEmptyName)
+{
+    frmPageSettings& d = dialog();
+    d.btnAdd_Click();
+    ASSERT_EQ(d.listPage->count(), 1);
+    EXPECT_EQ(d.listPage->item(0)->text(), QString());
+    EXPECT_EQ(page(QString(), "URL"), QString());
+}
+
+// A name already in the list would have its page's address and geometry written over without a word.
+TEST_F(WebFeedTest, AddPageUnderATakenNameIsRefusedWithAMessage)
+{
+    pages(kPages);
+    frmPageSettings& d = dialog();
+    fake.fakeDialogs.texts = {QStringLiteral("news"), QStringLiteral("http://elsewhere/")};
+    d.btnAdd_Click();
+    ASSERT_EQ(fake.fakeDialogs.messages().size(), 1);
+    EXPECT_TRUE(fake.fakeDialogs.messages().first().contains(QStringLiteral("already")));
+    EXPECT_EQ(page(QStringLiteral("News"), "URL"), QStringLiteral("http://127.0.0.1/n.html"));
+    EXPECT_EQ(page(QStringLiteral("News"), "FrmWidth"), QStringLiteral("4500"));
+}
+
+// The store cannot keep a name with a line break: the operator is told instead of losing the page silently.
+TEST_F(WebFeedTest, AddPageWithANameTheStoreRefusesSaysSo)
+{
+    frmPageSettings& d = dialog();
+    fake.fakeDialogs.texts = {QStringLiteral("two\nlines"), QStringLiteral("http://x/")};
+    d.btnAdd_Click();
+    ASSERT_EQ(fake.fakeDialogs.messages().size(), 1);
+    EXPECT_TRUE(fake.fakeDialogs.messages().first().contains(QStringLiteral("cannot be stored")));
+    EXPECT_EQ(d.listPage->count(), 0);
+}
+
+TEST_F(WebFeedTest, ZoomQueryAndStep)
+{
+    frmPageSettings& d = dialog();
+    d.vkCommand1_Click();
+    EXPECT_EQ(fake.fakeDialogs.messages(), QStringList{QStringLiteral("The current font size is 2")});
+    d.vkCommand2_Click();
+    EXPECT_EQ(browser().zoom(), 3);
+    d.vkCommand2_Click();
+    d.vkCommand2_Click();
+    EXPECT_EQ(browser().zoom(), 4);
+}
+
+TEST_F(WebFeedTest, PreviewShowsTheSelectedPageInTheDialogsOwnBrowser)
+{
+    pages(kPages);
+    select(QStringLiteral("News"));
+    frmPageSettings& d = dialog();
+    d.Preview();
+    auto& pre = static_cast<FakeBrowser&>(*d.WebPre);
+    EXPECT_EQ(pre.navigations.last(), QStringLiteral("http://127.0.0.1/n.html"));
+    EXPECT_TRUE(pre.silent);
+    pre.onStatusTextChange(QStringLiteral("Done"));
+    EXPECT_EQ(d.lblUrlPre->text(), QStringLiteral("Done"));
+}
+
+// "&Exit" ends the program without asking; the desktop's panels come back first, or they would stay hidden.
+TEST_F(WebFeedTest, ExitSavesThePositionShowsTheTaskbarAndEnds)
+{
+    pages(kPages);
+    pageSettings("[StartUpPage]\nPageName=News\n");
+    frmPageSettings& d = dialog();
+    web().SetWebLeft(-700);
+    fake.fakeDesktop.taskbarShown = false;
+    d.vkCommand3_Click();
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(fake.fakeDesktop.taskbarShown);
+    EXPECT_EQ(page(QStringLiteral("News"), "PageLeft"), QStringLiteral("-700"));
+    EXPECT_TRUE(fake.fakeDialogs.messages().isEmpty());
+}
+
+} // namespace
+} // namespace station::testing
