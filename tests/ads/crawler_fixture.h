@@ -9,7 +9,9 @@
 #include "core/store/store.h"
 #include "platform/forms.h"
 #include "support/fake_platform.h"
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace station::testing {
