@@ -1,4 +1,5 @@
 #include "feature_switches.h"
+#include "ads/frmAdSett.h"
 #include "core/output/frmPlayer.h"
 #include "frmMid.h"
 #include "platform/forms.h"
@@ -28,7 +29,7 @@ void crawlerOff(frmMid&)
 
 // The crawler rotation lives in its settings dialog, which start-up loads hidden in either case; loading a child
 // window brings the control window up.
-void crawlerEngineLoaded(frmMid& m) { m.bringUp(); }
+void crawlerEngineLoaded(frmMid& m) { m.child<frmAdSett>().hide(); }
 
 // A feature that later work adds: its entry exists and does nothing until its row gets its steps.
 FeatureSwitch pending(const char* menu, const char* section, bool& (*flag)(frmMid&), bool internet = false)
@@ -56,6 +57,7 @@ std::vector<FeatureSwitch> makeTable()
     monitor2.startOn = placeOutput;
     monitor2.startOff = [](frmMid& m) {
         unloadOutput(m);
+        Forms::unload<frmAdSett>();   // refused: the crawler dialog only hides
         placeOutput(m);
     };
     t.push_back(monitor2);

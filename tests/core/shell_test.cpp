@@ -1,7 +1,9 @@
 // The control window's shell: hot keys, close and hide, tray, status line, tools, child windows, About box.
+#include "ads/frmAdSett.h"
 #include "core/frmAbout.h"
 #include "core/frmSettings.h"
 #include "core/output/frmPlayer.h"
+#include "core/output/output_hooks.h"
 #include "platform/qt/controls_statusbar.h"
 #include "station_fixture.h"
 #include "core/shared/shared.h"
@@ -201,7 +203,10 @@ TEST_F(StationTest, ChildWindowLivesInsideAndBringsTheWindowUp)
     // Unloading the child leaves no empty frame behind.
     Forms::unload<frmSettings>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(m.mdiArea->subWindowList().isEmpty());
+    // Only the crawler dialog, which start-up always loads, keeps its frame.
+    const auto left = m.mdiArea->subWindowList();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.front()->widget()->objectName(), QStringLiteral("frmAdSett"));
 }
 
 TEST_F(StationTest, AboutBoxOpensCentredOnTopAndOkUnloadsIt)
@@ -221,3 +226,29 @@ TEST_F(StationTest, AboutBoxOpensCentredOnTopAndOkUnloadsIt)
 }
 
 } // namespace
+
+namespace station::testing {
+namespace {
+
+// Start-up loads the crawler dialog hidden, whether the crawler is on or off, and it answers the strip's next-ad
+// call; its menu entry shows it inside the control window.
+TEST_F(StationTest, CrawlerDialogLoadsHiddenAndOpensFromTheMenu)
+{
+    for (const char* show : {"True", "False"}) {
+        frmMid& m = load(kPlain + "[AdSettings]\nShow=" + show + "\n");
+        ASSERT_TRUE(Forms::isLoaded<frmAdSett>()) << show;
+        EXPECT_FALSE(Forms::get<frmAdSett>().isVisible()) << show;
+        EXPECT_TRUE(outputhooks::hooks().crawlerNextAd) << show;
+        m.click(QStringLiteral("mnuScorlAsSettings"));
+        frmAdSett& d = Forms::get<frmAdSett>();
+        EXPECT_TRUE(d.isVisible()) << show;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Crawlers Ad settings"));
+        auto* sub = qobject_cast<QMdiSubWindow*>(d.parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->mdiArea(), m.mdiArea);
+        Forms::unloadAll();
+    }
+}
+
+} // namespace
+} // namespace station::testing

@@ -4,6 +4,7 @@
 #include "station_fixture.h"
 #include "core/shared/shared.h"
 #include <QAction>
+#include <QImage>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QMenu>
@@ -139,9 +140,15 @@ TEST_F(StationTest, GuardedSwitchOfflineChangesNothing)
 
 TEST_F(StationTest, MaskingShrinksToTheStripAndUnmaskingCentres)
 {
+    // One crawler ad: a 300-twip header over a picture 40 pixels high.
+    QImage band(200, 40, QImage::Format_RGB32);
+    band.fill(Qt::red);
+    fake.writeFile("Ads/A/adinfo.ini", "[Info]\nActive=1\nHeader=header.swf\n[Settings]\nSpeed=30\nHeaderHeight=300\n");
+    band.save(fake.path("Ads/A/scorl.jpg"), "JPG");
     frmMid& m = load(kPlain + "[Output]\nShow=True\n[AdSettings]\nShow=True\n");
     frmPlayer& out = Forms::get<frmPlayer>();
     const int strip = out.PicAd->height();
+    ASSERT_EQ(strip, 20 + 40);
     ASSERT_GT(strip, 0);
     // The output opens maximised; masking puts it back to its normal state first instead of failing.
     ASSERT_TRUE(out.isMaximised());

@@ -112,6 +112,7 @@ void frmPlayer::Form_Load()
     Flash = pf.createMovie(PicAd);
     auto* pic = new PictureLabel(PicAd);
     Pic = pic;
+    pic->resize(0, 0);   // no picture yet: the strip takes no room until an ad is loaded
     FlashLeft = pf.createMovie(PicAd);
     FlashRight = pf.createMovie(PicAd);
     for (MovieControl* m : {Flash.get(), FlashLeft.get(), FlashRight.get()}) {

@@ -1,0 +1,97 @@
+// The crawler preview window and the stand-alone strip window.
+#include "crawler_fixture.h"
+#include "ads/frmScrlAd.h"
+#include <QLabel>
+
+namespace station::testing {
+namespace {
+
+class Preview : public CrawlerTest {
+protected:
+    frmAdView& view() { return Forms::get<frmAdView>(); }
+    QString picture(int w, int h)
+    {
+        QImage p(w, h, QImage::Format_RGB32);
+        p.fill(Qt::blue);
+        const QString path = pf.path("band.jpg");
+        p.save(path, "JPG");
+        return path;
+    }
+};
+
+TEST_F(Preview, AdWithoutEndsHidesThemAndLaysTheStripOut)
+{
+    CrawlHeaderHeight = "600";
+    CrawlSideWidth = "900";
+    view().ViewAd(pf.path("h.swf"), picture(300, 30), {}, {});
+    frmAdView& v = view();
+    EXPECT_FALSE(v.FlashLeft->view()->isVisibleTo(&v));
+    EXPECT_FALSE(v.FlashRight->view()->isVisibleTo(&v));
+    EXPECT_EQ(v.Flash->view()->geometry(), QRect(0, 0, v.width(), 40));
+    EXPECT_EQ(v.Pic->geometry(), QRect(0, 40, 300, 30));
+    EXPECT_EQ(v.height(), 70);
+    EXPECT_EQ(v.FlashRight->view()->width(), 60);
+}
+
+// The preview plays the picture through once and then stays without it; a new header height starts it again.
+TEST_F(Preview, PictureScrollsThroughOnceAndRestartsWithTheLayout)
+{
+    CrawlSpeed = "150";
+    view().ViewAd(pf.path("h.swf"), picture(20, 10), {}, {});   // 300 twips wide
+    frmAdView& v = view();
+    for (int i = 0; i < 10; ++i) v.Timer1_Timer();
+    EXPECT_EQ(v.picturePosition(), -450);   // 0, -150, -300 still in; -450 is past: no more steps
+    CrawlHeaderHeight = "300";
+    v.SetHeight();
+    EXPECT_EQ(v.picturePosition(), 0);
+    CrawlSpeed = "fast";
+    v.Timer1_Timer();
+    EXPECT_EQ(v.picturePosition(), 0);   // a speed that is no number stops the scroll
+}
+
+TEST(ScrlAd, StepAndReEntry)
+{
+    struct { double left, width, window, next; } cases[] = {
+        {0, 900, 28800, -60}, {-900, 900, 28800, -960}, {-960, 900, 28800, 28799}, {-901, 900, 28800, 28799}};
+    for (const auto& c : cases) EXPECT_EQ(scrlAdStep(c.left, c.width, c.window), c.next) << c.left;
+}
+
+TEST(ScrlAd, EdgesAndResizeLimits)
+{
+    const QSize size(400, 100);
+    EXPECT_EQ(scrlAdEdges({2, 50}, size, 5), unsigned(EdgeLeft));
+    EXPECT_EQ(scrlAdEdges({398, 98}, size, 5), unsigned(EdgeRight | EdgeBottom));
+    EXPECT_EQ(scrlAdEdges({200, 50}, size, 5), unsigned(EdgeNone));
+    const QRect start(100, 100, 400, 100);
+    EXPECT_EQ(scrlAdResized(start, EdgeRight, {50, 0}, 5), QRect(100, 100, 450, 100));
+    EXPECT_EQ(scrlAdResized(start, EdgeTop | EdgeLeft, {10, 20}, 5), QRect(110, 120, 390, 80));
+    // Narrower or lower than ten pixels is not applied.
+    EXPECT_EQ(scrlAdResized(start, EdgeRight, {-391, 0}, 5), start);
+    EXPECT_EQ(scrlAdResized(start, EdgeBottom, {0, -90}, 5), start);
+}
+
+TEST_F(CrawlerTest, ScrlAdSpansTheScreenAndEndsCentredAfterADrag)
+{
+    frmScrlAd& w = Forms::get<frmScrlAd>();
+    EXPECT_EQ(w.width(), 1920);
+    w.move(300, 200);
+    pf.fakeDesktop.buttons = Qt::LeftButton;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(200, 20), QPointF(500, 220), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(200, 20), QPointF(540, 320), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+    pf.fakeDesktop.buttons = Qt::NoButton;
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(200, 20), QPointF(540, 320), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &release);
+    EXPECT_EQ(w.y(), 300);
+    EXPECT_EQ(w.x(), 0);
+    // The picture scrolls 60 twips (4 pixels) a tick.
+    pf.fakeClock.advance(std::chrono::microseconds(3 * kLogicalTickMicros));
+    EXPECT_EQ(w.Pic->x(), -12);
+}
+
+} // namespace
+} // namespace station::testing

@@ -1,0 +1,1 @@
+station_test(ads LIBS station_ads)
