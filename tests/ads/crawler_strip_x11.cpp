@@ -115,9 +115,8 @@ TEST_F(CrawlerStripX11, PictureScrollsBesideItsEndPictureOverAPlayingClip)
     EXPECT_GT(share(b, leftEnd, isBlue), 0.8) << "the end picture left its place";
 }
 
-// The header movie is read (its frames are known) but the output window's strip shows it black: the movie player's
-// page does not paint inside the strip's own window. Kept apart, disabled, until the movie control paints there.
-TEST_F(CrawlerStripX11, DISABLED_HeaderMovieStaysAcrossTheStrip)
+// The header movie plays inside the strip's own window, across the strip's top, and stays there.
+TEST_F(CrawlerStripX11, HeaderMovieStaysAcrossTheStrip)
 {
     frmPlayer& out = Forms::get<frmPlayer>();
     QImage first;

@@ -55,7 +55,11 @@ QString MoviePage::ruffleFolder()
 MoviePage* MoviePage::forWidget(QWidget* w)
 {
     if (!w) return nullptr;
-    QWidget* top = w->window();
+    // One page for the movies that draw into one window of the display: the top-level window, or the nearest native
+    // layer inside it. A layer with a window of its own (the output window's strip and side panel) covers whatever its
+    // parent draws, so a page drawn into the parent beneath it would never be seen.
+    QWidget* top = w->nativeParentWidget();
+    if (!top) top = w->window();
     if (auto* p = top->property(kPageProperty).value<QObject*>()) return static_cast<MoviePage*>(p);
     QString folder = ruffleFolder();
     if (folder.isEmpty()) return nullptr;
@@ -250,7 +254,7 @@ void MoviePage::layout()
     for (auto it = movies_.begin(); it != movies_.end(); ++it) {
         QWidget* v = it.value()->view();
         RealMovie::Kind kind = it.value()->kind();
-        bool playsHere = v && (kind == RealMovie::Kind::Hosted || kind == RealMovie::Kind::Direct) && v->window() == top_;
+        bool playsHere = v && (kind == RealMovie::Kind::Hosted || kind == RealMovie::Kind::Direct) && top_->isAncestorOf(v);
         bool shown = playsHere && v->isVisibleTo(top_);
         Slot s{it.key(), {}, {}, {}, nullptr};
         if (playsHere) s.rect = QRect(v->mapTo(top_, QPoint()), v->size());
