@@ -1,5 +1,6 @@
 #include "feature_switches.h"
 #include "ads/frmAdSett.h"
+#include "ads/frmVideoAdSett.h"
 #include "core/output/frmPlayer.h"
 #include "frmMid.h"
 #include "platform/forms.h"
@@ -30,6 +31,17 @@ void crawlerOff(frmMid&)
 // The crawler rotation lives in its settings dialog, which start-up loads hidden in either case; loading a child
 // window brings the control window up.
 void crawlerEngineLoaded(frmMid& m) { m.child<frmAdSett>().hide(); }
+
+// The break countdown lives in the video-ad settings, loaded hidden (a child window: the control window comes up).
+void videoAdOn(frmMid& m) { m.child<frmVideoAdSett>().setCountdownOn(true); }
+
+// Switched off, the countdown stops (a running break plays to its end) and the dialog hides but stays loaded.
+void videoAdOff(frmMid&)
+{
+    if (!Forms::isLoaded<frmVideoAdSett>()) return;
+    Forms::get<frmVideoAdSett>().setCountdownOn(false);
+    Forms::unload<frmVideoAdSett>();
+}
 
 // A feature that later work adds: its entry exists and does nothing until its row gets its steps.
 FeatureSwitch pending(const char* menu, const char* section, bool& (*flag)(frmMid&), bool internet = false)
@@ -110,7 +122,16 @@ std::vector<FeatureSwitch> makeTable()
     web.startOff = web.off;
     web.onTop = [](frmMid&) { Forms::get<FrmWeb>().win->SetOnTop(true); };
     t.push_back(web);
-    t.push_back(pending("mnuShowVideoAd", "VideoAd", [](frmMid& m) -> bool& { return m.m_VideoAd; }));
+
+    FeatureSwitch video;
+    video.menu = QStringLiteral("mnuShowVideoAd");
+    video.section = QStringLiteral("VideoAd");
+    video.key = QStringLiteral("Show");
+    video.flag = [](frmMid& m) -> bool& { return m.m_VideoAd; };
+    video.on = videoAdOn;
+    video.off = videoAdOff;
+    video.startOn = videoAdOn;
+    t.push_back(video);
     return t;
 }
 

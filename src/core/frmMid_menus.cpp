@@ -1,5 +1,6 @@
 // The control window's menu: the table of entries, and the handlers of the entries that are no feature switch.
 #include "ads/frmAdSett.h"
+#include "ads/frmVideoAdSett.h"
 #include "core/output/frmPlayer.h"
 #include "core/shared/shared.h"
 #include "feature_switches.h"
@@ -169,6 +170,7 @@ void frmMid::wireHandlers()
     on("mnuMasking", [this] { mnuMasking_Click(); });
     on("mnuSettings", [this] { child<frmSettings>().show(); });
     on("mnuScorlAsSettings", [this] { child<frmAdSett>().show(); });
+    on("mnuVideoAdSettings", [this] { child<frmVideoAdSett>().show(); });
     on("mnuAbout2", [] { Forms::get<frmAbout>().show(); });
     on("mnuTrayAbout", [] { Forms::get<frmAbout>().show(); });
     on("mnuShow", [this] { show(); });

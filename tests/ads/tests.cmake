@@ -1,1 +1,1 @@
-station_test(ads LIBS station_ads)
+station_test(ads LIBS station_core SANITIZE station_ads SANITIZE_LIBS station_core station_testsupport)

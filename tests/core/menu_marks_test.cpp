@@ -21,7 +21,7 @@ struct MarkCase {
 // Every checkable entry of the menu.
 const MarkCase kMarks[] = {
     {"mnuShowCrawlersAd", true, false},
-    {"mnuShowVideoAd", false, false},    // not there yet: nothing to switch
+    {"mnuShowVideoAd", true, false},
     {"mnuShowFlashAd", false, false},
     {"mnuLeftsideAd", false, false},
     {"mnuShowLogo", false, false},

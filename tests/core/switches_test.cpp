@@ -45,7 +45,8 @@ TEST_P(WiredSwitches, FlipFlagCheckMarkAndStoredValue)
 INSTANTIATE_TEST_SUITE_P(Table, WiredSwitches,
                          ::testing::Values(SwitchCase{"mnuOutputWindow", "Output", "Show"},
                                            SwitchCase{"mnuMonitor2", "Output", "Monitor2"},
-                                           SwitchCase{"mnuShowCrawlersAd", "AdSettings", "Show"}),
+                                           SwitchCase{"mnuShowCrawlersAd", "AdSettings", "Show"},
+                                           SwitchCase{"mnuShowVideoAd", "VideoAd", "Show"}),
                          [](const auto& info) { return std::string(info.param.menu); });
 
 // The features that arrive later: their entries exist, are checkable and do nothing yet.
@@ -53,7 +54,7 @@ TEST_F(StationTest, PendingFeaturesDoNothing)
 {
     frmMid& m = load(kPlain + "[logo]\nShow=True\n");
     const char* pending[] = {"mnuShowLogo",   "mnuShowClock",  "mnuShowStiker",  "mnuBreakingNewsShow",
-                             "mnuShowFlashAd", "mnuLeftsideAd", "mnuShowVideoAd"};
+                             "mnuShowFlashAd", "mnuLeftsideAd"};
     for (const char* name : pending) {
         ASSERT_NE(m.mnu(QString::fromLatin1(name)), nullptr) << name;
         m.click(QString::fromLatin1(name));

@@ -1,0 +1,159 @@
+#include "video_ad_breaks.h"
+#include "core/convert/convert.h"
+#include "core/store/ini_file.h"
+#include "platform/media_item.h"
+#include <climits>
+#include <cmath>
+
+namespace station::videoad {
+
+namespace {
+
+const QString kSection = QStringLiteral("VideoAd");
+
+// The whole text as a whole number (rounded); nothing when it is no number or does not fit.
+std::optional<int> storedInt(const QString& text)
+{
+    const auto v = convert::wholeNumber(text);
+    if (!v || !std::isfinite(*v) || std::fabs(*v) > double(INT_MAX)) return std::nullopt;
+    return int(convert::roundHalfEven(*v));
+}
+
+// A programme that the break finds playing (or on its way to playing) is resumed at the break's end; one that was
+// paused, stopped or had ended stays as it was: play() would start a stopped or ended item again from its start.
+bool running(int state)
+{
+    switch (state) {
+    case psPlaying: case psScanForward: case psScanReverse: case psBuffering: case psWaiting: case psTransitioning:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+VideoAdBreaks::VideoAdBreaks(BreaksContext ctx) : ctx_(std::move(ctx))
+{
+    timer1_ = ctx_.clock.makeTimer(1000, [this] { Timer1_Timer(); }, false);
+}
+
+VideoAdBreaks::~VideoAdBreaks() = default;
+
+MediaPlayer* VideoAdBreaks::programme() const { return ctx_.output.programme ? ctx_.output.programme() : nullptr; }
+MediaPlayer* VideoAdBreaks::adPlayer() const { return ctx_.output.adPlayer ? ctx_.output.adPlayer() : nullptr; }
+void VideoAdBreaks::showLayer(bool on) const
+{
+    if (ctx_.output.showLayer) ctx_.output.showLayer(on);
+}
+
+void VideoAdBreaks::LoadSett(const QStringList& ads)
+{
+    ads_ = ads;
+    AdCount = int(ads_.size());
+    IniFile& s = ctx_.settings;
+    adPlayText_ = s.ReadValue(kSection, QStringLiteral("AdPlay"));
+    adTimeText_ = s.ReadValue(kSection, QStringLiteral("AdTime"));
+    if (const auto v = storedInt(adTimeText_)) AdTime = *v;
+    if (const auto v = storedInt(s.ReadValue(kSection, QStringLiteral("AdTimeCount")))) AdTimeCount = *v;
+    if (const auto v = storedInt(s.ReadValue(kSection, QStringLiteral("LastIndex")))) CurIndex = *v;
+    if (onRemainingChanged) onRemainingChanged();
+}
+
+void VideoAdBreaks::Timer1_Timer()
+{
+    // No interval chosen (or one of 0 or less) means no break is due: the count stands still instead of starting a
+    // break at every tick, and the stored values stay as they are.
+    if (AdTime <= 0) return;
+    if (AdTimeCount < INT_MAX) ++AdTimeCount;
+    if (onRemainingChanged) onRemainingChanged();
+    if (qint64(AdTimeCount) >= qint64(AdTime) * 60) {
+        AdTimeCount = 0;
+        startBreak();
+    }
+    ctx_.settings.WriteValue(kSection, QStringLiteral("AdTimeCount"), QString::number(AdTimeCount));
+}
+
+void VideoAdBreaks::startBreak()
+{
+    MediaPlayer* p = programme();
+    resumeProgramme_ = p && running(p->playState());
+    if (p) p->pause();
+    timer1_->setEnabled(false);
+    showLayer(true);
+    PlayedInBreak = 0;
+    inBreak_ = true;
+    NextAd();
+}
+
+void VideoAdBreaks::NextAd()
+{
+    if (!inBreak_) return;
+    // Ads that cannot be played are passed over at once, each counting as played; once every ad of the list has
+    // been passed over in a row, the break ends whatever the box says.
+    int passedOver = 0;
+    for (;;) {
+        if (PlayedInBreak < INT_MAX) ++PlayedInBreak;
+        if (convert::leadingNumber(adPlayText_) < PlayedInBreak || AdCount <= 0 || passedOver >= AdCount) {
+            endBreak();
+            return;
+        }
+        CurIndex = CurIndex < 1 || CurIndex >= AdCount ? 1 : CurIndex + 1;
+        if (onSelectRow) onSelectRow(CurIndex);
+        const QString ad = ads_.value(CurIndex - 1);
+        const QString path = ctx_.videoPath ? ctx_.videoPath(ad) : QString();
+        ctx_.settings.WriteValue(kSection, QStringLiteral("LastIndex"), QString::number(CurIndex));
+        MediaPlayer* player = adPlayer();
+        if (!player || path.isEmpty() || !whyUnplayable(path).isEmpty()) {
+            ++passedOver;
+            continue;
+        }
+        player->setStretchToFit(true);
+        player->setUrl(path);
+        return;
+    }
+}
+
+void VideoAdBreaks::endBreak()
+{
+    PlayedInBreak = 0;
+    inBreak_ = false;
+    if (MediaPlayer* p = programme(); p && resumeProgramme_) p->play();
+    resumeProgramme_ = false;
+    timer1_->setEnabled(wanted_);
+    showLayer(false);
+}
+
+void VideoAdBreaks::outputGone()
+{
+    if (!inBreak_) return;
+    PlayedInBreak = 0;
+    inBreak_ = false;
+    resumeProgramme_ = false;
+    timer1_->setEnabled(wanted_);
+}
+
+void VideoAdBreaks::chooseAdsPerBreak(const QString& text)
+{
+    adPlayText_ = text;
+    ctx_.settings.WriteValue(kSection, QStringLiteral("AdPlay"), text);
+}
+
+void VideoAdBreaks::chooseInterval(const QString& text)
+{
+    AdTimeCount = 0;
+    const double minutes = convert::leadingNumber(text);
+    AdTime = std::isfinite(minutes) && std::fabs(minutes) <= double(INT_MAX) ? int(convert::roundHalfEven(minutes))
+                                                                                : 0;
+    adTimeText_ = text;
+    ctx_.settings.WriteValue(kSection, QStringLiteral("AdTime"), text);
+    if (onRemainingChanged) onRemainingChanged();
+}
+
+void VideoAdBreaks::setCountdownOn(bool on)
+{
+    wanted_ = on;
+    if (!inBreak_) timer1_->setEnabled(on);
+}
+
+} // namespace videoad
