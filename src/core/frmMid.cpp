@@ -1,5 +1,6 @@
 #include "frmMid.h"
 #include "startup_notes.h"
+#include <QMenu>
 #include <cstdio>
 #include "core/convert/convert.h"
 #include "core/output/frmPlayer.h"
@@ -204,7 +205,15 @@ void frmMid::reportStartRows()
     std::vector<StartRow> rows;
     for (const auto& s : featureSwitches()) {
         QString caption = s.menu;
-        if (QAction* a = mnu(s.menu)) caption = a->text().remove(QLatin1Char('&'));
+        if (QAction* a = mnu(s.menu)) {
+            caption = a->text().remove(QLatin1Char('&'));
+            // The menu it lies in, for entries whose own caption says little ("Show").
+            for (QObject* o : a->associatedObjects())
+                if (auto* menu = qobject_cast<QMenu*>(o); menu && !menu->title().isEmpty()) {
+                    caption = menu->title().remove(QLatin1Char('&')) + QStringLiteral(" > ") + caption;
+                    break;
+                }
+        }
         rows.push_back({s.section, s.key, read(s.section, s.key), StartRow::TrueFalse,
                         QStringLiteral("\"%1\" stays off").arg(caption)});
     }

@@ -204,7 +204,7 @@ TEST_F(StationTest, StartUpSaysWhichRowsFoundNothingToApply)
         const char* contains;
     } cases[] = {
         {"complete", 0, ""},
-        {"hand-typed true", 1, "[logo] Show is \"true\", not \"True\" or \"False\": \"Show logo\" stays off"},
+        {"hand-typed true", 1, "[logo] Show is \"true\", not \"True\" or \"False\": \"Logo > Show logo\" stays off"},
         {"no file", rows + 1, "Settings.ini is missing"},
         {"empty file", rows + 1, "Settings.ini holds no settings"},
         {"binary junk", rows + 1, "Settings.ini holds no settings"},
