@@ -125,11 +125,14 @@ TEST_P(OverlayOnX11, MovieOverTheProgrammeDragAndRestore)
     const bool drawn = waitFor(
         [&] {
             shot = screen();
-            return near(shot.pixelColor(red), Qt::red) && near(shot.pixelColor(clear), QColor(0, 255, 0));
+            // Where the movie draws nothing the output shows, as it does beside the overlay.
+            const QColor programme = shot.pixelColor(r.right() + 200, r.bottom());
+            return near(shot.pixelColor(red), Qt::red) && near(shot.pixelColor(clear), programme, 24);
         },
         60s);
     ASSERT_TRUE(drawn) << "movie pixel " << shot.pixelColor(red).name().toStdString() << ", programme pixel "
-                       << shot.pixelColor(clear).name().toStdString();
+                       << shot.pixelColor(clear).name().toStdString() << ", output beside the overlay "
+                       << shot.pixelColor(r.right() + 200, r.bottom()).name().toStdString();
     EXPECT_FALSE(near(shot.pixelColor(clear), QColor(204, 204, 255), 10)) << "the key colour shows";
 
     // Drag with the left button: the window follows and its left edge is stored.
