@@ -5,6 +5,8 @@
 #include "frmAbout.h"
 #include "frmMid.h"
 #include "frmSettings.h"
+#include "overlays/frmBreakingNews.h"
+#include "overlays/overlay_sett.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include <QAction>
@@ -157,6 +159,10 @@ void frmMid::wireHandlers()
     on("mnuPlayList", [this] { showPlaylistManager(); });
     on("mnuMasking", [this] { mnuMasking_Click(); });
     on("mnuSettings", [this] { child<frmSettings>().show(); });
+    on("mnuFlashLogo", [this] { child<frmLogoSett>().show(); });
+    on("MnuStikerSettings", [this] { child<frmStikerSett>().show(); });
+    on("mnuClockSettings", [this] { child<frmClockSett>().show(); });
+    on("mnuBreakingNewsSettings", [] { Forms::get<frmBreakingNewsSett>().show(); });
     on("mnuAbout2", [] { Forms::get<frmAbout>().show(); });
     on("mnuTrayAbout", [] { Forms::get<frmAbout>().show(); });
     on("mnuShow", [this] { show(); });

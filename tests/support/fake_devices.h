@@ -165,6 +165,8 @@ public:
         if (w && buttons != Qt::NoButton) moves << w;
     }
     void setColorKey(QWidget* w, const QColor& key) override { colorKeys[w] = key; }
+    void followColorKey(QWidget* w, const QColor& key, int fps, bool on) override { keyFollows[w] = {key, fps, on}; }
+    bool compositing() const override { return composited; }
     void setOpacity(QWidget* w, double o) override { opacity[w] = o; }
     void setClickThrough(QWidget* w, bool on) override { clickThrough[w] = on; }
     bool startProcess(const QString& program, const QStringList& args) override;
@@ -182,6 +184,9 @@ public:
     QHash<QString, QString> startEntries;
     QHash<QWidget*, bool> onTop, clickThrough;
     QHash<QWidget*, QColor> colorKeys;
+    struct KeyFollow { QColor key; int fps = 0; bool on = false; };
+    QHash<QWidget*, KeyFollow> keyFollows;   // the last followColorKey of each window
+    bool composited = false;                 // a compositing manager runs
     QHash<QWidget*, double> opacity;
     QList<QWidget*> moves;
     QList<QStringList> started;      // program then its arguments
