@@ -21,8 +21,8 @@ struct MarkCase {
 const MarkCase kMarks[] = {
     {"mnuShowCrawlersAd", true, false},
     {"mnuShowVideoAd", false, false},    // not there yet: nothing to switch
-    {"mnuShowFlashAd", false, false},
-    {"mnuLeftsideAd", false, false},
+    {"mnuShowFlashAd", true, false},
+    {"mnuLeftsideAd", true, false},
     {"mnuShowLogo", false, false},
     {"mnuShowStiker", false, false},
     {"mnuShowClock", false, false},

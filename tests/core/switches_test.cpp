@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Table, WiredSwitches,
 TEST_F(StationTest, PendingFeaturesDoNothing)
 {
     frmMid& m = load(kPlain + "[logo]\nShow=True\n");
-    const char* pending[] = {"mnuShowLogo",   "mnuShowClock",  "mnuShowStiker",  "mnuBreakingNewsShow",
-                             "mnuShowFlashAd", "mnuLeftsideAd", "mnuShowWebFeed", "mnuShowVideoAd"};
+    const char* pending[] = {"mnuShowLogo", "mnuShowClock", "mnuShowStiker", "mnuBreakingNewsShow", "mnuShowWebFeed",
+                             "mnuShowVideoAd"};
     for (const char* name : pending) {
         ASSERT_NE(m.mnu(QString::fromLatin1(name)), nullptr) << name;
         m.click(QString::fromLatin1(name));

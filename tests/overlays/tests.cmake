@@ -1,1 +1,1 @@
-station_test(overlays LIBS station_overlays station_platform_movie)
+station_test(overlays LIBS station_overlays station_platform_movie station_core)
