@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QWidget>
+#include <cmath>
 
 namespace station::mdlFlash {
 
@@ -15,8 +16,8 @@ void LoadFlashMovie(MovieControl& Flash, const QString& Path, QWidget* Frm)
     header->OpenSwf(Path);
     Flash.setMovie(Path);
     if (QWidget* v = Flash.view(); v && Frm) v->setGeometry(0, 0, Frm->width(), Frm->height());
-    // The shape follows the movie at the movie's own rate; a picture (no movie header) is still.
-    if (auto* o = qobject_cast<OverlayWindow*>(Frm)) o->setShapeRate(Path.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive) ? header->FrameRate() : 0);
+    // The shape follows the movie at the movie's own rate; a picture is still.
+    if (auto* o = qobject_cast<OverlayWindow*>(Frm)) o->setShapeRate(int(std::ceil(Flash.frameRate())));
     MakeTransparent(Frm, true);
 }
 

@@ -102,6 +102,7 @@ void OverlayWindow::SetSize(qint16& Height, qint16& Width)
         tw::setHeight(v, Height);
         tw::setWidth(v, Width);
     }
+    lbl->setGeometry(rect());   // a hidden window gets its resize event only when shown
 }
 
 void OverlayWindow::MoveTo(int Index)
@@ -141,7 +142,12 @@ void OverlayWindow::mouseMoveEvent(QMouseEvent*) { Form_MouseDown(); }
 
 bool OverlayWindow::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == lbl && e->type() == QEvent::MouseMove) lbl_MouseMove();
+    // The label takes the press too: the move starts at once and its end is stored, and neither reaches the
+    // window's own surface (which would start a move that stores nothing).
+    if (watched == lbl && (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonPress)) {
+        lbl_MouseMove();
+        return true;
+    }
     return QWidget::eventFilter(watched, e);
 }
 

@@ -23,11 +23,11 @@ const MarkCase kMarks[] = {
     {"mnuShowVideoAd", false, false},    // not there yet: nothing to switch
     {"mnuShowFlashAd", true, false},
     {"mnuLeftsideAd", true, false},
-    {"mnuShowLogo", false, false},
-    {"mnuShowStiker", false, false},
-    {"mnuShowClock", false, false},
+    {"mnuShowLogo", true, false},
+    {"mnuShowStiker", true, false},
+    {"mnuShowClock", true, false},
     {"mnuShowWebFeed", false, false},
-    {"mnuBreakingNewsShow", false, false},
+    {"mnuBreakingNewsShow", true, false},
     {"mnuOutputWindow", true, false},
     {"mnuMonitor2", true, false},
     {"mnuMasking", true, false},
@@ -71,7 +71,7 @@ TEST_F(StationTest, MouseClickOnAFeatureNotThereYetLeavesNoMark)
 {
     frmMid& m = load(kPlain);
     fake.fakeNet.connected = false;
-    for (const char* name : {"mnuShowLogo", "mnuShowWebFeed", "mnuShowCrawlersAd"}) {
+    for (const char* name : {"mnuShowVideoAd", "mnuShowWebFeed", "mnuShowCrawlersAd"}) {
         QAction* a = m.mnu(QString::fromLatin1(name));
         ASSERT_NE(a, nullptr) << name;
         auto* menu = qobject_cast<QMenu*>(a->parent());

@@ -70,6 +70,7 @@ public:
     QString movie() const override { return movie_; }
     int currentFrame() const override { return frame_; }
     int totalFrames() const override { return total_; }
+    double frameRate() const override { return rate; }
     void setVariable(const QString& n, const QString& v) override { vars[n] = v; }
     QString getVariable(const QString& n) const override { return vars.value(n); }
     void setWindowMode(WindowMode m) override { mode_ = m; }
@@ -87,6 +88,7 @@ public:
     QStringList movies;
     QColor background;
     bool loop = true;
+    double rate = 0;   // the frame rate the movie reports
 
 private:
     QPointer<QWidget> view_;
