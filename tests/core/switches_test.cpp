@@ -58,9 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WiredSwitches,
 // The features that arrive later: their entries exist, are checkable and do nothing yet.
 TEST_F(StationTest, PendingFeaturesDoNothing)
 {
-    frmMid& m = load(kPlain + "[VideoAd]
-Show=True
-");
+    frmMid& m = load(kPlain + "[VideoAd]\nShow=True\n");
     const char* pending[] = {"mnuShowWebFeed", "mnuShowVideoAd"};
     for (const char* name : pending) {
         ASSERT_NE(m.mnu(QString::fromLatin1(name)), nullptr) << name;
