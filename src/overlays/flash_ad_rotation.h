@@ -70,7 +70,7 @@ public:
     static constexpr int kEndFrames = 3;
 
     explicit AdRotation(Context ctx);
-    ~AdRotation();
+    virtual ~AdRotation();   // the dialogs hold either rotation through this class
 
     AdFileList File;            // the ads of the rotating category; its current entry is the ad on air
     QString m_Path;             // the ad last selected: folder, "/" and file name

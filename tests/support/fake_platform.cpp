@@ -1,5 +1,6 @@
 #include "fake_platform.h"
 #include "platform/forms.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,9 @@ FakePlatform::FakePlatform()
 FakePlatform::~FakePlatform()
 {
     Forms::unloadAll();
+    // Windows unloaded during the test are deleted later: they hold timers of this platform's clock, so they go now,
+    // not in a later test after the clock is gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Platform::install(previous_);
 }
 
