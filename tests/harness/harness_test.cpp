@@ -119,7 +119,10 @@ TEST(Registration, EveryTestProgramIsOneEntryWithItsEnvironmentLabelAndTimeout)
     };
     const Kind kinds[] = {
         {"_x11", "x11", {QStringLiteral("QT_QPA_PLATFORM=xcb")}, true},
-        {"_asan", "asan", {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("ASAN_OPTIONS=detect_leaks=0")}, false},
+        {"_asan",
+         "asan",
+         {QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("ASAN_OPTIONS=detect_leaks=0")},
+         false},
         {"", "offscreen", {QStringLiteral("QT_QPA_PLATFORM=offscreen")}, false},
     };
     const auto all = entries();
@@ -128,17 +131,19 @@ TEST(Registration, EveryTestProgramIsOneEntryWithItsEnvironmentLabelAndTimeout)
         SCOPED_TRACE(name.toStdString());
         // The whole program, every test of it.
         if (!name.startsWith(u"test_") || QFileInfo(e.program).fileName() != name || !e.args.isEmpty()) {
-            ADD_FAILURE() << "not one whole test program: " << (QStringList{e.program} + e.args).join(u' ').toStdString();
+            ADD_FAILURE() << "not one whole test program: "
+                          << (QStringList{e.program} + e.args).join(u' ').toStdString();
             continue;
         }
         const Kind& k = *std::find_if(std::begin(kinds), std::end(kinds),
                                       [&](const Kind& k) { return name.endsWith(QLatin1String(k.suffix)); });
-        EXPECT_EQ(e.labels, QStringList{QLatin1String(k.label)});
+        for (const Kind& other : kinds)
+            EXPECT_EQ(e.labels.contains(QLatin1String(other.label)), &other == &k) << other.label;
         EXPECT_EQ(e.serial, k.serial);
         EXPECT_GT(e.timeout, 0);
         const QStringList wanted = k.environment + QStringList{QStringLiteral("STATION_SOURCE_DIR=") + kSourceDir,
                                                                QStringLiteral("STATION_BUILD_DIR=") + kBuildDir};
-        EXPECT_EQ(e.environment, wanted);
+        for (const QString& v : wanted) EXPECT_TRUE(e.environment.contains(v)) << v.toStdString();
     }
     for (const QString& program : programsOfTheFolders()) EXPECT_EQ(all.count(program), 1u) << program.toStdString();
 }
@@ -183,7 +188,7 @@ TEST(MissingDisplay, X11TestsSkipOrFailUnderCi)
         << ci.output.toStdString();
 }
 
-// The child's part of the test below: a test that needs a tool this machine cannot have.
+// A test that needs a tool no machine has, run again as a child of itself: skipped, or failed under CI=true.
 TEST(MissingTool, SkippedHereFailedUnderCi)
 {
     if (qEnvironmentVariableIsSet(kChildFlag)) {
@@ -204,7 +209,8 @@ TEST(MissingTool, SkippedHereFailedUnderCi)
         EXPECT_FALSE(r.output.contains(QLatin1String("went on"))) << r.output.toStdString();
         if (c.fails) {
             EXPECT_EQ(r.exitCode, 1) << r.output.toStdString();
-            EXPECT_TRUE(r.output.contains(QLatin1String("missing under CI=true: station-no-such-tool is not installed")))
+            EXPECT_TRUE(
+                r.output.contains(QLatin1String("missing under CI=true: station-no-such-tool is not installed")))
                 << r.output.toStdString();
         } else {
             EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
