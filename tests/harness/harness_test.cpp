@@ -5,6 +5,7 @@
 #include "support/missing.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -186,6 +187,23 @@ TEST(MissingDisplay, X11TestsSkipOrFailUnderCi)
     EXPECT_NE(ci.exitCode, 0) << ci.output.toStdString();
     EXPECT_TRUE(ci.output.contains(QLatin1String("missing under CI=true: an X display (DISPLAY is not set)")))
         << ci.output.toStdString();
+}
+
+// Tests skip only through the one helper, which fails under CI=true: a plain skip would hide a missing package.
+TEST(MissingTool, NoTestSkipsAnyOtherWay)
+{
+    const QStringList sources{QStringLiteral("*.cpp"), QStringLiteral("*.h")};
+    QDirIterator it(kSourceDir + QStringLiteral("/tests"), sources, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        // The helper itself and this file name them.
+        if (path.endsWith(u"/support/missing.h") || path.endsWith(u"/harness/harness_test.cpp")) continue;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray text = f.readAll();
+        EXPECT_FALSE(text.contains("GTEST_SKIP")) << path.toStdString() << ": skip with STATION_MISSING";
+        EXPECT_FALSE(text.contains("GTEST_FLAG(filter)")) << path.toStdString() << ": skip with STATION_MISSING";
+    }
 }
 
 // A test that needs a tool no machine has, run again as a child of itself: skipped, or failed under CI=true.
