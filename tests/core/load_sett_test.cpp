@@ -23,6 +23,9 @@ struct StartCase {
     bool taskbarShown;
 };
 
+// Printed by its name: GoogleTest would otherwise print the case's bytes, pointers included, in every listing.
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadSettRows : public StationTest, public ::testing::WithParamInterface<StartCase> {};
 
 // The three number rows: a text that is no number takes the first branch (hide the cursor, hide the taskbar, show

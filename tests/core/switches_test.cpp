@@ -24,6 +24,9 @@ struct SwitchCase {
     const char* key;
 };
 
+// Printed by its menu entry: GoogleTest would otherwise print the case's bytes, pointers included, in every listing.
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.menu; }
+
 class WiredSwitches : public StationTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(WiredSwitches, FlipFlagCheckMarkAndStoredValue)

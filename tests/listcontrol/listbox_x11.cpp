@@ -2,6 +2,7 @@
 // selection, photographed from the screen and checked for the colours they paint.
 #include "listcontrol/mc_listbox.h"
 #include "support/fake_platform.h"
+#include "support/missing.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -115,7 +116,7 @@ TEST(McListBoxOnScreen, DemoWindowShowsGradientsAndATree)
 TEST(McListBoxOnScreen, PopupOverTheRowKeepsThePointerInTheControl)
 {
     FakePlatform fp;
-    if (QProcess::execute("xdotool", {"version"}) != 0) GTEST_SKIP() << "xdotool is missing";
+    STATION_NEEDS_TOOL("xdotool");
     McListBox box(nullptr);
     box.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
     box.InitProperties();

@@ -3,6 +3,7 @@
 #include "platform/movie/movie_picture.h"
 #include "platform/movie/movie_real.h"
 #include "support/fake_platform.h"
+#include "support/missing.h"
 #include "support/special_files.h"
 #include "support/wait.h"
 #include "swf_fixtures.h"
@@ -144,10 +145,7 @@ TEST_F(MovieControlTest, AnimatedGifPlaysItsFramesAndKeepsPlayingWhenGivenAgain)
 {
     // QMovie steps through the frames on its own real timers: this test waits on real time.
     QString convert = QStandardPaths::findExecutable("convert");
-    if (convert.isEmpty()) {
-        if (qEnvironmentVariable("CI") == "true") FAIL() << "ImageMagick is not installed";
-        GTEST_SKIP() << "ImageMagick is not installed";
-    }
+    if (convert.isEmpty()) STATION_MISSING("ImageMagick (convert) is not installed");
     QString gif = fp.path("anim.gif");
     ASSERT_EQ(QProcess::execute(convert, {"-delay", "4", "-size", "20x10", "xc:red", "xc:lime", "xc:blue", "xc:white",
                                           "-loop", "0", gif}),

@@ -6,6 +6,7 @@
 #include "core/store/ini_file.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
+#include "support/missing.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -163,10 +164,8 @@ TEST(DummyXorg, MoveToTwoLandsTheOutputWindowOnTheSecondMonitor)
     }
     DummyXorg server;
     const QString why = server.start();
-    if (!why.isEmpty()) {
-        if (qgetenv("CI") == "true") FAIL() << "no two-monitor X server on the CI machine: " << why.toStdString();
-        GTEST_SKIP() << "no two-monitor X server here: " << why.toStdString();
-    }
+    if (!why.isEmpty())
+        STATION_MISSING("a two-monitor X server (Xorg with the dummy driver, xrandr): " + why.toStdString());
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

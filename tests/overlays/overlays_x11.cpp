@@ -10,6 +10,7 @@
 #include "platform/movie/swf_writer.h"
 #include "platform/platform.h"
 #include "platform/real/real_platform.h"
+#include "support/missing.h"
 #include "support/wait.h"
 #include <QFile>
 #include <QGuiApplication>
@@ -32,22 +33,17 @@ bool near(QColor a, QColor b, int tolerance = 48)
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-QString tool(const char* name)
-{
-    const QString p = QStandardPaths::findExecutable(QString::fromLatin1(name));
-    if (p.isEmpty() && qEnvironmentVariable("CI") == QLatin1String("true"))
-        ADD_FAILURE() << name << " is missing (install it with scripts/deps)";
-    return p;
-}
+QString tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
 class OverlayOnX11 : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
+        STATION_NEEDS_TOOL("ffmpeg");
+        STATION_NEEDS_TOOL("xdotool");
         if (GetParam()) {
-            const QString xcompmgr = tool("xcompmgr");
-            if (xcompmgr.isEmpty()) GTEST_SKIP() << "xcompmgr is not installed";
-            compositor_.start(xcompmgr, {});
+            STATION_NEEDS_TOOL("xcompmgr");
+            compositor_.start(tool("xcompmgr"), {});
             ASSERT_TRUE(compositor_.waitForStarted(5000));
         }
         platform_ = createRealPlatform();

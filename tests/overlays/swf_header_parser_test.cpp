@@ -2,7 +2,10 @@
 #include "platform/movie/swf_writer.h"
 #include "support/fake_platform.h"
 #include "support/special_files.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace station;
@@ -20,6 +23,28 @@ QByteArray header(char signature, int version, int widthTwips, int heightTwips, 
     b.append(char(0)).append(char(rate)).append(char(frames & 0xff)).append(char(frames >> 8));
     b.append(QByteArray(16, '\0'));
     return b;
+}
+
+// What this process holds of a file: open descriptors (/proc/self/fd) and memory mappings (/proc/self/maps).
+struct Held {
+    int descriptors = 0;
+    int mappings = 0;
+    bool operator==(const Held&) const = default;
+};
+
+void PrintTo(const Held& h, std::ostream* os) { *os << h.descriptors << " descriptors, " << h.mappings << " mappings"; }
+
+Held heldOf(const QString& path)
+{
+    Held h;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)) == path) ++h.descriptors;
+    std::ifstream maps("/proc/self/maps");
+    const std::string tail = ' ' + path.toStdString();
+    for (std::string line; std::getline(maps, line);)
+        if (line.ends_with(tail) || line.ends_with(tail + " (deleted)")) ++h.mappings;
+    return h;
 }
 
 class SwfHeaderParser : public ::testing::Test {
@@ -130,15 +155,23 @@ TEST_F(SwfHeaderParser, AFileThatIsNoMovieOpensWithoutMessage)
     EXPECT_FALSE(parser.CompressionState());
 }
 
-TEST_F(SwfHeaderParser, FileCanBeDeletedOnceTheReaderIsGone)
+// The reader copies the header out and lets the file go at once: while it lives it holds no descriptor and no
+// mapping of the file, so the operator's movie can be replaced or deleted at any time.
+TEST_F(SwfHeaderParser, TheReaderHoldsNothingOfTheFileItRead)
 {
-    QString path = fp.writeFile("gone.swf", header('F', 6, 11000, 8000, 12, 261));
+    const QString path = QFileInfo(fp.writeFile("held.swf", header('F', 6, 11000, 8000, 12, 261))).canonicalFilePath();
     {
-        clsSWFHeaderParser p;
-        p.OpenSwf(path);
-        EXPECT_EQ(p.FrameCount(), 261);
+        // What holding the file looks like, so that the check below cannot pass by seeing nothing at all.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_NE(f.map(0, f.size()), nullptr);
+        EXPECT_EQ(heldOf(path), (Held{1, 1}));
     }
-    EXPECT_TRUE(QFile::remove(path));
+    EXPECT_EQ(heldOf(path), (Held{0, 0}));
+    clsSWFHeaderParser p;
+    p.OpenSwf(path);
+    EXPECT_EQ(p.FrameCount(), 261);
+    EXPECT_EQ(heldOf(path), (Held{0, 0}));
 }
 
 TEST_F(SwfHeaderParser, AnythingButARegularFileCannotBeOpened)

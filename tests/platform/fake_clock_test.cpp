@@ -1,5 +1,6 @@
 #include "support/fake_platform.h"
 #include "platform/forms.h"
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace station;
@@ -82,4 +83,25 @@ TEST(Forms, OneInstanceLoadedOnFirstReferenceAndUnloadCanBeRefused)
     EXPECT_FALSE(Forms::isLoaded<frmProbe>());
     Forms::get<frmProbe>();
     EXPECT_EQ(frmProbe::loads, 2);
+}
+
+namespace {
+// A window with a timer of the platform's clock, as the output window has.
+struct frmTimed : QWidget {
+    std::unique_ptr<Timer> timer = platform().clock().createTimer();
+};
+} // namespace
+
+// Unloading only schedules a window's deletion. The window must go with the test's platform: deleted in a later
+// test of the same program, its timer would reach for a clock that is gone.
+TEST(Forms, AWindowUnloadedDuringATestGoesWithItsPlatform)
+{
+    QPointer<frmTimed> w;
+    {
+        FakePlatform fp;
+        w = &Forms::get<frmTimed>();
+        EXPECT_TRUE(Forms::unload<frmTimed>());
+        EXPECT_FALSE(w.isNull());
+    }
+    EXPECT_TRUE(w.isNull());
 }

@@ -8,11 +8,11 @@
 #include "platform/forms.h"
 #include "platform/media/mpv_player.h"
 #include "platform/platform.h"
+#include "support/missing.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(RealPlaylist, PlaysAFolderOneAfterAnotherOnTheOutputWindow)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) GTEST_SKIP() << "ffmpeg is not installed";
+    STATION_NEEDS_TOOL("ffmpeg");
     const QString media = dir_.filePath(QStringLiteral("Media"));
     QDir().mkpath(media);
     int tone = 440;
@@ -65,7 +65,7 @@ TEST_F(RealPlaylist, PlaysAFolderOneAfterAnotherOnTheOutputWindow)
     ini.close();
 
     frmPlayer& out = Forms::get<frmPlayer>();
-    if (!dynamic_cast<MpvPlayer*>(out.Player.get())) GTEST_SKIP() << "the real media player is not there";
+    if (!dynamic_cast<MpvPlayer*>(out.Player.get())) STATION_MISSING("the real media player (libmpv)");
     out.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&out, 5000));
 

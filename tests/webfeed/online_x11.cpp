@@ -7,6 +7,7 @@
 #include "platform/forms.h"
 #include "platform/media/mpv_player.h"
 #include "platform/real/real_platform.h"
+#include "support/missing.h"
 #include "support/wait.h"
 #include "webfeed/frmOnline.h"
 #include "webfeed/online_output.h"
@@ -16,7 +17,6 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,16 +27,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool onCi() { return qEnvironmentVariable("CI") == QLatin1String("true"); }
-
 class OnlineReal : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
-            if (onCi()) FAIL() << "ffmpeg is needed to make the streams";
-            GTEST_SKIP() << "no ffmpeg";
-        }
+        STATION_NEEDS_TOOL("ffmpeg");   // it makes the streams
         platform_ = createRealPlatform();
         platform_->setAppPath(app_.path());
         Platform::install(platform_.get());
