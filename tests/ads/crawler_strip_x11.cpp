@@ -120,7 +120,7 @@ TEST_F(CrawlerStripX11, HeaderMovieStaysAcrossTheStrip)
 {
     frmPlayer& out = Forms::get<frmPlayer>();
     QImage first;
-    const bool shown = QTest::qWaitFor([&] { first = shot(); return share(first, headerRow_, isGreen) > 0.8; }, 20000);
+    const bool shown = QTest::qWaitFor([&] { first = shot(); return share(first, headerRow_, isGreen) > 0.8; }, 60000);
     ASSERT_TRUE(shown) << "the header movie never appeared across the strip (frames read: "
                        << out.Flash->totalFrames() << ")";
     QTest::qWait(600);

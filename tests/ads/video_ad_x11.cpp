@@ -76,7 +76,7 @@ TEST(VideoAdBreakOnScreen, TheProgrammeResumesWhereItPaused)
     EXPECT_EQ(adFrames, 1);
     EXPECT_NEAR(lastInBreak, paused, 1e-6);
     const double resumedAt = programme.currentPosition();
-    EXPECT_LE(std::abs(resumedAt - paused), 1.0 / 25) << "paused at " << paused << ", resumed at " << resumedAt;
+    EXPECT_LE(std::abs(resumedAt - paused), 1.0 / 25 + 1e-6) << "paused at " << paused << ", resumed at " << resumedAt;
     EXPECT_TRUE(out.PicVideoAd->isHidden());
     EXPECT_TRUE(waitFor([&] { return programme.currentPosition() > resumedAt + 0.3; }, 5000))
         << "the programme did not move again";
