@@ -109,6 +109,40 @@ TEST_F(MovieWindow, ControlsOfOneWindowShareOnePageAndCountTheirOwnFrames)
     EXPECT_EQ(b->totalFrames(), 0);
 }
 
+TEST_F(MovieWindow, CountersAreFetchedOnlyWhileSomeoneReadsThem)
+{
+    auto m = addMovie({0, 0, 200, 100});
+    win.show();
+    TestMovie movie;
+    movie.frames = 50;
+    movie.movingBox = true;
+    m->setMovie(movie.save(path("fifty.swf")));
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    // Nobody reads the counters: the page stops fetching them.
+    ASSERT_TRUE(waitFor([&] { return !m->page()->polling(); }, 5s));
+    // A read starts the fetching again, and the counter moves on from there.
+    const int first = m->currentFrame();
+    EXPECT_TRUE(m->page()->polling());
+    ASSERT_TRUE(waitFor([&] { return m->currentFrame() != first; }, 5s)) << "frame " << first;
+}
+
+TEST_F(MovieWindow, MovieThatDoesNotLoopStopsOnItsLastFrameUnwatched)
+{
+    auto m = addMovie({0, 0, 200, 100});
+    m->setLoop(false);
+    win.show();
+    TestMovie movie;
+    movie.frames = 10;
+    movie.movingBox = true;
+    m->setMovie(movie.save(path("ten.swf")));
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    // Nobody reads the counters, yet the page watches this movie to its end and stops it there.
+    ASSERT_TRUE(waitFor([&] { return !m->page()->polling(); }, 5s));
+    EXPECT_EQ(m->currentFrame(), 9);
+    QTest::qWait(300);
+    EXPECT_EQ(m->currentFrame(), 9);
+}
+
 TEST_F(MovieWindow, SetVariableChangesTheBoundText)
 {
     auto m = addMovie({0, 0, 200, 100});

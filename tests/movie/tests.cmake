@@ -1,5 +1,5 @@
 find_package(Qt6 REQUIRED COMPONENTS QuickWidgets)
-station_test(movie LIBS station_platform_movie Qt6::QuickWidgets WEB)
+station_test(movie LIBS station_platform_movie station_demo_movies Qt6::QuickWidgets WEB)
 
 # Fuzz target for the movie header readers (libFuzzer needs clang).
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")

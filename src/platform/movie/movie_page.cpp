@@ -126,7 +126,7 @@ void MoviePage::detach(int id)
     movies_.remove(id);
     placed_.remove(id);
     run(QStringLiteral("station.drop(%1)").arg(id));
-    updatePollInterval();
+    reviewPolling();
     layoutSoon();
 }
 
@@ -141,7 +141,7 @@ void MoviePage::load(int id, const QJsonObject& options)
     run(QStringLiteral("station.load(%1, %2)")
             .arg(id)
             .arg(QString::fromUtf8(QJsonDocument(options).toJson(QJsonDocument::Compact))));
-    updatePollInterval();
+    reviewPolling();
     layoutSoon();
 }
 
@@ -180,11 +180,23 @@ QString MoviePage::getVariable(int id, const QString& path, int timeoutMs)
     return answer->done ? answer->value : QString();
 }
 
-void MoviePage::updatePollInterval()
+namespace {
+constexpr qint64 kWantedForMs = 1000;
+}
+
+void MoviePage::framesWanted()
 {
+    wantedAt_.start();
+    if (!pollTimer_.isActive()) reviewPolling();
+}
+
+void MoviePage::reviewPolling()
+{
+    const bool wanted = wantedAt_.isValid() && wantedAt_.elapsed() < kWantedForMs;
     double rate = 0;
     for (RealMovie* m : std::as_const(movies_))
-        if (m->kind() == RealMovie::Kind::Hosted) rate = std::max(rate, m->frameRate() > 0 ? m->frameRate() : 12.0);
+        if (m->kind() == RealMovie::Kind::Hosted && (wanted || m->needsReports()))
+            rate = std::max(rate, m->frameRate() > 0 ? m->frameRate() : 12.0);
     if (rate <= 0) {
         pollTimer_.stop();
         return;
@@ -196,7 +208,8 @@ void MoviePage::updatePollInterval()
 void MoviePage::poll()
 {
     layout();
-    if (!ready_ || polling_) return;
+    reviewPolling();
+    if (!pollTimer_.isActive() || !ready_ || polling_) return;
     polling_ = true;
     QPointer<MoviePage> self(this);
     page_->runJavaScript(QStringLiteral("station.frames()"), [self](const QVariant& v) {

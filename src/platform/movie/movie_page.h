@@ -1,7 +1,11 @@
 #pragma once
 // The one web page and view that play every .swf movie control of one top-level window. The view lies over the
 // window just above the controls' placeholders, shaped to the parts of them that are visible; each control has a
-// slot in the page at its placeholder's place. Frame counters of all controls are fetched in one call per tick.
+// slot in the page at its placeholder's place. Frame counters of all controls are fetched in one call per tick, and
+// only while they are needed: until a movie first reports (its variables wait for that), while a movie that does not
+// loop plays towards its end (it is stopped there), and for a second after someone last read a counter. A movie
+// that nobody watches costs the page nothing beyond playing it.
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
@@ -34,6 +38,11 @@ public:
     QString getVariable(int id, const QString& path, int timeoutMs = 3000);
     void control(int id, const QString& what);
     void layoutSoon();
+    // Someone reads a frame counter: fetch them for the next second.
+    void framesWanted();
+    // Start or stop fetching the counters after a movie's needs changed (loaded, looping, playing).
+    void reviewPolling();
+    bool polling() const { return pollTimer_.isActive(); }
     bool ready() const { return ready_; }
     QWebEngineView* webView() const { return view_; }
     // The shaped area the view covers, in the window's coordinates (for tests).
@@ -48,7 +57,6 @@ private:
     void poll();
     void layout();
     void watch(QWidget* w);
-    void updatePollInterval();
 
     QWidget* top_;
     QWebEngineView* view_ = nullptr;
@@ -60,6 +68,7 @@ private:
     QList<QPointer<QWidget>> watched_;
     QRegion covered_;
     QTimer pollTimer_, layoutTimer_;
+    QElapsedTimer wantedAt_;   // when a counter was last read; invalid before the first read
     int nextId_ = 1;
 };
 

@@ -113,6 +113,7 @@ void RealMovie::setMovie(const QString& path)
 void RealMovie::loadSwf()
 {
     targetLoaded_ = false;
+    ended_ = false;
     reportedFrame_ = reportedTotal_ = 0;
     reportedAt_ = -1;
     if (!page_) {
@@ -171,6 +172,7 @@ int RealMovie::currentFrame() const
         return int(loop_ ? f % total : std::min<long long>(f, total - 1));
     }
     case Kind::Hosted: {
+        if (page_) page_->framesWanted();
         if (!playing_ || onScreen()) return reportedFrame_;
         // A page that is not on screen does not run its movies: the counter goes on as the movie would, from the
         // last frame reported (or from the start).
@@ -200,7 +202,10 @@ void RealMovie::framesReported(const QString& text)
         targetLoaded_ = true;
         flushVariables();
     }
-    if (!loop_ && playing_ && cur >= total && page_) page_->control(slot_, QStringLiteral("stop"));
+    if (!loop_ && playing_ && cur >= total && page_) {
+        page_->control(slot_, QStringLiteral("stop"));
+        ended_ = true;
+    }
 }
 
 void RealMovie::flushVariables()
@@ -258,13 +263,16 @@ void RealMovie::setLoop(bool on)
 {
     loop_ = on;
     picture_->setLoop(on);
+    if (page_) page_->reviewPolling();
 }
 
 void RealMovie::play()
 {
     playing_ = true;
+    ended_ = false;
     picture_->setPlaying(true);
     if (page_ && slot_ && kind_ != Kind::None && kind_ != Kind::Picture) page_->control(slot_, QStringLiteral("play"));
+    if (page_) page_->reviewPolling();
 }
 
 void RealMovie::stop()
@@ -272,6 +280,7 @@ void RealMovie::stop()
     playing_ = false;
     picture_->setPlaying(false);
     if (page_ && slot_ && kind_ != Kind::None && kind_ != Kind::Picture) page_->control(slot_, QStringLiteral("stop"));
+    if (page_) page_->reviewPolling();
 }
 
 } // namespace station

@@ -2,7 +2,8 @@
 // The movie control: pictures drawn natively, .swf movies played by Ruffle in the window's shared movie page.
 // ActionScript 2 movies play inside a generated host movie that reports their frames and reaches their variables;
 // ActionScript 3 movies take their frame count from the header and their current frame from the time played.
-// Frame counters are cached here, so reading them costs nothing. Time played is measured on the station's clock.
+// Frame counters are cached here, so reading them costs nothing; a read asks the page to keep them fresh for a while
+// (the page fetches them only while someone reads them). Time played is measured on the station's clock.
 #include "platform/clock.h"
 #include "platform/movie_control.h"
 #include "movie_page.h"
@@ -55,6 +56,9 @@ public:
     }
     // True once the page has reported the movie's own counters.
     bool reported() const { return reportedTotal_ > 0; }
+    // The page must fetch this movie's counters whoever reads them: until its first report (which lets the variables
+    // set meanwhile through), and while it plays without looping (it is stopped on its last frame).
+    bool needsReports() const { return kind_ == Kind::Hosted && (!reported() || (!loop_ && playing_ && !ended_)); }
 
 private:
     void unloadCurrent();
@@ -80,6 +84,7 @@ private:
     ScaleMode scale_ = ScaleMode::ShowAll;
     QColor background_;
     bool loop_ = true, playing_ = true, targetLoaded_ = false;
+    bool ended_ = false;   // a movie that does not loop was stopped on its last frame
     std::vector<std::pair<QString, QString>> pending_;   // variables set before the movie was there
     std::vector<std::pair<QString, QString>> given_;     // every variable set on this movie, in order
     // Cached counters: the last report, and when it came (to carry on while the page cannot run the movie), in

@@ -1,0 +1,1 @@
+set(BENCH_LIBS station_core station_demo_movies)

@@ -1,0 +1,304 @@
+// What the overlays cost. A timed scenario: it prints its figures and ignores benchmark flags.
+//   1. The output window playing a 720p clip full screen with the logo (a picture), the clock, the sticker and the
+//      news ticker (the demo station's movies) shown over it: processor time of the whole process tree (the program
+//      and the page processes that play the movies) against the bare mpv player handed the same clip, over the same
+//      seconds; and the memory of the whole tree, counted once for what its processes share (PSS).
+//   2. One movie (the demo ticker, 25 frames a second) in an overlay window, against the same movie in the same
+//      Ruffle in a plain page of a bare QWebEngineView (the anchor; Chromium itself is not installed here). Each side
+//      runs in a process of its own, started from this program, and is measured from outside.
+#include "output_common.h"
+#include "overlays/frmBreakingNews.h"
+#include "overlays/mdlFlash.h"
+#include "overlays/overlay_window.h"
+#include "platform/movie/movie_page.h"
+#include "platform/movie/movie_real.h"
+#include "platform/web/web_engine_setup.h"
+#include "tools/demo_movies.h"
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+using namespace station;
+
+namespace {
+
+constexpr int kWindowMs = 3000;   // the output's processor time is read over this long
+constexpr int kMovieMs = 5000;    // and one movie's (a smaller figure, so a longer look)
+const QSize kTicker(640, 56);
+
+std::vector<qint64> treePids(qint64 root)
+{
+    QHash<qint64, qint64> parentOf;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number) continue;
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = f.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1) parentOf[pid] = fields[1].toLongLong();
+    }
+    std::vector<qint64> out{root};
+    for (size_t i = 0; i < out.size(); ++i)
+        for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it)
+            if (it.value() == out[i]) out.push_back(it.key());
+    return out;
+}
+
+// Proportional set size of a process and its descendants, MiB: shared pages counted once across them.
+double treePssMiB(qint64 root)
+{
+    double kib = 0;
+    for (qint64 pid : treePids(root)) {
+        QFile f(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("Pss:")) kib += line.mid(4).trimmed().split(' ').value(0).toDouble();
+    }
+    return kib / 1024;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// --- 2. the child processes ----------------------------------------------------------------------------------
+
+// The movie in an overlay window over the desktop, as the station shows the logo, the clock or the sticker.
+int overlayChild(const QString& folder, const QString& movie)
+{
+    auto pf = createRealPlatform();
+    pf->setAppPath(folder);
+    Platform::install(pf.get());
+    int code = 1;
+    {
+        FrmLogoShow w;
+        qint16 h = qint16(kTicker.height() * 15), wd = qint16(kTicker.width() * 15);
+        w.SetSize(h, wd);
+        w.move(100, 100);
+        mdlFlash::LoadFlashMovie(*w.Flash, movie, &w);
+        w.show();
+        auto* m = static_cast<RealMovie*>(w.Flash.get());
+        if (bench::runUntil([&] { return m->reported(); }, 30000)) {
+            bench::idle(500);
+            std::printf("ready\n");
+            std::fflush(stdout);
+            bench::idle(60000);
+            code = 0;
+        }
+    }
+    Platform::install(nullptr);
+    return code;
+}
+
+// The same movie in a plain page: Ruffle's player with the options the movie page gives it, nothing else.
+int anchorChild(const QString& folder, const QString& movie)
+{
+    const QString ruffle = MoviePage::ruffleFolder();
+    if (ruffle.isEmpty()) return 1;
+    const QString page = QDir(folder).filePath(QStringLiteral("anchor.html"));
+    QString html;
+    QTextStream(&html)
+        << "<!doctype html><html><head><meta charset=\"utf-8\"><base href=\""
+        << QUrl::fromLocalFile(ruffle + QLatin1Char('/')).toString() << "\">"
+        << "<style>html,body{margin:0;overflow:hidden;background:transparent}#p{width:100%;height:100%;}</style>"
+        // host.js only for its reading of file: addresses (Ruffle fetches its code), not for its driving.
+        << "<script src=\"host.js\"></script><script src=\"ruffle.js\"></script></head><body><script>"
+        << "window.addEventListener('load', () => { const p = window.RufflePlayer.newest().createPlayer();"
+        << "p.style.width='" << kTicker.width() << "px'; p.style.height='" << kTicker.height() << "px';"
+        << "document.body.appendChild(p); p.ruffle().load({url: '" << QUrl::fromLocalFile(movie).toString()
+        << "', autoplay: 'on', unmuteOverlay: 'hidden', splashScreen: false, letterbox: 'off', scale: 'showAll',"
+        << "quality: 'high', wmode: 'transparent', backgroundColor: null, logLevel: 'error',"
+        << "preferredRenderer: 'canvas', allowScriptAccess: false}); });</script></body></html>";
+    if (!writeFile(page, html.toUtf8())) return 1;
+    QWebEngineView view;
+    view.setWindowFlag(Qt::FramelessWindowHint);
+    view.setGeometry(100, 100, kTicker.width(), kTicker.height());
+    view.page()->setBackgroundColor(Qt::transparent);
+    view.page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    bool loaded = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
+    view.load(QUrl::fromLocalFile(page));
+    view.show();
+    if (!bench::runUntil([&] { return loaded; }, 30000)) return 1;
+    // Ruffle has no event a plain page could wait on cheaply: give it as long as the overlay's movie needs to start.
+    bench::idle(3000);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    bench::idle(60000);
+    return 0;
+}
+
+// Starts this program as one of the children and measures its whole tree once it is playing; -1 when it failed.
+double childCpu(const char* mode, const QString& folder, const QString& movie)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), folder, movie});
+    if (!p.waitForStarted(5000)) return -1;
+    QElapsedTimer t;
+    t.start();
+    while (!p.readAllStandardOutput().contains("ready")) {
+        if (t.elapsed() > 40000 || !p.waitForReadyRead(int(40000 - t.elapsed()))) {
+            p.kill();
+            p.waitForFinished(3000);
+            return -1;
+        }
+    }
+    const double cpu0 = bench::treeCpuSeconds(p.processId());
+    QThread::msleep(kMovieMs);
+    const double cpu = bench::treeCpuSeconds(p.processId()) - cpu0;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+    return cpu;
+}
+
+void percentOfCore(const char* what, double cpu, int ms = kWindowMs)
+{
+    if (cpu < 0) std::printf("  %-52s not available\n", what);
+    else std::printf("  %-52s %5.2f s = %4.0f %% of a core\n", what, cpu, 100.0 * cpu / (ms / 1000.0));
+}
+
+// --- 1. the output with every overlay ------------------------------------------------------------------------
+
+struct OutputFigures {
+    double bare = -1, overlays = -1, mpv = -1, pss = -1;
+};
+
+OutputFigures outputWithOverlays(const QString& folder, const QString& clip, const QRect& screen)
+{
+    OutputFigures f;
+    const QString media = QDir(folder).filePath(QStringLiteral("Media"));
+    for (const char* d : {"Logo/Demo", "Clock/Demo", "Stiker/Demo", "FlashBN"}) QDir(media).mkpath(QString::fromLatin1(d));
+    QImage logo(200, 72, QImage::Format_RGB32);
+    logo.fill(QColor(29, 79, 138));
+    const QString logoPath = media + QStringLiteral("/Logo/Demo/logo.jpg");
+    logo.save(logoPath);
+    const QString clockPath = media + QStringLiteral("/Clock/Demo/clock.swf");
+    const QString stickerPath = media + QStringLiteral("/Stiker/Demo/live.swf");
+    if (!writeFile(clockPath, demo::clockMovie()) || !writeFile(stickerPath, demo::stickerMovie())
+        || !writeFile(media + QStringLiteral("/FlashBN/bn.swf"), demo::tickerMovie({screen.width(), 56})))
+        return f;
+    QString settings;
+    QTextStream(&settings) << "[Logo]\nPath=" << logoPath << "\n[Clock]\nPath=" << clockPath << "\n[Stiker]\nPath="
+                           << stickerPath << "\n";
+    writeFile(QDir(folder).filePath(QStringLiteral("Settings.ini")), settings.toUtf8());
+
+    bench::Station st(folder);
+    auto& w = st.window();
+    auto& player = *static_cast<MpvPlayer*>(w.Player.get());
+    if (!player.drawsVideo()) return f;
+    w.MainPlay(bench::solidColour("black", screen, 0.2));
+    bench::runUntil([&] { return player.firstFrameShown(); }, 5000);
+    auto measure = [&] {
+        const double cpu0 = bench::treeCpuSeconds(getpid());
+        w.MainPlay(clip);
+        bench::idle(kWindowMs);
+        return bench::treeCpuSeconds(getpid()) - cpu0;
+    };
+    f.bare = measure();
+
+    auto place = [](QWidget& o, int x, int y, int width, int height) {
+        o.setGeometry(x, y, width, height);
+        o.show();
+    };
+    auto& logoW = Forms::get<FrmLogoShow>();
+    auto& clockW = Forms::get<frmClockShow>();
+    auto& stickerW = Forms::get<frmStikerShow>();
+    auto& news = Forms::get<frmBreakingNews>();
+    for (OverlayWindow* o : {static_cast<OverlayWindow*>(&logoW), static_cast<OverlayWindow*>(&clockW),
+                             static_cast<OverlayWindow*>(&stickerW)})
+        o->Timer1->setEnabled(false);   // its stored left edge (none here) would move it to the left border
+    place(logoW, screen.width() - 220, 20, 200, 72);
+    place(stickerW, screen.width() - 220, 100, 200, 80);
+    place(clockW, screen.width() - 260, screen.height() - 200, 240, 64);
+    news.resize(screen.width(), 56);
+    news.Form_Load();   // lays the movie over the new size
+    place(news, 0, screen.height() - 120, screen.width(), 56);
+    auto reported = [](MovieControl& m) { return static_cast<RealMovie&>(m).reported(); };
+    if (!bench::runUntil([&] { return reported(*clockW.Flash) && reported(*stickerW.Flash) && reported(*news.Flash); },
+                         30000))
+        return f;
+    bench::idle(500);
+    f.overlays = measure();
+    f.pss = treePssMiB(getpid());
+    return f;
+}
+
+double bareMpv(const QString& clip, const QRect& screen, const QString& folder)
+{
+    bench::WarmMpv mpv(MpvPlayer::videoOutput(), screen, folder);
+    if (!mpv.ok()) return -1;
+    mpv.load(bench::solidColour("black", screen, 0.2));
+    if (!mpv.waitEvent(QStringLiteral("playback-restart"), 5000)) return -1;
+    QThread::msleep(300);
+    const double cpu0 = bench::treeCpuSeconds(mpv.pid());
+    mpv.load(clip);
+    QThread::msleep(kWindowMs);
+    return bench::treeCpuSeconds(mpv.pid()) - cpu0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!bench::haveDisplay()) return 0;
+    setupWebEngine();
+    QApplication app(argc, argv);   // --benchmark_* flags are left alone
+    std::setlocale(LC_NUMERIC, "C");
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--overlay-child")) return overlayChild(args[2], args[3]);
+    if (args.size() == 4 && args[1] == QLatin1String("--anchor-child")) return anchorChild(args[2], args[3]);
+
+    QTemporaryDir dir;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+
+    // 2. one movie: overlay against the plain page, each alone.
+    const QString ticker = dir.filePath(QStringLiteral("ticker.swf"));
+    writeFile(ticker, demo::tickerMovie(kTicker));
+    QDir(dir.path()).mkpath(QStringLiteral("overlay"));
+    const double inOverlay = childCpu("--overlay-child", dir.filePath(QStringLiteral("overlay")), ticker);
+    const double anchor = childCpu("--anchor-child", dir.path(), ticker);
+
+    // 1. the output with every overlay.
+    const QString clip720 = testing::MediaClips::get().clip(8, 1280, 720, 25);
+    OutputFigures out;
+    double mpv = -1;
+    if (!clip720.isEmpty()) {
+        QDir(dir.path()).mkpath(QStringLiteral("station"));
+        out = outputWithOverlays(dir.filePath(QStringLiteral("station")), clip720, screen);
+        Forms::unloadAll();
+        if (!bench::mpvProgram().isEmpty()) mpv = bareMpv(clip720, screen, dir.path());
+    }
+
+    std::printf("the output playing a 1280x720 25 fps clip full screen on %dx%d (video output %s), processor time "
+                "of the whole process tree over %.1f s:\n",
+                screen.width(), screen.height(), qPrintable(MpvPlayer::videoOutput()), kWindowMs / 1000.0);
+    percentOfCore("station, no overlay", out.bare);
+    percentOfCore("station with logo, clock, sticker and ticker", out.overlays);
+    percentOfCore("bare mpv, the same clip and video output", mpv);
+    if (out.overlays > 0 && mpv > 0)
+        std::printf("  ratio station with the overlays / bare mpv: %.2f (goal <= 1.8)\n", out.overlays / mpv);
+    if (out.pss > 0) std::printf("  memory of the whole tree (PSS): %.0f MiB (goal < 1024)\n", out.pss);
+    else std::printf("  memory of the whole tree: not measured\n");
+
+    std::printf("one movie (the demo ticker, %dx%d, 25 fps), processor time of its process tree over %.1f s:\n",
+                kTicker.width(), kTicker.height(), kMovieMs / 1000.0);
+    percentOfCore("in an overlay window", inOverlay, kMovieMs);
+    percentOfCore("anchor: plain page, bare QWebEngineView, same Ruffle", anchor, kMovieMs);
+    std::printf("  (the anchor is a bare QWebEngineView: headless Chromium is not installed on this machine)\n");
+    if (inOverlay > 0 && anchor > 0)
+        std::printf("  ratio overlay / anchor: %.2f (goal <= 1.1)\n", inOverlay / anchor);
+    return 0;
+}

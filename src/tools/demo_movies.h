@@ -1,0 +1,22 @@
+#pragma once
+// The demo station's movies, written with our own movie writer: a clock that shows the local time, the news ticker
+// that runs the text the ticker window gives it, and a sticker. All are ActionScript 2 movies.
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+namespace station::demo {
+
+// The local time as "hh:mm:ss" in a text bound to the variable `time`, set from `new Date()` on every frame; two
+// frames a second, looping.
+QByteArray clockMovie(QSize size = {240, 64});
+
+// The text of the variable `text1` (what the ticker window sets) runs from right to left across a band, behind a
+// "NEWS" label at its left end; the position comes from the time played, so a slow frame does not slow the text.
+QByteArray tickerMovie(QSize size = {1280, 56}, double pixelsPerSecond = 120);
+
+// A coloured band with a word on it and a light beside the word that blinks once a second. What lies around the
+// band is left undrawn.
+QByteArray stickerMovie(QSize size = {200, 80}, const QString& word = QStringLiteral("LIVE"));
+
+} // namespace station::demo
