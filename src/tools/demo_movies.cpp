@@ -1,6 +1,7 @@
 #include "demo_movies.h"
 #include "platform/movie/swf_writer.h"
 #include <QColor>
+#include <algorithm>
 
 namespace station::demo {
 
@@ -106,6 +107,32 @@ QByteArray stickerMovie(QSize size, const QString& word)
     w.showFrame();
     w.remove(3);
     w.showFrame();
+    return w.finish(swf::Packing::Zlib);
+}
+
+QByteArray adMovie(QSize size, const QString& word, double seconds)
+{
+    constexpr int kRate = 12;
+    const double width = size.width(), h = size.height();
+    // The stage's colour follows the word, so that two ads tell apart at a glance.
+    int hue = 0;
+    for (const QChar c : word) hue = (hue * 31 + c.unicode()) % 360;
+    const QColor colour = QColor::fromHsv(hue, 200, 170);
+    swf::Writer w(8, size, kRate);
+    w.setFileAttributes(false, false);
+    w.setBackground(colour);
+    w.place(w.defineRect(QRectF(0, 0, width, h), colour), 1);
+    const int px = int(std::min(h * 0.3, width / std::max<qsizetype>(word.size(), 1) * 1.2));
+    w.place(w.defineText(QRectF(0, 0, width, px * 1.4), QString(), word, px, Qt::white), 2,
+            QPointF(width * 0.08, h * 0.15));
+    const double side = h * 0.2;
+    const int square = w.defineRect(QRectF(0, 0, side, side), Qt::white);
+    const int frames = std::max(4, int(seconds * kRate));
+    for (int f = 0; f < frames; ++f) {
+        if (f > 0) w.remove(3);
+        w.place(square, 3, QPointF((width - side) * f / (frames - 1), h * 0.7));
+        w.showFrame();
+    }
     return w.finish(swf::Packing::Zlib);
 }
 

@@ -19,4 +19,8 @@ QByteArray tickerMovie(QSize size = {1280, 56}, double pixelsPerSecond = 120);
 // band is left undrawn.
 QByteArray stickerMovie(QSize size = {200, 80}, const QString& word = QStringLiteral("LIVE"));
 
+// An advertisement for the movie-ad rotations: a coloured stage with a word, and a white square that crosses it once
+// over `seconds`, 12 frames a second (the rotation moves on when the last frames are reached).
+QByteArray adMovie(QSize size = {320, 180}, const QString& word = QStringLiteral("AD"), double seconds = 4);
+
 } // namespace station::demo

@@ -1,5 +1,6 @@
 // merivon-movies: writes the demo station's movies.
 //   merivon-movies clock|ticker|sticker <file.swf> [WIDTHxHEIGHT]
+//   merivon-movies ad <file.swf> [WIDTHxHEIGHT [WORD [SECONDS]]]
 // The file is written under a temporary name and renamed, so a station never sees half a movie.
 #include "demo_movies.h"
 #include <QRegularExpression>
@@ -25,8 +26,16 @@ int main(int argc, char** argv)
     if (kind == QLatin1String("clock")) movie = size.isValid() ? demo::clockMovie(size) : demo::clockMovie();
     else if (kind == QLatin1String("ticker")) movie = size.isValid() ? demo::tickerMovie(size) : demo::tickerMovie();
     else if (kind == QLatin1String("sticker")) movie = size.isValid() ? demo::stickerMovie(size) : demo::stickerMovie();
-    if (movie.isEmpty() || file.isEmpty() || argc > 4) {
-        std::fprintf(stderr, "usage: merivon-movies clock|ticker|sticker <file.swf> [WIDTHxHEIGHT]\n");
+    else if (kind == QLatin1String("ad")) {
+        const QString word = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("AD");
+        bool ok = true;
+        const double seconds = argc > 5 ? QString::fromLocal8Bit(argv[5]).toDouble(&ok) : 4;
+        if (ok && seconds > 0 && seconds <= 600) movie = demo::adMovie(size.isValid() ? size : QSize(320, 180), word, seconds);
+    }
+    const int most = kind == QLatin1String("ad") ? 6 : 4;
+    if (movie.isEmpty() || file.isEmpty() || argc > most) {
+        std::fprintf(stderr, "usage: merivon-movies clock|ticker|sticker <file.swf> [WIDTHxHEIGHT]\n"
+                             "       merivon-movies ad <file.swf> [WIDTHxHEIGHT [WORD [SECONDS]]]\n");
         return 2;
     }
     QSaveFile out(file);

@@ -3,6 +3,7 @@
 #include "platform/movie/swf_host.h"
 #include "support/special_files.h"
 #include "swf_fixtures.h"
+#include "tools/demo_movies.h"
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -233,3 +234,30 @@ TEST(SwfHost, HostHasTheStageOfItsMovie)
         EXPECT_GE(host.version, 8) << p.name;   // ExternalInterface needs version 8
     }
 }
+
+namespace station {
+namespace {
+
+// The demo station's advertisements: their stage, their rate and a length that follows the seconds asked for.
+TEST(DemoAds, StageRateAndLength)
+{
+    struct {
+        QSize size;
+        double seconds;
+        int frames;
+    } cases[] = {{{320, 180}, 4, 48}, {{200, 600}, 6, 72}, {{320, 180}, 0.1, 4}};
+    for (const auto& c : cases) {
+        const SwfInfo info = readSwfInfo(demo::adMovie(c.size, QStringLiteral("SALE"), c.seconds));
+        ASSERT_TRUE(info.valid) << c.seconds;
+        EXPECT_EQ(info.widthPixels(), c.size.width());
+        EXPECT_EQ(info.heightPixels(), c.size.height());
+        EXPECT_EQ(info.frameRate, 12);
+        EXPECT_EQ(info.frameCount, c.frames) << c.seconds;
+        EXPECT_FALSE(info.as3);
+    }
+    EXPECT_EQ(demo::adMovie({320, 180}, QStringLiteral("SALE")), demo::adMovie({320, 180}, QStringLiteral("SALE")))
+        << "the same ad is written byte for byte the same";
+}
+
+} // namespace
+} // namespace station
