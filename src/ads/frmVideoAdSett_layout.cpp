@@ -1,5 +1,6 @@
 // The design of the video-ad settings: every control with its caption, place and size (twips).
 #include "frmVideoAdSett.h"
+#include "core/output/twips_geometry.h"
 #include "platform/platform.h"
 #include "platform/qt/controls_listview.h"
 #include "platform/twips.h"
@@ -13,20 +14,8 @@ namespace station {
 
 namespace {
 
-double tpp() { return platform().monitors().twipsPerPixelX(); }
-
-template <class W>
-W* place(W* w, double left, double top, double width, double height)
-{
-    const double t = tpp();
-    w->setGeometry(twipsToPixels(left, t), twipsToPixels(top, t), twipsToPixels(width, t), twipsToPixels(height, t));
-    return w;
-}
-
-QLabel* label(QWidget* parent, const QString& text, double left, double top, double width)
-{
-    return place(new QLabel(text, parent), left, top, width, 255);
-}
+using tw::label;
+using tw::place;
 
 QComboBox* combo(QWidget* parent, double left, double top)
 {
@@ -43,8 +32,7 @@ void frmVideoAdSett::buildDesign()
 {
     setObjectName(QStringLiteral("frmVideoAdSett"));
     setWindowTitle(QStringLiteral("Video Ad settinhs"));
-    const double t = tpp();
-    setFixedSize(twipsToPixels(11175, t), twipsToPixels(7335, t));
+    setFixedSize(twipsToPixels(11175, tw::perPixelX()), twipsToPixels(7335, tw::perPixelY()));
 
     fraList = place(new QGroupBox(QStringLiteral("Video ad list"), this), 120, 60, 6375, 4215);
     ListAd = place(new ListView(fraList), 120, 300, 6135, 3255);

@@ -3,6 +3,9 @@
 #include "ads/frmVideoAdSett.h"
 #include "core/output/frmPlayer.h"
 #include "frmMid.h"
+#include "overlays/frmBreakingNews.h"
+#include "overlays/overlay_window.h"
+#include "core/shared/form_extender.h"
 #include "platform/forms.h"
 #include "webfeed/FrmWeb.h"
 
@@ -43,6 +46,23 @@ void videoAdOff(frmMid&)
     Forms::unload<frmVideoAdSett>();
 }
 
+// An overlay switch: shown on, unloaded off; after masking its window is put on top again.
+template <class W>
+FeatureSwitch overlay(const char* menu, const char* section, bool& (*flag)(frmMid&))
+{
+    FeatureSwitch s;
+    s.menu = QString::fromLatin1(menu);
+    s.section = QString::fromLatin1(section);
+    s.key = QStringLiteral("Show");
+    s.flag = flag;
+    s.on = s.startOn = [](frmMid&) { Forms::get<W>().show(); };
+    s.off = [](frmMid&) { Forms::unload<W>(); };
+    s.onTop = [](frmMid&) {
+        if (Forms::isLoaded<W>()) Forms::get<W>().win->SetOnTop(true);
+    };
+    return s;
+}
+
 // A feature that later work adds: its entry exists and does nothing until its row gets its steps.
 FeatureSwitch pending(const char* menu, const char* section, bool& (*flag)(frmMid&), bool internet = false)
 {
@@ -74,9 +94,9 @@ std::vector<FeatureSwitch> makeTable()
     };
     t.push_back(monitor2);
 
-    t.push_back(pending("mnuShowLogo", "logo", [](frmMid& m) -> bool& { return m.m_Logo; }));
-    t.push_back(pending("mnuShowClock", "Clock", [](frmMid& m) -> bool& { return m.m_Clock; }));
-    t.push_back(pending("mnuShowStiker", "Stiker", [](frmMid& m) -> bool& { return m.m_Stiker; }));
+    t.push_back(overlay<FrmLogoShow>("mnuShowLogo", "logo", [](frmMid& m) -> bool& { return m.m_Logo; }));
+    t.push_back(overlay<frmClockShow>("mnuShowClock", "Clock", [](frmMid& m) -> bool& { return m.m_Clock; }));
+    t.push_back(overlay<frmStikerShow>("mnuShowStiker", "Stiker", [](frmMid& m) -> bool& { return m.m_Stiker; }));
 
     FeatureSwitch out;
     out.menu = QStringLiteral("mnuOutputWindow");
@@ -89,7 +109,10 @@ std::vector<FeatureSwitch> makeTable()
     out.startOn = showOutput;
     t.push_back(out);
 
-    t.push_back(pending("mnuBreakingNewsShow", "BreakingNews", [](frmMid& m) -> bool& { return m.m_BreakingNews; }));
+    FeatureSwitch news = overlay<frmBreakingNews>("mnuBreakingNewsShow", "BreakingNews",
+                                                  [](frmMid& m) -> bool& { return m.m_BreakingNews; });
+    news.onTop = nullptr;   // masking does not raise the ticker
+    t.push_back(news);
 
     FeatureSwitch crawler;
     crawler.menu = QStringLiteral("mnuShowCrawlersAd");
@@ -108,7 +131,9 @@ std::vector<FeatureSwitch> makeTable()
     };
     t.push_back(crawler);
 
-    t.push_back(pending("mnuShowFlashAd", "FlashAd", [](frmMid& m) -> bool& { return m.m_FlashAd; }));
+    FeatureSwitch flashAd = pending("mnuShowFlashAd", "FlashAd", [](frmMid& m) -> bool& { return m.m_FlashAd; });
+    flashAd.onTop = overlay<frmFlashAdShow>("", "", nullptr).onTop;
+    t.push_back(flashAd);
     t.push_back(pending("mnuLeftsideAd", "LeftSideAd", [](frmMid& m) -> bool& { return m.m_LeftSideAd; }));
     FeatureSwitch web;
     web.menu = QStringLiteral("mnuShowWebFeed");

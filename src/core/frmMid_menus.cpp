@@ -7,6 +7,8 @@
 #include "frmAbout.h"
 #include "frmMid.h"
 #include "frmSettings.h"
+#include "overlays/frmBreakingNews.h"
+#include "overlays/overlay_sett.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include "webfeed/frmOnline.h"
@@ -171,6 +173,10 @@ void frmMid::wireHandlers()
     on("mnuSettings", [this] { child<frmSettings>().show(); });
     on("mnuScorlAsSettings", [this] { child<frmAdSett>().show(); });
     on("mnuVideoAdSettings", [this] { child<frmVideoAdSett>().show(); });
+    on("mnuFlashLogo", [this] { child<frmLogoSett>().show(); });
+    on("MnuStikerSettings", [this] { child<frmStikerSett>().show(); });
+    on("mnuClockSettings", [this] { child<frmClockSett>().show(); });
+    on("mnuBreakingNewsSettings", [] { Forms::get<frmBreakingNewsSett>().show(); });
     on("mnuAbout2", [] { Forms::get<frmAbout>().show(); });
     on("mnuTrayAbout", [] { Forms::get<frmAbout>().show(); });
     on("mnuShow", [this] { show(); });

@@ -37,6 +37,15 @@ public:
     virtual void startSystemMove(QWidget* window) = 0;
     // Everything of the key colour becomes see-through (click-through too).
     virtual void setColorKey(QWidget* window, const QColor& key) = 0;
+    // Key-colour transparency for a window whose content moves (an overlay playing a movie). While on: with a
+    // compositing manager the window is blended by its alpha, and the window paints the key colour's parts fully
+    // transparent (see compositing()); without one, the window's shape is cut from the key colour and cut again,
+    // only when it changed, at most `fps` times a second while the window is shown (0: when it is shown or resized).
+    // Off: no shape, the whole rectangle shows. Which way is used is decided again while the window runs, so a
+    // manager started or stopped later is followed.
+    virtual void followColorKey(QWidget* window, const QColor& key, int fps, bool on) = 0;
+    // Whether a compositing manager blends the windows now.
+    virtual bool compositing() const = 0;
     virtual void setOpacity(QWidget* window, double opacity) = 0;   // 0..1
     virtual void setClickThrough(QWidget* window, bool on) = 0;
 

@@ -19,6 +19,7 @@ public:
     virtual QString movie() const = 0;
     virtual int currentFrame() const = 0;                // 0-based, as the movie player counts
     virtual int totalFrames() const = 0;                 // 0 with no movie or an unreadable one
+    virtual double frameRate() const { return 0; }       // frames a second of the movie; 0 for a still picture
     virtual void setVariable(const QString& name, const QString& value) = 0;
     virtual QString getVariable(const QString& name) const = 0;
     virtual void setWindowMode(WindowMode mode) = 0;

@@ -25,6 +25,8 @@ public:
     void keepOnTop(QWidget*, bool) override {}
     void startSystemMove(QWidget*) override {}
     void setColorKey(QWidget*, const QColor&) override {}
+    void followColorKey(QWidget*, const QColor&, int, bool) override {}
+    bool compositing() const override { return false; }
     void setOpacity(QWidget* w, double o) override;
     void setClickThrough(QWidget*, bool) override {}
     bool startProcess(const QString& program, const QStringList& args) override;

@@ -1,5 +1,6 @@
 // The check marks of the menu follow the features' state when the operator clicks the entries themselves: Qt
 // flips a checkable entry before its handler runs, and a switch that does nothing must not keep that flip.
+#include "core/feature_switches.h"
 #include "station_fixture.h"
 #include <QAction>
 #include <QMenu>
@@ -24,11 +25,11 @@ const MarkCase kMarks[] = {
     {"mnuShowVideoAd", true, false},
     {"mnuShowFlashAd", false, false},
     {"mnuLeftsideAd", false, false},
-    {"mnuShowLogo", false, false},
-    {"mnuShowStiker", false, false},
-    {"mnuShowClock", false, false},
+    {"mnuShowLogo", true, false},
+    {"mnuShowStiker", true, false},
+    {"mnuShowClock", true, false},
     {"mnuShowWebFeed", true, false, true},
-    {"mnuBreakingNewsShow", false, false},
+    {"mnuBreakingNewsShow", true, false},
     {"mnuOutputWindow", true, false},
     {"mnuMonitor2", true, false},
     {"mnuMasking", true, false},
@@ -69,13 +70,17 @@ TEST_F(StationTest, TriggeredEntriesShowTheFeaturesState)
 }
 
 // A click with the mouse on the open menu, as the operator makes it.
-TEST_F(StationTest, MouseClickOnAFeatureNotThereYetLeavesNoMark)
+// A real click on the menu: the mark shows the feature's state afterwards, whatever the feature did with the click
+// (switched on, refused offline, or not there yet).
+TEST_F(StationTest, MouseClickLeavesTheFeaturesStateAsTheMark)
 {
     frmMid& m = load(kPlain);
     fake.fakeNet.connected = false;
-    for (const char* name : {"mnuShowLogo", "mnuShowWebFeed", "mnuShowCrawlersAd"}) {
+    for (const char* name : {"mnuShowVideoAd", "mnuShowWebFeed", "mnuShowCrawlersAd", "mnuShowFlashAd", "mnuLeftsideAd"}) {
         QAction* a = m.mnu(QString::fromLatin1(name));
         ASSERT_NE(a, nullptr) << name;
+        const FeatureSwitch* s = findSwitch(QString::fromLatin1(name));
+        ASSERT_NE(s, nullptr) << name;
         auto* menu = qobject_cast<QMenu*>(a->parent());
         ASSERT_NE(menu, nullptr) << name;
         menu->popup(QPoint(10, 10));
@@ -83,11 +88,12 @@ TEST_F(StationTest, MouseClickOnAFeatureNotThereYetLeavesNoMark)
         const QRect at = menu->actionGeometry(a);
         ASSERT_TRUE(at.isValid()) << name;
         QTest::mouseClick(menu, Qt::LeftButton, {}, at.center());
-        const bool expected = QString::fromLatin1(name) == QLatin1String("mnuShowCrawlersAd");
-        EXPECT_EQ(a->isChecked(), expected) << name;
+        EXPECT_EQ(a->isChecked(), s->flag(m)) << name;
         menu->hide();
     }
     EXPECT_TRUE(m.m_CrawlerAd);
+    EXPECT_FALSE(m.m_WebFeed) << "offline, the web feed refuses";
+    EXPECT_FALSE(m.mnu("mnuShowWebFeed")->isChecked());
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // The feature switches: one table, one pattern (flag, check mark, windows, stored value).
 #include "core/feature_switches.h"
 #include "core/output/frmPlayer.h"
+#include "core/shared/form_extender.h"
+#include "overlays/frmBreakingNews.h"
+#include "overlays/overlay_sett.h"
+#include "overlays/overlay_window.h"
 #include "station_fixture.h"
 #include "core/shared/shared.h"
 #include <QAction>
@@ -46,23 +50,26 @@ INSTANTIATE_TEST_SUITE_P(Table, WiredSwitches,
                          ::testing::Values(SwitchCase{"mnuOutputWindow", "Output", "Show"},
                                            SwitchCase{"mnuMonitor2", "Output", "Monitor2"},
                                            SwitchCase{"mnuShowCrawlersAd", "AdSettings", "Show"},
-                                           SwitchCase{"mnuShowVideoAd", "VideoAd", "Show"}),
+                                           SwitchCase{"mnuShowVideoAd", "VideoAd", "Show"},
+                                           SwitchCase{"mnuShowLogo", "logo", "Show"},
+                                           SwitchCase{"mnuShowClock", "Clock", "Show"},
+                                           SwitchCase{"mnuShowStiker", "Stiker", "Show"},
+                                           SwitchCase{"mnuBreakingNewsShow", "BreakingNews", "Show"}),
                          [](const auto& info) { return std::string(info.param.menu); });
 
 // The features that arrive later: their entries exist, are checkable and do nothing yet.
 TEST_F(StationTest, PendingFeaturesDoNothing)
 {
-    frmMid& m = load(kPlain + "[logo]\nShow=True\n");
-    const char* pending[] = {"mnuShowLogo",   "mnuShowClock",  "mnuShowStiker",  "mnuBreakingNewsShow",
-                             "mnuShowFlashAd", "mnuLeftsideAd"};
+    frmMid& m = load(kPlain + "[FlashAd]\nShow=True\n");
+    const char* pending[] = {"mnuShowFlashAd", "mnuLeftsideAd"};
     for (const char* name : pending) {
         ASSERT_NE(m.mnu(QString::fromLatin1(name)), nullptr) << name;
         m.click(QString::fromLatin1(name));
         EXPECT_FALSE(m.mnu(QString::fromLatin1(name))->isChecked()) << name;
     }
-    EXPECT_FALSE(m.m_Logo);
-    EXPECT_EQ(stored("logo", "Show"), QStringLiteral("True"));
-    EXPECT_EQ(stored("Clock", "Show"), QString());
+    EXPECT_FALSE(m.m_FlashAd);
+    EXPECT_EQ(stored("FlashAd", "Show"), QStringLiteral("True"));
+    EXPECT_EQ(stored("VideoAd", "Show"), QString());
     EXPECT_TRUE(fake.fakeDialogs.asked.empty());
 }
 
@@ -223,3 +230,30 @@ TEST_F(StationTest, MenuCarriesTheEntriesAsDesigned)
 }
 
 } // namespace
+
+// Masking puts the overlays that are switched on above the output again, and only those.
+TEST_F(StationTest, MaskingPutsTheShownOverlaysOnTopAgain)
+{
+    frmMid& m = load(kPlain + "[logo]\nShow=True\n[Stiker]\nShow=True\n[Clock]\nShow=False\n");
+    ASSERT_TRUE(Forms::isLoaded<FrmLogoShow>());
+    EXPECT_TRUE(Forms::get<FrmLogoShow>().isVisible());
+    fake.fakeDesktop.onTop.clear();
+    m.click(QStringLiteral("mnuMasking"));
+    EXPECT_TRUE(fake.fakeDesktop.onTop.value(&Forms::get<FrmLogoShow>()));
+    EXPECT_TRUE(fake.fakeDesktop.onTop.value(&Forms::get<frmStikerShow>()));
+    EXPECT_FALSE(Forms::isLoaded<frmClockShow>());
+}
+
+TEST_F(StationTest, OverlayDialogsOpenFromTheMenuInsideTheControlWindow)
+{
+    frmMid& m = load(kPlain);
+    m.click(QStringLiteral("mnuFlashLogo"));
+    m.click(QStringLiteral("mnuClockSettings"));
+    m.click(QStringLiteral("MnuStikerSettings"));
+    m.click(QStringLiteral("mnuBreakingNewsSettings"));
+    EXPECT_TRUE(Forms::get<frmLogoSett>().isVisible());
+    EXPECT_TRUE(Forms::get<frmClockSett>().isVisible());
+    EXPECT_TRUE(Forms::get<frmStikerSett>().isVisible());
+    EXPECT_TRUE(Forms::get<frmBreakingNewsSett>().isVisible());
+    EXPECT_EQ(Forms::get<frmLogoSett>().window(), &m);
+}

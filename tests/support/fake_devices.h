@@ -70,6 +70,7 @@ public:
     QString movie() const override { return movie_; }
     int currentFrame() const override { return frame_; }
     int totalFrames() const override { return total_; }
+    double frameRate() const override { return rate; }
     void setVariable(const QString& n, const QString& v) override { vars[n] = v; }
     QString getVariable(const QString& n) const override { return vars.value(n); }
     void setWindowMode(WindowMode m) override { mode_ = m; }
@@ -87,6 +88,7 @@ public:
     QStringList movies;
     QColor background;
     bool loop = true;
+    double rate = 0;   // the frame rate the movie reports
 
 private:
     QPointer<QWidget> view_;
@@ -165,6 +167,8 @@ public:
         if (w && buttons != Qt::NoButton) moves << w;
     }
     void setColorKey(QWidget* w, const QColor& key) override { colorKeys[w] = key; }
+    void followColorKey(QWidget* w, const QColor& key, int fps, bool on) override { keyFollows[w] = {key, fps, on}; }
+    bool compositing() const override { return composited; }
     void setOpacity(QWidget* w, double o) override { opacity[w] = o; }
     void setClickThrough(QWidget* w, bool on) override { clickThrough[w] = on; }
     bool startProcess(const QString& program, const QStringList& args) override;
@@ -182,6 +186,9 @@ public:
     QHash<QString, QString> startEntries;
     QHash<QWidget*, bool> onTop, clickThrough;
     QHash<QWidget*, QColor> colorKeys;
+    struct KeyFollow { QColor key; int fps = 0; bool on = false; };
+    QHash<QWidget*, KeyFollow> keyFollows;   // the last followColorKey of each window
+    bool composited = false;                 // a compositing manager runs
     QHash<QWidget*, double> opacity;
     QList<QWidget*> moves;
     QList<QStringList> started;      // program then its arguments

@@ -34,6 +34,7 @@ std::unique_ptr<MediaPlayer> FakePlatform::createMediaPlayer(QWidget* parent)
 std::unique_ptr<MovieControl> FakePlatform::createMovie(QWidget* parent)
 {
     auto m = std::make_unique<FakeMovie>(parent);
+    m->rate = movieRate;
     movies.push_back(m.get());
     return m;
 }

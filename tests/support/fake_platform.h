@@ -40,6 +40,7 @@ public:
     FakeConnectivity fakeNet;
     std::vector<FakeMediaPlayer*> players;   // every player created, in order (owned by the windows)
     std::vector<FakeMovie*> movies;
+    double movieRate = 0;                    // the frame rate movies made from now on report
     std::vector<FakeBrowser*> browsers;
     std::vector<FakeTrayIcon*> trays;        // every tray icon created (owned by the windows)
     QTemporaryDir dir;

@@ -1,4 +1,5 @@
 #include "twips_geometry.h"
+#include <QLabel>
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include <QWidget>
@@ -38,6 +39,17 @@ void setHeight(QWidget* w, double twips)
 void move(QWidget* w, double left, double top)
 {
     if (w) w->move(twipsToPixels(left, perPixelX()), twipsToPixels(top, perPixelY()));
+}
+
+void setGeometry(QWidget* w, double left, double top, double width, double height)
+{
+    const double x = perPixelX(), y = perPixelY();
+    if (w) w->setGeometry(twipsToPixels(left, x), twipsToPixels(top, y), twipsToPixels(width, x), twipsToPixels(height, y));
+}
+
+QLabel* label(QWidget* parent, const QString& text, double left, double top, double width)
+{
+    return place(new QLabel(text, parent), left, top, width, 255);
 }
 
 } // namespace station::tw

@@ -3,6 +3,8 @@
 // them. Widgets keep pixels; a length set in twips lands on the nearest whole pixel (halves to even), so reading it
 // back gives the pixel-exact length, as controls of the original forms runtime did. The twips per pixel come from the
 // platform's monitors (15 at 96 DPI). For a top-level window, Left and Top are its position on the virtual screen.
+class QLabel;
+class QString;
 class QWidget;
 
 namespace station::tw {
@@ -21,5 +23,16 @@ void setTop(QWidget* w, double twips);
 void setWidth(QWidget* w, double twips);
 void setHeight(QWidget* w, double twips);
 void move(QWidget* w, double left, double top);
+// Place and size at once, as a form's design gives them.
+void setGeometry(QWidget* w, double left, double top, double width, double height);
+
+// Layout code creates a control and places it in one line: place(new QPushButton(..), 120, 120, 1215, 375).
+template <class W> W* place(W* w, double left, double top, double width, double height)
+{
+    setGeometry(w, left, top, width, height);
+    return w;
+}
+// A label of the forms' one-line height (255 twips).
+QLabel* label(QWidget* parent, const QString& text, double left, double top, double width);
 
 } // namespace station::tw

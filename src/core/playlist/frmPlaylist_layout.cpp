@@ -1,5 +1,6 @@
 // The design of the playlist manager: every control with its caption, place and size (twips).
 #include "frmPlaylist.h"
+#include "core/output/twips_geometry.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include <QCheckBox>
@@ -14,20 +15,8 @@ namespace station {
 
 namespace {
 
-double tpp() { return platform().monitors().twipsPerPixelX(); }
-
-template <class W>
-W* place(W* w, double left, double top, double width, double height)
-{
-    const double t = tpp();
-    w->setGeometry(twipsToPixels(left, t), twipsToPixels(top, t), twipsToPixels(width, t), twipsToPixels(height, t));
-    return w;
-}
-
-QLabel* label(QWidget* parent, const QString& text, double left, double top, double width)
-{
-    return place(new QLabel(text, parent), left, top, width, 255);
-}
+using tw::label;
+using tw::place;
 
 QPushButton* button(QWidget* parent, const QString& caption, double left, double top, double width)
 {
@@ -45,8 +34,7 @@ void frmPlaylist::buildDesign()
 {
     setWindowTitle(QStringLiteral("Playlist manager"));
     setObjectName(QStringLiteral("frmPlaylist"));
-    const double t = tpp();
-    setFixedSize(twipsToPixels(12810, t), twipsToPixels(8355, t));
+    setFixedSize(twipsToPixels(12810, tw::perPixelX()), twipsToPixels(8355, tw::perPixelY()));
 
     // Editor: the play folder, the entry being added, the playlist files.
     fraEditor = place(new QGroupBox(this), 120, 60, 4215, 8175);

@@ -1,5 +1,7 @@
 #include "x11_desktop.h"
 #include "x11_autostart.h"
+#include "x11_key_shape.h"
+#include <QDateTime>
 #include <QBitmap>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -443,6 +445,24 @@ void X11Desktop::setColorKey(QWidget* window, const QColor& key)
     // Qt's bitmap of a MaskInColor mask keeps what is not the key (the reverse of what the name suggests).
     const QImage img = window->grab().toImage();
     window->setMask(QBitmap::fromImage(img.createMaskFromColor(key.rgb(), Qt::MaskInColor)));
+}
+
+void X11Desktop::followColorKey(QWidget* window, const QColor& key, int fps, bool on)
+{
+    if (!window) return;
+    KeyShape::of(window)->follow(key, fps, on, [this] { return compositing(); });
+}
+
+bool X11Desktop::compositing() const
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (compositedAskedAt_ >= 0 && now - compositedAskedAt_ < 1000) return composited_;
+    compositedAskedAt_ = now;
+    // A compositing manager owns the selection _NET_WM_CM_S<screen> for as long as it runs.
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(c_->screen);
+    const Atom selection = XInternAtom(c_->dpy, name.constData(), False);
+    composited_ = XGetSelectionOwner(c_->dpy, selection) != None;
+    return composited_;
 }
 
 void X11Desktop::setOpacity(QWidget* window, double opacity)

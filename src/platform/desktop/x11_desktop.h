@@ -34,6 +34,8 @@ public:
     void keepOnTop(QWidget* window, bool onTop) override;
     void startSystemMove(QWidget* window) override;
     void setColorKey(QWidget* window, const QColor& key) override;
+    void followColorKey(QWidget* window, const QColor& key, int fps, bool on) override;
+    bool compositing() const override;
     void setOpacity(QWidget* window, double opacity) override;
     void setClickThrough(QWidget* window, bool on) override;
     bool startProcess(const QString& program, const QStringList& args) override;
@@ -54,6 +56,9 @@ private:
     QHash<int, Grab> grabs_;
     QList<unsigned long> hiddenDocks_;
     int cursorCount_ = 0;
+    // The compositing manager's presence, asked of the server at most once a second.
+    mutable bool composited_ = false;
+    mutable qint64 compositedAskedAt_ = -1;
 };
 
 } // namespace station

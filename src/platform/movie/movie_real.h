@@ -45,7 +45,7 @@ public:
     MoviePage* page() const { return page_; }
     // From the page: the frame counters of a hosted movie ("current,total", current counted from 1).
     void framesReported(const QString& text);
-    double frameRate() const { return info_.frameRate; }
+    double frameRate() const override { return info_.frameRate; }
     // The page started again: load the movie into it anew.
     void reloadInPage()
     {

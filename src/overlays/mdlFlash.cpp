@@ -1,0 +1,39 @@
+#include "mdlFlash.h"
+#include "clsSWFHeaderParser.h"
+#include "overlay_window.h"
+#include "platform/movie_control.h"
+#include "platform/platform.h"
+#include <QPalette>
+#include <QStyle>
+#include <QWidget>
+#include <cmath>
+
+namespace station::mdlFlash {
+
+void LoadFlashMovie(MovieControl& Flash, const QString& Path, QWidget* Frm)
+{
+    auto header = std::make_unique<clsSWFHeaderParser>();
+    header->OpenSwf(Path);
+    Flash.setMovie(Path);
+    if (QWidget* v = Flash.view(); v && Frm) v->setGeometry(0, 0, Frm->width(), Frm->height());
+    // The shape follows the movie at the movie's own rate; a picture is still.
+    if (auto* o = qobject_cast<OverlayWindow*>(Frm)) o->setShapeRate(int(std::ceil(Flash.frameRate())));
+    MakeTransparent(Frm, true);
+}
+
+void MakeTransparent(QWidget* Frm, bool On)
+{
+    if (!Frm) return;
+    if (auto* o = qobject_cast<OverlayWindow*>(Frm)) {
+        o->setTransparent(On);
+        return;
+    }
+    // Any other window: its background in the key colour, cut away by the desktop.
+    QPalette pal = Frm->palette();
+    pal.setColor(QPalette::Window, On ? kOverlayKey : Frm->style()->standardPalette().color(QPalette::Button));
+    Frm->setPalette(pal);
+    Frm->setAutoFillBackground(true);
+    if (Platform::installed()) platform().desktop().followColorKey(Frm, kOverlayKey, 0, On);
+}
+
+} // namespace station::mdlFlash

@@ -1,0 +1,95 @@
+#include "media_library.h"
+#include "core/shared/procedures.h"
+#include "platform/platform.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+
+namespace station::medialib {
+
+QString kindFolder(const QString& kind) { return platform().path(QStringLiteral("Media/") + kind); }
+
+namespace {
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+} // namespace
+
+bool isCategoryName(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.isNull()) return false;
+    return true;
+}
+
+bool AddCategory(const QString& parent)
+{
+    const QString name = platform().dialogs().inputBox(QStringLiteral("Please enter a category name"),
+                                                       QStringLiteral("Category"));
+    if (name.isEmpty()) return false;
+    if (!isCategoryName(name)) {
+        platform().dialogs().msgBox(kBadCategoryMsg, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Category"));
+        return false;
+    }
+    // The kind folder is never made here: while it is missing no category can be added.
+    if (!QFileInfo(parent).isDir()) return false;
+    return QDir(parent).mkdir(name);
+}
+
+bool ConfirmDeleteCategory()
+{
+    return Confirm(QStringLiteral("Are You Sure you wnat to Delete this category?"), QStringLiteral("DELETE"));
+}
+
+bool DeleteCategory(const QString& parent, const QString& name)
+{
+    if (name.isEmpty() || !isCategoryName(name)) return false;
+    return shared::DeleteFolder(joined(parent, name));
+}
+
+QString ImportFile(const QString& title, const QString& filter, const QString& folder)
+{
+    const QString source = platform().dialogs().fileOpen(title, filter);
+    if (source.isEmpty()) return {};
+    const QString name = shared::GetFileName(source);
+    if (!isCategoryName(name) || !QFileInfo(source).isFile()) return {};
+    const QString target = joined(folder, name);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    QTemporaryFile out(joined(folder, QStringLiteral(".import-XXXXXX")));
+    if (!out.open()) return {};
+    char buf[1 << 16];
+    for (;;) {
+        const qint64 n = in.read(buf, sizeof buf);
+        if (n < 0) return {};
+        if (n == 0) break;
+        if (out.write(buf, n) != n) return {};
+    }
+    if (!out.flush()) return {};
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                       QFileDevice::ReadOther);
+    // rename() replaces a file of that name in one step; the temporary file is gone either way.
+    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        return {};
+    out.setAutoRemove(false);
+    return target;
+}
+
+bool Confirm(const QString& question, const QString& title)
+{
+    return platform().dialogs().msgBox(question, MsgButtons::YesNo, MsgIcon::None, title) == MsgAnswer::Yes;
+}
+
+bool DeleteFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!fi.isFile() && !fi.isSymLink()) return false;
+    if (fi.isDir()) return false;
+    return QFile::remove(path);
+}
+
+} // namespace station::medialib

@@ -1,0 +1,40 @@
+#pragma once
+// The media libraries beside the program: Media/<kind> ("Logo", "Clock", "Stiker", "FlashAd", "LeftSideAd"), one
+// sub-folder per category, the files inside. The category operations of the overlay and movie-ad dialogs: add,
+// delete, import a file, delete a file, with their questions. Paths use "/".
+//
+// Category names are typed by the operator and become folder names: a name must be one folder name (not blank,
+// no "/" or backslash, not "." or "..", no NUL). Imports are copied under a temporary name and renamed, so an
+// interrupted copy never leaves a half file under the real name, and a file of that name is replaced whole.
+#include <QString>
+
+namespace station::medialib {
+
+// <app>/Media/<kind>
+QString kindFolder(const QString& kind);
+
+bool isCategoryName(const QString& name);
+inline const QString kBadCategoryMsg = QStringLiteral(
+    "A category name must be one folder name: not blank, without \"/\" or \"\\\", and not \".\" or \"..\".");
+
+// Asks "Please enter a category name" (title "Category") and creates that folder in parent. The input box's Cancel
+// (or an empty answer) creates nothing and says nothing; a refused name says kBadCategoryMsg. True when created.
+bool AddCategory(const QString& parent);
+
+// Asks "Are You Sure you wnat to Delete this category?" (Yes/No, title "DELETE"); true on Yes.
+bool ConfirmDeleteCategory();
+// Deletes the category folder of parent with everything in it. An empty name (no category in the list) or one that
+// is not one folder name deletes nothing. True when the folder went.
+bool DeleteCategory(const QString& parent, const QString& name);
+
+// The file picker (file name "", the title, the filter as "Name|*.swf;*.jpg"); the chosen file is copied into
+// folder under its own name. "" when cancelled or when the copy failed (nothing is left behind then); otherwise
+// the new file's path.
+QString ImportFile(const QString& title, const QString& filter, const QString& folder);
+
+// Asks the question (Yes/No, title); true on Yes.
+bool Confirm(const QString& question, const QString& title);
+// Deletes the file when path names a regular file (a folder or nothing is left alone). True when deleted.
+bool DeleteFile(const QString& path);
+
+} // namespace station::medialib

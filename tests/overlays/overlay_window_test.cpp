@@ -1,0 +1,165 @@
+// The overlay windows: what they load, the half-second restore of the left edge, the drag that stores it, their
+// size, their move to another monitor and their transparency.
+#include "core/shared/screen.h"
+#include "overlay_fixture.h"
+#include "overlays/mdlFlash.h"
+#include "overlays/overlay_window.h"
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStyle>
+
+using namespace station;
+using namespace station::testing;
+
+namespace {
+
+class OverlayWindows : public OverlayTest {
+protected:
+    FakeMovie& movieOf(OverlayWindow& w) { return static_cast<FakeMovie&>(*w.Flash); }
+    void mouseOverLabel(OverlayWindow& w)
+    {
+        QMouseEvent ev(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, fp.fakeDesktop.buttons,
+                       Qt::NoModifier);
+        QApplication::sendEvent(w.lbl, &ev);
+    }
+};
+
+TEST_F(OverlayWindows, LoadGivesTheStoredMovieAndMakesTheWindowTransparent)
+{
+    const QString clock = movie("Media/Clock/Digital/clock.swf", 12);
+    settings(QStringLiteral("[Clock]\nPath=%1\n").arg(clock).toUtf8());
+    fp.movieRate = 12;
+    auto& w = Forms::get<frmClockShow>();
+    EXPECT_EQ(w.Flash->movie(), clock);
+    EXPECT_EQ(w.Flash->windowMode(), MovieControl::WindowMode::Transparent);
+    EXPECT_EQ(w.Flash->view()->geometry(), w.rect());
+    EXPECT_EQ(w.size(), QSize(358, 215));   // 5370 x 3225 twips
+    EXPECT_TRUE(w.isTransparent());
+    const auto follow = fp.fakeDesktop.keyFollows.value(&w);
+    EXPECT_TRUE(follow.on);
+    EXPECT_EQ(follow.key, QColor(204, 204, 255));
+    EXPECT_EQ(follow.fps, 12);   // the shape follows the movie at its own rate
+    EXPECT_TRUE(fp.fakeDesktop.onTop.value(&w));
+    EXPECT_FALSE(w.isVisible());   // a reference loads without showing
+    EXPECT_TRUE(fp.fakeDialogs.asked.empty());
+}
+
+TEST_F(OverlayWindows, FirstStartWithoutAPathSaysSoOnceAndStandsAtLeftZero)
+{
+    auto& w = Forms::get<FrmLogoShow>();
+    w.move(300, 40);
+    ASSERT_EQ(fp.fakeDialogs.asked.size(), 1u);
+    EXPECT_EQ(fp.fakeDialogs.asked[0].text, "File could not be opened.");
+    EXPECT_EQ(fp.fakeDialogs.asked[0].title, "Error Opening File");
+    EXPECT_EQ(w.Flash->movie(), "");
+    EXPECT_TRUE(w.isTransparent());
+    fp.fakeClock.advanceMs(500);
+    EXPECT_EQ(w.pos().x(), 0);
+    EXPECT_FALSE(w.Timer1->isEnabled());
+}
+
+TEST_F(OverlayWindows, FlashAdWindowLoadsNoMovie)
+{
+    auto& w = Forms::get<frmFlashAdShow>();
+    EXPECT_EQ(w.Flash->movie(), "");
+    EXPECT_TRUE(movieOf(w).movies.isEmpty());
+    EXPECT_TRUE(fp.fakeDialogs.asked.empty());
+    EXPECT_FALSE(w.isTransparent());
+    EXPECT_EQ(w.size(), QSize(324, 230));
+}
+
+TEST_F(OverlayWindows, StoredLeftComesBackHalfASecondAfterLoad)
+{
+    struct { const char* stored; int pixels; } cases[] = {
+        {"3000", 200}, {"abc", 0}, {"", 0}, {"1500.5x", 100}, {"-150", -10},
+    };
+    for (const auto& c : cases) {
+        settings(QStringLiteral("[Stiker]\nLeft=%1\n").arg(QString::fromLatin1(c.stored)).toUtf8());
+        auto& w = Forms::get<frmStikerShow>();
+        w.move(500, 30);
+        fp.fakeClock.advanceMs(499);
+        EXPECT_EQ(w.pos().x(), 500) << c.stored;
+        fp.fakeClock.advanceMs(1);
+        EXPECT_EQ(w.pos().x(), c.pixels) << c.stored;
+        EXPECT_EQ(w.pos().y(), 30) << c.stored;
+        fp.fakeClock.advanceMs(5000);
+        EXPECT_EQ(w.pos().x(), c.pixels) << "once only: " << c.stored;
+        Forms::unloadAll();
+    }
+}
+
+TEST_F(OverlayWindows, MouseOverTheLabelWithoutAMoveWritesNothing)
+{
+    settings("[Logo]\nLeft=1500\n");
+    auto& w = Forms::get<FrmLogoShow>();
+    fp.fakeClock.advanceMs(500);
+    const QByteArray before = fp.readFile("Settings.ini").toUtf8();
+    for (int i = 0; i < 5; ++i) mouseOverLabel(w);
+    EXPECT_EQ(fp.readFile("Settings.ini").toUtf8(), before);
+}
+
+TEST_F(OverlayWindows, DragStoresTheLeftEdgeAndTheNextLoadRestoresIt)
+{
+    {
+        auto& w = Forms::get<FrmLogoShow>();
+        fp.fakeClock.advanceMs(500);
+        fp.fakeDesktop.buttons = Qt::LeftButton;
+        w.move(300, 20);   // where the operator's drag left it
+        mouseOverLabel(w);
+        EXPECT_EQ(fp.fakeDesktop.moves, QList<QWidget*>{&w});
+        EXPECT_EQ(stored("Logo", "Left"), "4500");
+        fp.fakeDesktop.buttons = Qt::NoButton;
+    }
+    Forms::unload<FrmLogoShow>();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto& again = Forms::get<FrmLogoShow>();
+    again.move(0, 20);
+    fp.fakeClock.advanceMs(500);
+    EXPECT_EQ(again.pos().x(), 300);
+}
+
+TEST_F(OverlayWindows, SetSizeSizesWindowMovieAndLabel)
+{
+    auto& w = Forms::get<frmClockShow>();
+    qint16 h = 2000, wd = 3000;
+    w.SetSize(h, wd);
+    EXPECT_EQ(w.size(), QSize(200, 133));
+    EXPECT_EQ(w.Flash->view()->size(), QSize(200, 133));
+    EXPECT_EQ(w.lbl->geometry(), w.rect());
+}
+
+TEST_F(OverlayWindows, MoveToKeepsTheOffsetOnTheOtherMonitor)
+{
+    fp.fakeMonitors.addMonitor(QRect(1920, 0, 1280, 1024));
+    auto& w = Forms::get<FrmLogoShow>();
+    w.move(100, 50);
+    w.MoveTo(1);   // already there
+    EXPECT_EQ(w.pos(), QPoint(100, 50));
+    w.MoveTo(7);   // no such monitor
+    EXPECT_EQ(w.pos(), QPoint(100, 50));
+    w.MoveTo(2);
+    EXPECT_EQ(w.pos(), QPoint(2020, 50));
+    w.MoveTo(1);
+    EXPECT_EQ(w.pos(), QPoint(100, 50));
+}
+
+TEST_F(OverlayWindows, TransparencyPaintsTheKeyOrTheButtonFaceOrNothing)
+{
+    auto& w = Forms::get<frmFlashAdShow>();
+    auto corner = [&] { return w.grab().toImage().pixelColor(1, 1); };
+    mdlFlash::MakeTransparent(&w, true);
+    EXPECT_EQ(corner().rgb(), QColor(204, 204, 255).rgb());
+    EXPECT_TRUE(fp.fakeDesktop.keyFollows.value(&w).on);
+
+    mdlFlash::MakeTransparent(&w, false);
+    EXPECT_EQ(corner().rgb(), w.style()->standardPalette().color(QPalette::Button).rgb());
+    EXPECT_FALSE(fp.fakeDesktop.keyFollows.value(&w).on);
+
+    // Under a compositing manager the key colour's parts are painted fully transparent instead.
+    fp.fakeDesktop.composited = true;
+    mdlFlash::MakeTransparent(&w, true);
+    EXPECT_EQ(corner().alpha(), 0);
+}
+
+} // namespace
