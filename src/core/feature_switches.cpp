@@ -2,8 +2,11 @@
 #include "ads/frmAdSett.h"
 #include "ads/frmVideoAdSett.h"
 #include "core/output/frmPlayer.h"
+#include "core/output/twips_geometry.h"
 #include "frmMid.h"
 #include "overlays/frmBreakingNews.h"
+#include "overlays/frmFlashAdSett.h"
+#include "overlays/frmLeftSideAdSett.h"
 #include "overlays/overlay_window.h"
 #include "core/shared/form_extender.h"
 #include "platform/forms.h"
@@ -63,18 +66,39 @@ FeatureSwitch overlay(const char* menu, const char* section, bool& (*flag)(frmMi
     return s;
 }
 
-// A feature that later work adds: its entry exists and does nothing until its row gets its steps.
-FeatureSwitch pending(const char* menu, const char* section, bool& (*flag)(frmMid&), bool internet = false)
+// The Flash-ad rotation lives in its settings dialog: referring to it loads it (hidden, as a child window).
+void flashAdOn(frmMid& m)
 {
-    FeatureSwitch s;
-    s.menu = QString::fromLatin1(menu);
-    s.section = QString::fromLatin1(section);
-    s.key = QStringLiteral("Show");
-    s.flag = flag;
-    s.needsInternet = internet;
-    s.wired = false;
-    return s;
+    Forms::get<frmFlashAdShow>().show();
+    m.child<frmFlashAdSett>().rotation().setRunning(true);
 }
+
+void flashAdOff(frmMid& m)
+{
+    m.child<frmFlashAdSett>().rotation().setRunning(false);
+    Forms::unload<frmFlashAdShow>();
+    Forms::unload<frmFlashAdSett>();   // refused: the dialog only hides
+}
+
+void sidePanelOn(frmMid&)
+{
+    output().PicSide->setVisible(true);
+    output().SideAd();
+}
+
+// The programme gets the whole width back.
+void sidePanelOff(frmMid&)
+{
+    frmPlayer& out = output();
+    out.PicSide->setVisible(false);
+    if (out.Player) {
+        tw::setWidth(out.Player->view(), tw::Width(&out));
+        tw::setLeft(out.Player->view(), 0);
+    }
+}
+
+// Shown and at once hidden: the dialog is loaded (its load restores the rotation when the side ad is on).
+void sideAdEngineLoaded(frmMid& m) { m.child<frmLeftSideAdSett>().hide(); }
 
 std::vector<FeatureSwitch> makeTable()
 {
@@ -131,10 +155,37 @@ std::vector<FeatureSwitch> makeTable()
     };
     t.push_back(crawler);
 
-    FeatureSwitch flashAd = pending("mnuShowFlashAd", "FlashAd", [](frmMid& m) -> bool& { return m.m_FlashAd; });
-    flashAd.onTop = overlay<frmFlashAdShow>("", "", nullptr).onTop;
+    FeatureSwitch flashAd =
+        overlay<frmFlashAdShow>("mnuShowFlashAd", "FlashAd", [](frmMid& m) -> bool& { return m.m_FlashAd; });
+    flashAd.on = flashAdOn;
+    flashAd.off = flashAdOff;
+    flashAd.startOn = [](frmMid& m) {
+        Forms::get<frmFlashAdShow>().show();
+        m.child<frmFlashAdSett>().hide();
+    };
+    flashAd.startOff = [](frmMid&) { Forms::unload<frmFlashAdShow>(); };
     t.push_back(flashAd);
-    t.push_back(pending("mnuLeftsideAd", "LeftSideAd", [](frmMid& m) -> bool& { return m.m_LeftSideAd; }));
+
+    FeatureSwitch sideAd;
+    sideAd.menu = QStringLiteral("mnuLeftsideAd");
+    sideAd.section = QStringLiteral("LeftSideAd");
+    sideAd.key = QStringLiteral("Show");
+    sideAd.flag = [](frmMid& m) -> bool& { return m.m_LeftSideAd; };
+    sideAd.on = [](frmMid& m) {
+        sideAdEngineLoaded(m);
+        m.child<frmLeftSideAdSett>().rotation().setRunning(true);
+        sidePanelOn(m);
+    };
+    sideAd.off = sidePanelOff;
+    sideAd.startOn = [](frmMid& m) {
+        sidePanelOn(m);
+        sideAdEngineLoaded(m);
+    };
+    sideAd.startOff = [](frmMid& m) {
+        Forms::unload<frmLeftSideAdSett>();   // refused when loaded: the dialog only hides
+        sidePanelOff(m);
+    };
+    t.push_back(sideAd);
     FeatureSwitch web;
     web.menu = QStringLiteral("mnuShowWebFeed");
     web.section = QStringLiteral("WebFeed");

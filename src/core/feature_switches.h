@@ -1,7 +1,7 @@
 #pragma once
 // The feature switches of the control window as one table: each row names the menu entry, the flag, the stored
 // key and what switching on and off (and applying the stored state at start) does to the feature's windows.
-// Adding a feature is adding its row. A row whose feature does not exist yet has no steps: its entry does nothing.
+// Adding a feature is adding its row.
 #include <QString>
 #include <functional>
 #include <vector>
@@ -20,7 +20,6 @@ struct FeatureSwitch {
     SwitchStep afterWrite;          // runs after the stored value is written (both directions)
     SwitchStep onTop;               // the feature's window put on top again after masking (OnTopSet)
     bool needsInternet = false;     // the switch asks netCon first; offline it only shows the message
-    bool wired = true;              // false: the feature is not there yet; the entry does nothing
 
     // Whether the stored state reads as on at start ("True", exactly).
     static bool storedOn(const QString& value) { return value == QStringLiteral("True"); }

@@ -160,7 +160,6 @@ void frmMid::removeMinimiseBox()
 
 void frmMid::applyStartRow(const FeatureSwitch& s)
 {
-    if (!s.wired) return;
     const bool on = FeatureSwitch::storedOn(IniSett().ReadValue(s.section, s.key));
     s.flag(*this) = on;
     if (QAction* a = mnu(s.menu)) a->setChecked(on);
@@ -249,7 +248,6 @@ void frmMid::OnTopSet()
 
 void frmMid::Switch(const FeatureSwitch& s)
 {
-    if (!s.wired) return;
     if (s.needsInternet && !netCon()) {
         platform().dialogs().msgBox(kNoInternetMsg, MsgButtons::OK, MsgIcon::None, kAppTitle);
         return;

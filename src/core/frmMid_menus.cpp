@@ -7,6 +7,8 @@
 #include "frmAbout.h"
 #include "frmMid.h"
 #include "frmSettings.h"
+#include "overlays/frmFlashAdSett.h"
+#include "overlays/frmLeftSideAdSett.h"
 #include "overlays/frmBreakingNews.h"
 #include "overlays/overlay_sett.h"
 #include "platform/platform.h"
@@ -173,6 +175,8 @@ void frmMid::wireHandlers()
     on("mnuSettings", [this] { child<frmSettings>().show(); });
     on("mnuScorlAsSettings", [this] { child<frmAdSett>().show(); });
     on("mnuVideoAdSettings", [this] { child<frmVideoAdSett>().show(); });
+    on("mnuFlashAd", [this] { child<frmFlashAdSett>().show(); });
+    on("mnuLeftsideAdsettings", [this] { child<frmLeftSideAdSett>().show(); });
     on("mnuFlashLogo", [this] { child<frmLogoSett>().show(); });
     on("MnuStikerSettings", [this] { child<frmStikerSett>().show(); });
     on("mnuClockSettings", [this] { child<frmClockSett>().show(); });

@@ -23,8 +23,8 @@ struct MarkCase {
 const MarkCase kMarks[] = {
     {"mnuShowCrawlersAd", true, false},
     {"mnuShowVideoAd", true, false},
-    {"mnuShowFlashAd", false, false},
-    {"mnuLeftsideAd", false, false},
+    {"mnuShowFlashAd", true, false},
+    {"mnuLeftsideAd", true, false},
     {"mnuShowLogo", true, false},
     {"mnuShowStiker", true, false},
     {"mnuShowClock", true, false},

@@ -57,22 +57,6 @@ INSTANTIATE_TEST_SUITE_P(Table, WiredSwitches,
                                            SwitchCase{"mnuBreakingNewsShow", "BreakingNews", "Show"}),
                          [](const auto& info) { return std::string(info.param.menu); });
 
-// The features that arrive later: their entries exist, are checkable and do nothing yet.
-TEST_F(StationTest, PendingFeaturesDoNothing)
-{
-    frmMid& m = load(kPlain + "[FlashAd]\nShow=True\n");
-    const char* pending[] = {"mnuShowFlashAd", "mnuLeftsideAd"};
-    for (const char* name : pending) {
-        ASSERT_NE(m.mnu(QString::fromLatin1(name)), nullptr) << name;
-        m.click(QString::fromLatin1(name));
-        EXPECT_FALSE(m.mnu(QString::fromLatin1(name))->isChecked()) << name;
-    }
-    EXPECT_FALSE(m.m_FlashAd);
-    EXPECT_EQ(stored("FlashAd", "Show"), QStringLiteral("True"));
-    EXPECT_EQ(stored("VideoAd", "Show"), QString());
-    EXPECT_TRUE(fake.fakeDialogs.asked.empty());
-}
-
 TEST_F(StationTest, ShowOutputShowsAndUnloadsThenPlacesAgain)
 {
     frmMid& m = load(kPlain);

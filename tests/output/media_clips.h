@@ -60,6 +60,19 @@ public:
                    ? path
                    : QString();
     }
+    // A picture without sound.
+    QString videoOnly(double seconds = 1)
+    {
+        const QString path = dir_.filePath(QStringLiteral("silent_%1.mp4").arg(seconds));
+        if (QFile::exists(path)) return path;
+        return run({QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                    QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("color=c=red:size=320x240:rate=25:duration=%1").arg(seconds), QStringLiteral("-c:v"),
+                    QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+                    QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path})
+                   ? path
+                   : QString();
+    }
     // A still picture (PNG) under a film's name.
     QString picture()
     {

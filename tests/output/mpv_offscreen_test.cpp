@@ -48,7 +48,7 @@ TEST(MpvWithoutPicture, EveryItemEndsOnceAndThoseThatCannotPlaySayWhy)
         {"missing", c.missing(), false},        {"zero bytes", c.empty(), false},
         {"text named .mp4", c.text(), false},   {"folder", c.folderOfClips(), false},
         {"NUL in the name", c.nulInName(), false}, {"truncated", c.truncated(), false},
-        {"audio only", c.audioOnly(), true},    {"picture named .mp4", c.picture(), true},
+        {"audio only", c.audioOnly(), true},    {"picture without sound", c.videoOnly(), true},    {"picture named .mp4", c.picture(), true},
     };
     QWidget host;
     MpvPlayer p(&host);
@@ -63,7 +63,9 @@ TEST(MpvWithoutPicture, EveryItemEndsOnceAndThoseThatCannotPlaySayWhy)
         ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 10000))
             << k.kind << ": state " << p.playState() << ", " << p.status().toStdString();
         EXPECT_EQ(p.playState(), psMediaEnded) << k.kind;
-        if (!k.playable)
+        if (k.playable)
+            EXPECT_EQ(p.status(), QStringLiteral("Finished")) << k.kind << " plays to its end";
+        else
             EXPECT_TRUE(p.status().startsWith(QStringLiteral("Cannot play this item")) || p.duration() < 2)
                 << k.kind << ": " << p.status().toStdString();
         QTest::qWait(200);

@@ -231,6 +231,18 @@ TEST_F(RealOutput, PauseSeekAndResumeLandWhereAsked)
 }
 
 // An item that cannot play ends like any other, without a dialog: the output moves on to the next.
+// A programme without a sound track plays to its end like any other.
+TEST_F(RealOutput, AProgrammeWithoutSoundPlaysToItsEnd)
+{
+    const QString clip = MediaClips::get().videoOnly(1);
+    ASSERT_FALSE(clip.isEmpty());
+    auto& w = shownWindow();
+    auto& pl = player(w);
+    w.MainPlay(clip);
+    ASSERT_TRUE(waitFor([&] { return pl.playState() == psMediaEnded; })) << pl.status().toStdString();
+    EXPECT_EQ(pl.status(), QStringLiteral("Finished"));
+}
+
 TEST_F(RealOutput, BrokenFilesGiveNoDialogAndNoHang)
 {
     auto& c = MediaClips::get();

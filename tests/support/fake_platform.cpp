@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include "platform/forms.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -398,6 +398,14 @@ void X11Desktop::startSystemMove(QWidget* window)
     window = window->window();
     const Qt::MouseButtons held = mouseButtons();
     if (held == Qt::NoButton || !window->winId()) return;
+    // The move runs an event loop of its own; a handler that asks for a move on every mouse move while the button
+    // is held would otherwise start a second one inside it, and the two would pull the window to and fro.
+    if (moving_) return;
+    moving_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{moving_};
     // Qt asks the window manager for a move naming the left button only, and the manager ignores the request while
     // another button is held. The request here names the button really held; without a manager that moves windows,
     // the window follows the pointer here. Either way this returns when the buttons are released.

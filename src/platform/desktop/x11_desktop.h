@@ -56,6 +56,7 @@ private:
     QHash<int, Grab> grabs_;
     QList<unsigned long> hiddenDocks_;
     int cursorCount_ = 0;
+    bool moving_ = false;   // a window move is running
     // The compositing manager's presence, asked of the server at most once a second.
     mutable bool composited_ = false;
     mutable qint64 compositedAskedAt_ = -1;

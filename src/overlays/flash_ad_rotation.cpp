@@ -1,0 +1,140 @@
+#include "flash_ad_rotation.h"
+#include <QDir>
+#include <algorithm>
+#include <limits>
+
+namespace station {
+
+void AdFileList::SetPath(const QString& path)
+{
+    QString p = QDir::fromNativeSeparators(path);
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
+    path_ = p;
+    index_ = -1;
+    list();
+}
+
+void AdFileList::Refresh()
+{
+    const QString keep = FileName();
+    list();
+    index_ = keep.isEmpty() ? -1 : int(names_.indexOf(keep));
+}
+
+void AdFileList::list()
+{
+    names_.clear();
+    if (!path_.isEmpty()) {
+        QDir dir(path_);
+        // Regular files (links to them too) whose name ends in ".swf" in any letter case; hidden files are left out.
+        for (const QString& n : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort))
+            if (n.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive)) names_ << n;
+        std::sort(names_.begin(), names_.end(), [](const QString& a, const QString& b) {
+            const int c = QString::compare(a, b, Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : a < b;
+        });
+    }
+    if (index_ >= ListCount()) index_ = -1;
+    if (Listed) Listed();
+}
+
+bool AdFileList::SetListIndex(int i)
+{
+    if (i < 0 || i >= ListCount()) return false;
+    index_ = i;
+    if (Click) Click();
+    return true;
+}
+
+namespace {
+constexpr qint64 kLongAgo = std::numeric_limits<qint64>::min() / 2;
+}
+
+AdRotation::AdRotation(Context ctx) : ctx_(std::move(ctx)), shownAt_(kLongAgo)
+{
+    timer_ = ctx_.clock.makeTimer(1, [this] { TimerFlash_Timer(); });
+    File.Click = [this] { File_Click(); };
+    // A list read again gives every ad another chance, the one on air too: it is judged again once handed over anew.
+    File.Listed = [this] {
+        unplayable_.clear();
+        onAirName_.clear();
+    };
+}
+
+AdRotation::~AdRotation()
+{
+    File.Click = nullptr;
+    File.Listed = nullptr;
+}
+
+void AdRotation::setRunning(bool on)
+{
+    if (on && !timer_->isEnabled()) {
+        unplayable_.clear();
+        onAirName_.clear();
+        shownAt_ = kLongAgo;   // the first step may move on at once (the window may have been loaded afresh)
+    }
+    timer_->setEnabled(on);
+}
+
+bool AdRotation::running() const { return timer_->isEnabled(); }
+
+void AdRotation::File_Click()
+{
+    m_Path = File.Path() + QLatin1Char('/') + File.FileName();
+    onAirFolder_ = File.Path();
+    onAirName_ = File.FileName();
+    shownAt_ = ctx_.clock.elapsedMicros();
+    ++loads_;
+    if (ctx_.show) ctx_.show(m_Path);
+}
+
+int AdRotation::nextIndex() const
+{
+    // The entry after the current one, or the first after the last (or with no current entry): the first of those,
+    // in that order round the list, that is not known to be unplayable. -1 when there is none.
+    const int n = File.ListCount();
+    const int i = File.ListIndex();
+    for (int k = 1; k <= n; ++k) {
+        const int at = (i + k) % n;
+        if (!unplayable_.contains(File.List(at))) return at;
+    }
+    return -1;
+}
+
+void AdRotation::TimerFlash_Timer()
+{
+    if (inStep_) return;
+    inStep_ = true;
+    struct Leave {
+        bool& f;
+        ~Leave() { f = false; }
+    } leave{inStep_};
+    advance();
+    if (ctx_.afterStep) ctx_.afterStep();
+}
+
+void AdRotation::advance()
+{
+    MovieControl* m = ctx_.watched ? ctx_.watched() : nullptr;
+    const int cur = m ? m->currentFrame() : 0;
+    const int total = m ? m->totalFrames() : 0;
+    if (ctx_.frames) {
+        QString caption = QString::number(cur) + QStringLiteral(" Of ") + QString::number(total);
+        if (caption != lastCaption_) {
+            lastCaption_ = caption;
+            ctx_.frames(caption);
+        }
+    }
+
+    if (cur < total - kEndFrames) return;   // not at its end yet
+    if (ctx_.clock.elapsedMicros() - shownAt_ < kMinOnAirMicros) return;
+    // The ad handed over last shows no frames a second later: it cannot be played.
+    if (m && total <= 0 && !m_Path.isEmpty() && m->movie() == m_Path && onAirFolder_ == File.Path() &&
+        !onAirName_.isEmpty())
+        unplayable_.insert(onAirName_);
+    const int next = nextIndex();
+    if (next >= 0) File.SetListIndex(next);
+}
+
+} // namespace station

@@ -1,0 +1,106 @@
+#pragma once
+// The movie-ad rotation: the ".swf" ads of one category folder, shown one after another. A step looks at the frame
+// counter of the movie that shows the ad on air; when it is within three frames of its end the next ad of the list
+// is selected (after the last, the first), and selecting an ad hands it to whoever shows it. The Flash-ad overlay
+// runs one as it stands; the left-side panel runs one over its own preview movie (left_side_ad_rotation.h).
+//
+// The step is the dialogs' 1 ms TimerFlash, run as logical ticks of 15.625 ms counted from elapsed time by the
+// station's clock. It reads only the movie control's cached counters: nothing is asked of the movie's page.
+//
+// Beyond the plain rule, three things keep a category of bad ads from turning into a storm of reloads:
+//  - every ad stays on air for at least one second, so an ad of three frames or fewer (which the rule takes for
+//    ended from its first frame) plays for a second instead of one tick, and nothing reloads faster than once a
+//    second whatever the counters say;
+//  - an ad that still shows no frames at all after that second cannot be played: it is passed over until the list
+//    is read again (another category, an import, a deletion, the rotation switched on again), so the operator is
+//    told of it once and the window is not given the same dead file over and over;
+//  - a step never runs inside another (a message box about an ad keeps the timers running under it).
+#include "platform/clock.h"
+#include "platform/movie_control.h"
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace station {
+
+// The hidden file list of the rotation dialogs: the ".swf" files of one folder, by name without regard to case.
+// Positions count from 0; ListIndex -1 means no current entry. Selecting an entry from code raises Click, also
+// when it was the current one already, as the file list box of the dialogs does.
+class AdFileList {
+public:
+    QString Path() const { return path_; }
+    // Lists the folder anew with no current entry. A folder that does not exist lists nothing.
+    void SetPath(const QString& path);
+    int ListIndex() const { return index_; }
+    int ListCount() const { return int(names_.size()); }
+    QString List(int i) const { return i >= 0 && i < ListCount() ? names_[i] : QString(); }
+    QString FileName() const { return List(index_); }
+    // Makes position i current and raises Click; false (and nothing happens) when out of range.
+    bool SetListIndex(int i);
+    // Reads the folder again; the current file stays current (without a Click) when it is still there.
+    void Refresh();
+
+    std::function<void()> Click;
+    std::function<void()> Listed;   // the folder was read (again)
+
+private:
+    void list();
+    QString path_;
+    QStringList names_;
+    int index_ = -1;
+};
+
+class AdRotation {
+public:
+    struct Context {
+        Clock& clock;
+        // The movie whose counters say where the ad on air is; nullptr counts as a movie at its end.
+        std::function<MovieControl*()> watched;
+        // Show the ad just selected (its full path).
+        std::function<void(const QString& path)> show;
+        // The frame counter text ("12 Of 250") after each step.
+        std::function<void(const QString& caption)> frames;
+        // Runs at the end of every step, whether an ad was selected or not.
+        std::function<void()> afterStep;
+    };
+
+    static constexpr qint64 kMinOnAirMicros = 1000000;
+    static constexpr int kEndFrames = 3;
+
+    explicit AdRotation(Context ctx);
+    virtual ~AdRotation();   // the dialogs hold either rotation through this class
+
+    AdFileList File;            // the ads of the rotating category; its current entry is the ad on air
+    QString m_Path;             // the ad last selected: folder, "/" and file name
+
+    // The rotation's switch (TimerFlash enabled). Switching it on gives every ad a fresh chance.
+    void setRunning(bool on);
+    bool running() const;
+    Timer& TimerFlash() { return *timer_; }
+
+    // One step of the rotation (TimerFlash's tick).
+    void TimerFlash_Timer();
+    // Selecting an entry (File's Click): the ad becomes the one on air and is shown.
+    void File_Click();
+
+    // Ads passed over because they showed no frames (names in the current folder).
+    const QSet<QString>& unplayable() const { return unplayable_; }
+    // How many times an ad was handed over to be shown since the rotation was made.
+    int loads() const { return loads_; }
+
+private:
+    void advance();
+    int nextIndex() const;
+    Context ctx_;
+    QString onAirFolder_, onAirName_;   // the ad last handed over, as listed then
+    std::unique_ptr<Timer> timer_;
+    QSet<QString> unplayable_;
+    QString lastCaption_;
+    qint64 shownAt_ = 0;
+    int loads_ = 0;
+    bool inStep_ = false;
+};
+
+} // namespace station

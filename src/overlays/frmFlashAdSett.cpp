@@ -1,0 +1,89 @@
+#include "frmFlashAdSett.h"
+#include "core/convert/convert.h"
+#include "core/shared/screen.h"
+#include "core/store/store.h"
+#include "listcontrol/mc_listbox.h"
+#include "mdlFlash.h"
+#include "overlay_window.h"
+#include "platform/forms.h"
+#include "platform/platform.h"
+#include "platform/qt/controls_slider.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <limits>
+
+namespace station {
+
+namespace {
+
+const MovieAdDialogKind kFlashAdDialog{"frmFlashAdSett", "Flash Ad settings", "FlashAd", "Flash Ad",
+                                       "FlashAd file|*.swf;", true, true};
+
+// The overlay the rotation plays in. Referring to it loads it (hidden) when it is not loaded: a window loaded
+// afresh has no movie, which the rotation takes for an ad at its end.
+frmFlashAdShow& adWindow() { return Forms::get<frmFlashAdShow>(); }
+
+} // namespace
+
+frmFlashAdSett::frmFlashAdSett() : MovieAdDialog(kFlashAdDialog)
+{
+    setRotation(std::make_unique<AdRotation>(AdRotation::Context{
+        platform().clock(),
+        []() -> MovieControl* { return adWindow().Flash.get(); },
+        [](const QString& path) {
+            frmFlashAdShow& w = adWindow();
+            if (w.Flash) mdlFlash::LoadFlashMovie(*w.Flash, path, &w);
+        },
+        [this](const QString& caption) { lblFlashFrm->setText(caption); },
+        {}}));
+    sldHeight->Change = [this] { sldHeight_Change(); };
+    SlidWidth->Change = [this] { SlidWidth_Change(); };
+    connect(chkTransparent, &QCheckBox::clicked, this, [this] { chkTransparent_Click(); });
+}
+
+void frmFlashAdSett::Form_Load()
+{
+    OpenSettings();
+    LoadSett();
+    FolderList->setPath(library());
+    rotation().setRunning(IniSett().ReadValue(section(), QStringLiteral("Show"), QString()) == QLatin1String("True"));
+}
+
+// Setting the sliders here does not run their Change: that would load the overlay only because its dialog was
+// opened, and write back the values just read.
+void frmFlashAdSett::LoadSett()
+{
+    loading_ = true;
+    const auto number = [this](const char* key) {
+        return convert::wholeNumber(IniSett().ReadValue(section(), QString::fromLatin1(key), QString()));
+    };
+    if (const auto h = number("Height")) sldHeight->SetValue(int(*h));
+    if (const auto w = number("Width")) SlidWidth->SetValue(int(*w));
+    restoreShowLogo();
+    const QString category = storedCategory();
+    if (!category.isEmpty()) File().SetPath(category);
+    loading_ = false;
+}
+
+void frmFlashAdSett::chkTransparent_Click() { mdlFlash::MakeTransparent(&adWindow(), chkTransparent->isChecked()); }
+
+void frmFlashAdSett::sldHeight_Change() { sliderChanged(true); }
+void frmFlashAdSett::SlidWidth_Change() { sliderChanged(false); }
+
+void frmFlashAdSett::sliderChanged(bool height)
+{
+    if (loading_) return;
+    Slider* s = height ? sldHeight : SlidWidth;
+    s->SetMax(int(convert::roundHalfEven(height ? shared::ScreenHeight() : shared::ScreenWidth())));
+    s->SetMin(1000);
+    IniSett().WriteValue(section(), height ? QStringLiteral("Height") : QStringLiteral("Width"),
+                         QString::number(s->Value()));
+    // The window takes 16-bit sizes: beyond them it keeps its size (the key is written all the same).
+    const int h = sldHeight->Value(), w = SlidWidth->Value();
+    constexpr int kMax = std::numeric_limits<qint16>::max(), kMin = std::numeric_limits<qint16>::min();
+    if (h > kMax || w > kMax || h < kMin || w < kMin) return;
+    qint16 hh = qint16(h), ww = qint16(w);
+    adWindow().SetSize(hh, ww);
+}
+
+} // namespace station

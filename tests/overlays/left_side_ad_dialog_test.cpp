@@ -1,0 +1,153 @@
+// The left-side ad dialog over the fake platform: its load, the rotation into the output window's side panel, the
+// width slider and the ad and category operations.
+#include "core/output/frmPlayer.h"
+#include "core/output/twips_geometry.h"
+#include "core/store/store.h"
+#include "flash_ad_fixture.h"
+#include "listcontrol/mc_listbox.h"
+#include "overlays/frmLeftSideAdSett.h"
+#include "platform/forms.h"
+#include "platform/qt/controls_slider.h"
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace station;
+using namespace station::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+class LeftSideAdDialog : public ::testing::Test {
+protected:
+    FakePlatform fp;
+
+    void settings(const QByteArray& ini) { fp.writeFile("Settings.ini", ini); }
+    QString stored(const char* key)
+    {
+        OpenSettings();
+        return IniSett().ReadValue("LeftSideAd", QString::fromLatin1(key), QString());
+    }
+    frmLeftSideAdSett& dialog() { return Forms::get<frmLeftSideAdSett>(); }
+    frmPlayer& output() { return Forms::get<frmPlayer>(); }
+    FakeMovie& preview() { return static_cast<FakeMovie&>(*dialog().FlashPreview); }
+    FakeMovie& panel() { return static_cast<FakeMovie&>(*output().FlashSideAd); }
+    static QString name(const MovieControl& m) { return m.movie().section('/', -1); }
+    // Shop holds a.swf, b.swf and c.swf and was chosen last; the side column is 3000 twips wide.
+    void shop(const char* show)
+    {
+        makeCategory(fp, "Media/LeftSideAd/Shop", {"a.swf", "b.swf", "c.swf"});
+        makeCategory(fp, "Media/LeftSideAd/Cars", {"car.swf"});
+        settings(QByteArray("[LeftSideAd]\nWidth=3000\nShowLogo=0\nShow=") + show +
+                 "\nLastPath=" + fp.path("Media/LeftSideAd/Shop").toUtf8() + "\n");
+    }
+};
+
+TEST_F(LeftSideAdDialog, LoadSwitchedOnRestoresAndLaysOutThePanel)
+{
+    shop("True");
+    output();
+    frmLeftSideAdSett& d = dialog();
+    EXPECT_TRUE(d.rotation().running());
+    EXPECT_EQ(d.SlidWidth->Value(), 3000);
+    EXPECT_EQ(d.sldHeight, nullptr);
+    EXPECT_EQ(d.windowTitle(), "Left side Ad settings");
+    EXPECT_NEAR(tw::Width(output().PicSide), 3000, 15);
+    EXPECT_FALSE(output().PicSide->isHidden());
+    EXPECT_EQ(d.File().ListCount(), 3);
+    EXPECT_EQ(d.FolderList->ListCount(), 2);
+    EXPECT_EQ(stored("Width"), "3000");   // read, not written
+}
+
+// Loaded while the side ad is off, the dialog keeps the output window as it is, but takes the stored category and
+// width: switching the side ad on later shows the category chosen last at its width, not an empty panel.
+TEST_F(LeftSideAdDialog, LoadSwitchedOffLeavesThePanelButKeepsTheCategory)
+{
+    shop("False");
+    output();
+    frmLeftSideAdSett& d = dialog();
+    EXPECT_FALSE(d.rotation().running());
+    EXPECT_TRUE(output().PicSide->isHidden());
+    EXPECT_EQ(d.File().ListCount(), 3);
+    EXPECT_EQ(d.SlidWidth->Value(), 3000);
+    EXPECT_NEAR(tw::Width(output().PicSide), 3000, 15);
+
+    Forms::unloadAll();
+    dialog();   // without an output window
+    EXPECT_FALSE(Forms::isLoaded<frmPlayer>());
+}
+
+TEST_F(LeftSideAdDialog, PreviewAndPanelPlayTheSameAdInTurn)
+{
+    shop("True");
+    output();
+    frmLeftSideAdSett& d = dialog();
+    fp.fakeClock.advance(kTick);
+    EXPECT_EQ(name(preview()), "a.swf");
+    EXPECT_EQ(name(panel()), "a.swf");
+    EXPECT_EQ(d.m_Path(), fp.path("Media/LeftSideAd/Shop/a.swf"));
+    preview().setFrames(97, 100);
+    fp.fakeClock.advance(2s);
+    EXPECT_EQ(name(preview()), "b.swf");
+    EXPECT_EQ(name(panel()), "b.swf");
+    EXPECT_EQ(panel().movies.size(), 2);   // given each ad once
+
+    // Switched off in the store: the panel is no longer kept equal, but still gets each new ad.
+    settings("[LeftSideAd]\nShow=False\n");
+    panel().setMovie("");
+    fp.fakeClock.advance(kTick);
+    EXPECT_EQ(panel().movie(), "");
+    preview().setFrames(97, 100);
+    fp.fakeClock.advance(2s);
+    EXPECT_EQ(name(panel()), "c.swf");
+}
+
+TEST_F(LeftSideAdDialog, WidthSliderStoresAndResizesTheColumn)
+{
+    shop("True");
+    output();
+    frmLeftSideAdSett& d = dialog();
+    d.SlidWidth->SetValue(2500);
+    EXPECT_EQ(stored("Width"), "2500");
+    EXPECT_NEAR(tw::Width(output().PicSide), 2500, 15);
+    EXPECT_NEAR(tw::Width(output().FlashSideAd->view()), 2500, 15);
+    EXPECT_EQ(d.SlidWidth->minimum(), 1000);
+}
+
+// With the side ad switched off, moving the slider laid the panel out and so showed it on air.
+TEST_F(LeftSideAdDialog, WidthSliderKeepsASwitchedOffPanelHidden)
+{
+    shop("False");
+    output();
+    frmLeftSideAdSett& d = dialog();
+    d.SlidWidth->SetValue(2500);
+    EXPECT_EQ(stored("Width"), "2500");
+    EXPECT_NEAR(tw::Width(output().PicSide), 2500, 15);
+    EXPECT_TRUE(output().PicSide->isHidden());
+}
+
+TEST_F(LeftSideAdDialog, DeletingTheAdOnAirLeavesTheRotationRunning)
+{
+    shop("True");
+    output();
+    frmLeftSideAdSett& d = dialog();
+    fp.fakeClock.advance(kTick);
+    for (int i = 0; i < d.FolderList->ListCount(); ++i)
+        if (d.FolderList->List(i) == "Shop") d.FolderList->setListIndex(i);
+    fp.fakeDialogs.answers = {MsgAnswer::Yes};
+    d.btnDelete_Click();
+    EXPECT_FALSE(QFile::exists(fp.path("Media/LeftSideAd/Shop/a.swf")));
+    EXPECT_TRUE(d.rotation().running());
+    EXPECT_EQ(d.File().ListCount(), 2);
+    preview().setFrames(97, 100);
+    fp.fakeClock.advance(2s);
+    EXPECT_EQ(name(preview()), "b.swf");
+
+    // Deleting a category stops it.
+    fp.fakeDialogs.answers = {MsgAnswer::Yes};
+    d.vkCommand2_Click();
+    EXPECT_FALSE(d.rotation().running());
+    EXPECT_EQ(d.FolderList->ListCount(), 1);
+}
+
+} // namespace
