@@ -1,6 +1,6 @@
 // The whole station as a channel runs it, on a real X display: the built program laid out by scripts/lay-station with
-// every feature switched on (timed playlist, crawler ads, video-ad breaks, logo, clock, sticker, ticker, web feed from
-// a local page). Checked from the screen and from the INI files: the programmes advance, a break plays and the
+// every feature switched on (timed playlist, crawler ads, video-ad breaks, logo, clock, sticker, ticker, Flash ad,
+// left-side ad, web feed from a local page). Checked from the screen and from the INI files: the programmes advance, a break plays and the
 // programme resumes, the strip rotates its ads, the overlays stand over the picture, and Ctrl+X answered Yes ends it.
 #include "platform/movie/swf_writer.h"
 #include <QCoreApplication>
@@ -82,6 +82,7 @@ QString value(const QString& ini, const QString& key)
 const QColor kGrey(128, 128, 128), kOlive(128, 128, 0);
 const QColor kLogo(255, 0, 255), kClock(0, 255, 255), kSticker(255, 255, 0), kTicker(0, 200, 0);
 const QColor kWebBox(0x1d, 0x4f, 0x8a);
+const QColor kFlashAd(255, 128, 0), kSideAd(128, 0, 255);
 
 TEST(WholeStation, EveryFeatureOnAdvancesBreaksRotatesAndExitsOnCtrlX)
 {
@@ -111,6 +112,14 @@ TEST(WholeStation, EveryFeatureOnAdvancesBreaksRotatesAndExitsOnCtrlX)
         w.showFrame();
         ASSERT_TRUE(write(st + "/Media/FlashBN/bn.swf", w.finish()));
     }
+    // The Flash ad and the left-side ad rotate movies of one category each.
+    for (const auto& [folder, colour] : {std::pair{"FlashAd", kFlashAd}, {"LeftSideAd", kSideAd}})
+        for (const char* name : {"a.swf", "b.swf"}) {
+            swf::Writer w(8, QSize(200, 150), 25);
+            w.place(w.defineRect(QRectF(0, 0, 200, 150), colour), 1);
+            w.showFrame();
+            ASSERT_TRUE(write(st + "/Media/" + folder + "/Plain/" + name, w.finish()));
+        }
     // One break a few seconds after the start, one ad in it; the overlays where they do not cover each other.
     ASSERT_TRUE(write(st + "/Settings.ini",
                       "[Output]\nShow=True\nMonitor2=False\n"
@@ -123,10 +132,13 @@ TEST(WholeStation, EveryFeatureOnAdvancesBreaksRotatesAndExitsOnCtrlX)
                       "[Logo]\nShow=True\nPath=" + stb + "/Media/Logo/Plain/plain.png\nLeft=9300\n"
                       "[Clock]\nShow=True\nPath=" + stb + "/Media/Clock/Plain/plain.png\nLeft=14250\n"
                       "[Stiker]\nShow=True\nPath=" + stb + "/Media/Stiker/Plain/plain.png\nLeft=1500\n"
-                      "[BreakingNews]\nShow=True\nLeft=9000\n"));
+                      "[BreakingNews]\nShow=True\nLeft=9000\n"
+                      "[FlashAd]\nShow=True\nLastPath=" + stb + "/Media/FlashAd/Plain\n"
+                      "[LeftSideAd]\nShow=True\nLastPath=" + stb + "/Media/LeftSideAd/Plain\n"));
     ASSERT_TRUE(write(st + "/Window.ini",
                       "[FrmLogoShow]\nLeft=9300\nTop=900\n[frmClockShow]\nLeft=14250\nTop=900\n"
-                      "[frmStikerShow]\nLeft=1500\nTop=5250\n[frmBreakingNews]\nLeft=9000\nTop=5250\n"));
+                      "[frmStikerShow]\nLeft=1500\nTop=5250\n[frmBreakingNews]\nLeft=9000\nTop=5250\n"
+                      "[frmFlashAdShow]\nLeft=5250\nTop=5250\n"));
     QProcess lay;
     lay.setWorkingDirectory(sourceDir());
     lay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -152,20 +164,24 @@ TEST(WholeStation, EveryFeatureOnAdvancesBreaksRotatesAndExitsOnCtrlX)
 
     // The first programme, with every overlay and the web feed standing over it.
     EXPECT_TRUE(sees([](const QImage& s) { return share(s, kGrey) > 0.3; }, 30000)) << "the first programme did not play";
-    bool logo = false, clock = false, sticker = false, ticker = false, web = false;
+    bool logo = false, clock = false, sticker = false, ticker = false, web = false, flashAd = false, sideAd = false;
     sees([&](const QImage& s) {
         logo |= share(s, kLogo) > 0.005;
         clock |= share(s, kClock) > 0.005;
         sticker |= share(s, kSticker) > 0.005;
         ticker |= share(s, kTicker, {}, 40) > 0.003;
         web |= share(s, kWebBox, {}, 30) > 0.005;
-        return logo && clock && sticker && ticker && web;
+        flashAd |= share(s, kFlashAd, {}, 40) > 0.003;
+        sideAd |= share(s, kSideAd, {}, 40) > 0.003;
+        return logo && clock && sticker && ticker && web && flashAd && sideAd;
     }, 20000);
     EXPECT_TRUE(logo) << "no logo over the picture";
     EXPECT_TRUE(clock) << "no clock over the picture";
     EXPECT_TRUE(sticker) << "no sticker over the picture";
     EXPECT_TRUE(ticker) << "no ticker over the picture";
     EXPECT_TRUE(web) << "no web feed over the picture";
+    EXPECT_TRUE(flashAd) << "no Flash ad over the picture";
+    EXPECT_TRUE(sideAd) << "no left-side ad beside the picture";
 
     // The next programme follows, and the stored place follows it.
     EXPECT_TRUE(sees([](const QImage& s) { return share(s, kOlive) > 0.3; }, 20000)) << "the output did not advance";
