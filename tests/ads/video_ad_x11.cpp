@@ -11,6 +11,9 @@
 #include "platform/real/real_platform.h"
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -82,6 +85,80 @@ TEST(VideoAdBreakOnScreen, TheProgrammeResumesWhereItPaused)
         << "the programme did not move again";
     EXPECT_EQ(programme.playState(), psPlaying);
     EXPECT_TRUE(w.Timer1().isEnabled());
+
+    Forms::unloadAll();
+    outputhooks::hooks() = {};
+    Platform::install(nullptr);
+}
+
+// A clip of one plain colour, made with ffmpeg; "" when it failed.
+QString plainClip(const QString& folder, const char* colour, double seconds)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("%1.mp4").arg(QLatin1String(colour)));
+    const int rc = QProcess::execute(
+        QStringLiteral("ffmpeg"),
+        {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+         QStringLiteral("color=c=%1:size=320x240:rate=25:duration=%2").arg(QLatin1String(colour)).arg(seconds), "-c:v",
+         "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", path});
+    return rc == 0 ? path : QString();
+}
+
+// The share of the middle of the screen that is plainly red.
+double redInTheMiddle()
+{
+    const QImage img = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QRect r(img.rect().center() - QPoint(80, 60), QSize(160, 120));
+    int red = 0, n = 0;
+    for (int y = r.top(); y <= r.bottom(); y += 8)
+        for (int x = r.left(); x <= r.right(); x += 8, ++n) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90) ++red;
+        }
+    return n ? double(red) / n : 0;
+}
+
+// The ad layer is laid out while hidden and shown for the first time with the first break: the first ad's picture must
+// fill the screen as every later one does. The output's late second layout (two seconds after load) is held back, so
+// the break comes before it, as in a station whose first break comes early or whose output was laid out again while
+// no break was on.
+TEST(VideoAdBreakOnScreen, TheFirstAdOfTheFirstBreakIsOnTheScreen)
+{
+    QTemporaryDir dir;
+    const QString programmeClip = MediaClips::get().clip(8, 320, 240, 25);
+    const QString adClip = plainClip(dir.path(), "red", 3);
+    ASSERT_FALSE(programmeClip.isEmpty() || adClip.isEmpty()) << "ffmpeg could not make the clips";
+
+    auto pf = createRealPlatform();
+    pf->setAppPath(dir.path());
+    Platform::install(pf.get());
+    outputhooks::hooks() = {};
+    resetCrawlerValues();
+    write(dir.filePath("Settings.ini"), "[VideoAd]\r\nAdPlay=1\r\nAdTime=1\r\nAdTimeCount=59\r\n");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("VideoAd/red")));
+    ASSERT_TRUE(QFile::copy(adClip, dir.filePath("VideoAd/red/ad.mp4")));
+    write(dir.filePath("VideoAd/red/adinfo.ini"), "[AdInfo]\r\nFileName=ad.mp4\r\n");
+
+    auto& out = Forms::get<frmPlayer>();
+    out.Timer4->setEnabled(false);
+    out.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&out, 5000));
+    auto& programme = *static_cast<MpvPlayer*>(out.Player.get());
+    out.MainPlay(programmeClip);
+    ASSERT_TRUE(waitFor([&] { return programme.firstFrameShown() && programme.currentPosition() > 0.5; }, 10000));
+    ASSERT_TRUE(out.PicVideoAd->isHidden());
+    EXPECT_LT(redInTheMiddle(), 0.1) << "the programme is not on the screen before the break";
+
+    auto& w = Forms::get<frmVideoAdSett>();
+    auto& breaks = w.breaks();
+    w.setCountdownOn(true);
+    ASSERT_TRUE(waitFor([&] { return breaks.inBreak(); }, 3000)) << "no break started";
+    double best = 0;
+    waitFor([&] {
+        best = std::max(best, redInTheMiddle());
+        return best > 0.9 || !breaks.inBreak();
+    }, 6000);
+    EXPECT_GT(best, 0.9) << "the first ad never showed on the screen";
+    EXPECT_EQ(out.PicVideoAd->size(), out.size()) << "the ad layer does not cover the output";
 
     Forms::unloadAll();
     outputhooks::hooks() = {};

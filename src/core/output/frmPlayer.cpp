@@ -256,13 +256,26 @@ void frmPlayer::LoadLayout()
         tw::setLeft(PicAd, 0);
         tw::setWidth(PicAd, W());
     }
-    place(PicVideoAd, 0, 0, W(), H());
-    place(picOnline, 0, 0, W(), H());
-    if (PlayerOnline) place(PlayerOnline->view(), 0, 0, W(), H() + kOnlineExtra);
-    if (AdPlayer) place(AdPlayer->view(), 0, 0, W(), H() + kPlayerExtra);
+    placeCoveringLayers();
     if (picNext) tw::move(picNext, W() + tw::Width(picNext), (H() - tw::Height(picNext)) / 2);
     SetHeight();
     nameRecordFile();
+}
+
+// The layers that cover the whole window when shown: the video ad and the online channel, with their players' views.
+void frmPlayer::placeCoveringLayers()
+{
+    const double W = tw::Width(this), H = tw::Height(this);
+    auto place = [](QWidget* w, double width, double height) {
+        if (!w) return;
+        tw::setHeight(w, height);
+        tw::setWidth(w, width);
+        tw::move(w, 0, 0);
+    };
+    place(PicVideoAd, W, H);
+    place(picOnline, W, H);
+    if (PlayerOnline) place(PlayerOnline->view(), W, H + kOnlineExtra);
+    if (AdPlayer) place(AdPlayer->view(), W, H + kPlayerExtra);
 }
 
 void frmPlayer::MainPlay(const QString& path, double startSeconds)
@@ -428,6 +441,11 @@ bool frmPlayer::eventFilter(QObject* o, QEvent* e)
     // A layer or picture shown for the first time gets its window on the display then, in front of all the others:
     // put the layers back in their order, back to front.
     if (e->type() == QEvent::Show && isVisible()) restack();
+    // A hidden layer's window on the display keeps the size it had when it was made: a layout done while the layer
+    // was hidden changes only the widget, and the display then reports the old size back to it (a covering layer
+    // came up as a small box in the corner, its picture out of sight). Laid out again as it is shown, its window
+    // takes the size it is shown with.
+    if (e->type() == QEvent::Show && (o == PicVideoAd || o == picOnline)) placeCoveringLayers();
     return QWidget::eventFilter(o, e);
 }
 

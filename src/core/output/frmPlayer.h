@@ -106,6 +106,7 @@ private:
     void nameRecordFile();
     QRect ownMonitor() const;   // the monitor the window mostly lies on; (0, 0) and empty when it lies on none
     void restack();
+    void placeCoveringLayers();
     void stripPressed(QMouseEvent* e);
     void stripMoved(QMouseEvent* e);
     void stripReleased(QMouseEvent* e);

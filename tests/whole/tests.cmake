@@ -1,0 +1,5 @@
+station_test(whole LIBS station_platform_movie)
+# The real-display test starts the built program, laid out by scripts/lay-station with every feature switched on.
+if(TARGET test_whole_x11)
+  add_dependencies(test_whole_x11 station)
+endif()
