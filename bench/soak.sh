@@ -17,7 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then echo "soak: no X display, nothing measured"; exit 0; fi
-station=$(bash bench/whole_station.sh "$build" "$work/station") || { echo "soak: station not laid out"; exit 0; }
+station=$(bash bench/whole_station.sh "$build" "$work/station") || { echo "soak: station not laid out"; exit 1; }
 hz=$(getconf CLK_TCK)
 
 # The process and all its descendants.
@@ -66,7 +66,7 @@ before_parts=$(parts "$root" "$pids")
 first_threads= first_files= max_threads=0 max_files=0 cpu_sum=0 cpu_n=0
 while :; do
   sleep "$every"
-  kill -0 "$root" 2>/dev/null || { echo "soak: the station ended on its own (a crash?)"; break; }
+  kill -0 "$root" 2>/dev/null || { echo "soak: the station ended on its own (a crash?)"; ended=1; break; }
   now=$(date +%s) pids=$(tree "$root") t=$(ticks_of "$pids")
   cpu=$(awk -v d=$((t - last_ticks)) -v s=$((now - last_t)) -v hz="$hz" 'BEGIN { printf "%.1f", s ? 100 * d / hz / s : 0 }')
   last_ticks=$t last_t=$now
@@ -114,3 +114,5 @@ if command -v mpv >/dev/null; then
 else
   echo "processor: whole station ${station_cpu} % of a core; mpv is missing, no ratio"
 fi
+# The figures assert nothing, but a station that ended by itself during the soak fails it.
+[ -z "${ended:-}" ] || exit 1
