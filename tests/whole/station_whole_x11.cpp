@@ -3,6 +3,7 @@
 // left-side ad, web feed from a local page). Checked from the screen and from the INI files: the programmes advance, a break plays and the
 // programme resumes, the strip rotates its ads, the overlays stand over the picture, and Ctrl+X answered Yes ends it.
 #include "platform/movie/swf_writer.h"
+#include "support/missing.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -86,12 +87,9 @@ const QColor kFlashAd(255, 128, 0), kSideAd(128, 0, 255);
 
 TEST(WholeStation, EveryFeatureOnAdvancesBreaksRotatesAndExitsOnCtrlX)
 {
-    const bool ci = qEnvironmentVariable("CI") == QLatin1String("true");
-    for (const char* tool : {"ffmpeg", "import", "xdotool"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            if (ci) FAIL() << tool << " is missing (install it with scripts/deps)";
-            GTEST_SKIP() << tool << " is missing";
-        }
+    STATION_NEEDS_TOOL("ffmpeg");
+    STATION_NEEDS_TOOL("import");
+    STATION_NEEDS_TOOL("xdotool");
     ASSERT_FALSE(sourceDir().isEmpty()) << "STATION_SOURCE_DIR names the source tree";
     QTemporaryDir dir;
     const QString st = dir.path() + QStringLiteral("/station");
