@@ -34,12 +34,7 @@ void MovieAdDialog::build()
         l->move(x, y);
         return l;
     };
-    heading("Cetagory", 8, 4);
-    FolderList = new McListBox(this);
-    FolderList->InitProperties();
-    FolderList->setMode(2);
-    FolderList->setGeometry(8, 22, 180, 180);
-    FolderList->Click = [this] { FolderList_Click(); };
+    FolderList = medialib::CategoryList(this, [this] { FolderList_Click(); });
 
     auto* ad = new QGroupBox(QStringLiteral("Flash Ad"), this);
     ad->setGeometry(196, 0, 436, 268);

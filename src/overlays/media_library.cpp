@@ -1,4 +1,6 @@
 #include "media_library.h"
+#include "listcontrol/mc_listbox.h"
+#include <QLabel>
 #include "core/shared/procedures.h"
 #include "platform/platform.h"
 #include <QDir>
@@ -90,6 +92,18 @@ bool DeleteFile(const QString& path)
     if (!fi.isFile() && !fi.isSymLink()) return false;
     if (fi.isDir()) return false;
     return QFile::remove(path);
+}
+
+McListBox* CategoryList(QWidget* dialog, std::function<void()> onClick)
+{
+    auto* heading = new QLabel(QStringLiteral("Cetagory"), dialog);
+    heading->move(8, 4);
+    auto* list = new McListBox(dialog);
+    list->InitProperties();
+    list->setMode(2);
+    list->setGeometry(8, 22, 180, 180);
+    list->Click = std::move(onClick);
+    return list;
 }
 
 } // namespace station::medialib

@@ -7,6 +7,13 @@
 // no "/" or backslash, not "." or "..", no NUL). Imports are copied under a temporary name and renamed, so an
 // interrupted copy never leaves a half file under the real name, and a file of that name is replaced whole.
 #include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace station {
+class McListBox;
+}
 
 namespace station::medialib {
 
@@ -36,5 +43,9 @@ QString ImportFile(const QString& title, const QString& filter, const QString& f
 bool Confirm(const QString& question, const QString& title);
 // Deletes the file when path names a regular file (a folder or nothing is left alone). True when deleted.
 bool DeleteFile(const QString& path);
+
+// The category list of a library dialog: its heading "Cetagory" and a folder list under it at the dialog's top left;
+// onClick runs when the operator picks a category.
+McListBox* CategoryList(QWidget* dialog, std::function<void()> onClick);
 
 } // namespace station::medialib

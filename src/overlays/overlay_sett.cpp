@@ -61,12 +61,7 @@ void OverlaySettDialog::build()
         l->move(x, y);
         return l;
     };
-    heading("Cetagory", 8, 4);
-    FolderList = new McListBox(this);
-    FolderList->InitProperties();
-    FolderList->setMode(2);
-    FolderList->setGeometry(8, 22, 180, 180);
-    FolderList->Click = [this] { FolderList_Click(); };
+    FolderList = medialib::CategoryList(this, [this] { FolderList_Click(); });
 
     heading("Clock Themes", 196, 4);
     FileList = new McListBox(this);
