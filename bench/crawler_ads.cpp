@@ -2,6 +2,7 @@
 // two end movies): processor time of the whole process tree (the movie player's page runs in processes of its own)
 // against bare mpv on the same clip, over the same length of time, and the strip's smoothness read from the screen
 // by a sampler on a display connection of its own. A timed scenario: it prints its figures and ignores flags.
+#include "proc_tree.h"
 #include "ads/frmAdSett.h"
 #include "core/output/crawler_values.h"
 #include "core/output/frmPlayer.h"
@@ -36,43 +37,6 @@ namespace {
 
 constexpr int kMeasureMs = 8000;
 
-// Processor seconds of a process and all its descendants, from /proc.
-double treeCpu(pid_t root)
-{
-    std::map<pid_t, std::pair<pid_t, double>> procs;   // pid -> (parent, seconds)
-    const double hz = double(sysconf(_SC_CLK_TCK));
-    for (const QString& e : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool ok = false;
-        const pid_t pid = e.toInt(&ok);
-        if (!ok) continue;
-        std::ifstream f("/proc/" + e.toStdString() + "/stat");
-        std::string line;
-        if (!std::getline(f, line)) continue;
-        const auto close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 2));
-        std::string state;
-        long ppid = 0, skip = 0;
-        unsigned long ut = 0, st = 0;
-        rest >> state >> ppid;
-        for (int i = 0; i < 9; ++i) rest >> skip;
-        rest >> ut >> st;
-        procs[pid] = {pid_t(ppid), double(ut + st) / hz};
-    }
-    double sum = 0;
-    for (const auto& [pid, info] : procs) {
-        for (pid_t p = pid; p > 1;) {
-            if (p == root) {
-                sum += info.second;
-                break;
-            }
-            auto it = procs.find(p);
-            if (it == procs.end()) break;
-            p = it->second.first;
-        }
-    }
-    return sum;
-}
 
 void runFor(int ms)
 {
@@ -176,9 +140,9 @@ int main(int argc, char** argv)
         OpenSettings();
         Forms::get<frmAdSett>();
         runFor(4000);   // the movies' page starts and the clip settles
-        const double cpu0 = treeCpu(getpid());
+        const double cpu0 = bench::treeCpuSeconds(getpid());
         runFor(kMeasureMs);
-        ours = treeCpu(getpid()) - cpu0;
+        ours = bench::treeCpuSeconds(getpid()) - cpu0;
 
         // Smoothness: the picture row of the strip, read from the screen.
         const QPoint top = out.PicAd->mapToGlobal(QPoint(0, 0));
@@ -213,9 +177,9 @@ int main(int argc, char** argv)
         if (p.waitForStarted(5000)) {
             runFor(4500);   // warm, as the station was
             const pid_t pid = pid_t(p.processId());
-            const double cpu0 = treeCpu(pid);
+            const double cpu0 = bench::treeCpuSeconds(pid);
             runFor(kMeasureMs);
-            mpv = treeCpu(pid) - cpu0;
+            mpv = bench::treeCpuSeconds(pid) - cpu0;
             p.kill();
             p.waitForFinished(5000);
         }

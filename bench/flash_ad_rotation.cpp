@@ -3,6 +3,7 @@
 //   CPU of the program and its page processes with a 25 fps ad playing, rotation stopped and running
 // The step reads the movie control's cached counters: it must not ask the movie's page anything, so running it 64
 // times a second must cost nothing measurable beside the movie. Accepts and ignores --benchmark_* options.
+#include "proc_tree.h"
 #include "../tests/movie/swf_fixtures.h"
 #include "overlays/flash_ad_rotation.h"
 #include "platform/movie/movie_real.h"
@@ -25,36 +26,7 @@ using namespace station;
 
 namespace {
 
-// This process and every process it started (the page's renderer and helpers).
-std::vector<int> family()
-{
-    std::vector<int> pids{int(getpid())};
-    for (size_t i = 0; i < pids.size(); ++i)
-        for (const QString& e : QDir("/proc").entryList(QDir::Dirs)) {
-            bool ok = false;
-            const int pid = e.toInt(&ok);
-            QFile f("/proc/" + e + "/stat");
-            if (!ok || !f.open(QIODevice::ReadOnly)) continue;
-            const QByteArray s = f.readAll();
-            const QList<QByteArray> parts = s.mid(s.lastIndexOf(')') + 2).split(' ');
-            if (parts.size() > 2 && parts[1].toInt() == pids[i] && std::find(pids.begin(), pids.end(), pid) == pids.end())
-                pids.push_back(pid);
-        }
-    return pids;
-}
 
-double cpuSeconds(const std::vector<int>& pids)
-{
-    double ticks = 0;
-    for (int pid : pids) {
-        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const QByteArray s = f.readAll();
-        const QList<QByteArray> parts = s.mid(s.lastIndexOf(')') + 2).split(' ');
-        if (parts.size() > 12) ticks += parts[11].toDouble() + parts[12].toDouble();
-    }
-    return ticks / double(sysconf(_SC_CLK_TCK));
-}
 
 void pump(int ms)
 {
@@ -78,12 +50,12 @@ bool waitFor(const std::function<bool()>& cond, int ms)
 double cpuPercent(int ms)
 {
     pump(500);
-    const std::vector<int> pids = family();
-    const double c0 = cpuSeconds(pids);
+    const std::vector<qint64> pids = bench::treePids(getpid());
+    const double c0 = bench::cpuSeconds(pids);
     QElapsedTimer t;
     t.start();
     pump(ms);
-    return 100.0 * (cpuSeconds(pids) - c0) / (t.nsecsElapsed() / 1e9);
+    return 100.0 * (bench::cpuSeconds(pids) - c0) / (t.nsecsElapsed() / 1e9);
 }
 
 } // namespace

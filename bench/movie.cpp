@@ -3,6 +3,7 @@
 //   CPU of one window with one 25 fps movie, and with five, the page's own processes included
 //   resident memory of the program and its page processes
 // Accepts and ignores --benchmark_* options.
+#include "proc_tree.h"
 #include "../tests/movie/swf_fixtures.h"
 #include "platform/movie/movie_real.h"
 #include "platform/web/web_engine_setup.h"
@@ -24,51 +25,8 @@ using namespace station;
 
 namespace {
 
-// This process and every process it started (the page's renderer and helpers).
-std::vector<int> family()
-{
-    std::vector<int> pids{int(getpid())};
-    for (size_t i = 0; i < pids.size(); ++i) {
-        const QStringList entries = QDir("/proc").entryList(QDir::Dirs);
-        for (const QString& e : entries) {
-            bool ok = false;
-            int pid = e.toInt(&ok);
-            if (!ok) continue;
-            QFile f("/proc/" + e + "/stat");
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            QByteArray s = f.readAll();
-            QList<QByteArray> parts = s.mid(s.lastIndexOf(')') + 2).split(' ');
-            if (parts.size() > 2 && parts[1].toInt() == pids[i] && std::find(pids.begin(), pids.end(), pid) == pids.end())
-                pids.push_back(pid);
-        }
-    }
-    return pids;
-}
 
-double cpuSeconds(bool selfOnly = false)
-{
-    double ticks = 0;
-    for (int pid : selfOnly ? std::vector<int>{int(getpid())} : family()) {
-        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        QByteArray s = f.readAll();
-        QList<QByteArray> parts = s.mid(s.lastIndexOf(')') + 2).split(' ');
-        if (parts.size() > 12) ticks += parts[11].toDouble() + parts[12].toDouble();
-    }
-    return ticks / double(sysconf(_SC_CLK_TCK));
-}
 
-double residentMiB()
-{
-    double kib = 0;
-    for (int pid : family()) {
-        QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (line.startsWith("VmRSS:")) kib += line.mid(6).trimmed().split(' ').value(0).toDouble();
-    }
-    return kib / 1024;
-}
 
 void pump(int ms)
 {
@@ -101,12 +59,12 @@ double firstFrame(RealMovie& m, const QString& path)
 double cpuPercent(int ms)
 {
     pump(500);   // settle
-    double c0 = cpuSeconds(), s0 = cpuSeconds(true);
+    double c0 = bench::treeCpuSeconds(getpid()), s0 = bench::cpuSeconds({getpid()});
     QElapsedTimer t;
     t.start();
     pump(ms);
-    double wall = t.nsecsElapsed() / 1e9, self = cpuSeconds(true) - s0;
-    double all = cpuSeconds() - c0;
+    double wall = t.nsecsElapsed() / 1e9, self = bench::cpuSeconds({getpid()}) - s0;
+    double all = bench::treeCpuSeconds(getpid()) - c0;
     std::printf("  (program %.1f %%, page processes %.1f %%)\n", 100 * self / wall, 100 * (all - self) / wall);
     return 100.0 * all / wall;
 }
@@ -137,7 +95,7 @@ int main(int argc, char** argv)
     double cold = firstFrame(*m, path);
     std::printf("movie first frame cold (engine and page start): %.0f ms\n", cold);
     std::printf("one 25 fps movie, one window: CPU %.1f %% of one core (goal <= 25 %%)\n", cpuPercent(5000));
-    std::printf("resident memory, one window with one movie: %.0f MiB\n", residentMiB());
+    std::printf("resident memory, one window with one movie: %.0f MiB\n", bench::rssMiB(bench::treePids(getpid())));
 
     QWidget five;
     five.setGeometry(330, 0, 640, 480);
@@ -156,7 +114,7 @@ int main(int argc, char** argv)
     m.reset();
     one.hide();
     std::printf("five 25 fps movies, one window: CPU %.1f %% of one core (goal <= 40 %%)\n", cpuPercent(5000));
-    std::printf("resident memory, with the five-movie window: %.0f MiB\n", residentMiB());
+    std::printf("resident memory, with the five-movie window: %.0f MiB\n", bench::rssMiB(bench::treePids(getpid())));
 
     QElapsedTimer reads;
     reads.start();

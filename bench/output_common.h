@@ -1,6 +1,7 @@
 #pragma once
 // What the output window's timed scenarios share: a Qt application on the X display, the real platform, clips made
 // with ffmpeg, a warm mpv driven over its IPC socket, processor time of whole process trees, and percentiles.
+#include "proc_tree.h"
 #include "core/output/crawler_values.h"
 #include "platform/real/real_platform.h"
 #include "core/output/frmPlayer.h"
@@ -43,36 +44,6 @@ inline double percentile(std::vector<double> v, double p)
     return v[i];
 }
 
-// Seconds of processor time (user and system) of a process and of all its living descendants, from /proc.
-inline double treeCpuSeconds(qint64 root)
-{
-    QHash<qint64, qint64> parentOf;
-    QHash<qint64, double> cpu;
-    const double tick = double(sysconf(_SC_CLK_TCK));
-    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = name.toLongLong(&number);
-        if (!number) continue;
-        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const QByteArray line = f.readAll();
-        // "pid (name) state ppid ...": the name may hold blanks, so fields are counted after its closing bracket.
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 13) continue;
-        parentOf[pid] = fields[1].toLongLong();
-        cpu[pid] = (fields[11].toDouble() + fields[12].toDouble()) / tick;   // utime, stime
-    }
-    double total = 0;
-    std::vector<qint64> todo{root};
-    while (!todo.empty()) {
-        const qint64 pid = todo.back();
-        todo.pop_back();
-        total += cpu.value(pid);
-        for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it)
-            if (it.value() == pid) todo.push_back(it.key());
-    }
-    return total;
-}
 
 inline QString mpvProgram() { return QStandardPaths::findExecutable(QStringLiteral("mpv")); }
 

@@ -31,38 +31,7 @@ constexpr int kWindowMs = 3000;   // the output's processor time is read over th
 constexpr int kMovieMs = 5000;    // and one movie's (a smaller figure, so a longer look)
 const QSize kTicker(640, 56);
 
-std::vector<qint64> treePids(qint64 root)
-{
-    QHash<qint64, qint64> parentOf;
-    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = name.toLongLong(&number);
-        if (!number) continue;
-        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const QByteArray line = f.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1) parentOf[pid] = fields[1].toLongLong();
-    }
-    std::vector<qint64> out{root};
-    for (size_t i = 0; i < out.size(); ++i)
-        for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it)
-            if (it.value() == out[i]) out.push_back(it.key());
-    return out;
-}
 
-// Proportional set size of a process and its descendants, MiB: shared pages counted once across them.
-double treePssMiB(qint64 root)
-{
-    double kib = 0;
-    for (qint64 pid : treePids(root)) {
-        QFile f(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (line.startsWith("Pss:")) kib += line.mid(4).trimmed().split(' ').value(0).toDouble();
-    }
-    return kib / 1024;
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -232,7 +201,7 @@ OutputFigures outputWithOverlays(const QString& folder, const QString& clip, con
         return f;
     bench::idle(500);
     f.overlays = measure();
-    f.pss = treePssMiB(getpid());
+    f.pss = bench::pssMiB(bench::treePids(getpid()));
     return f;
 }
 

@@ -4,6 +4,7 @@
 //   plain   a bare QWebEngineView of the same Qt WebEngine (the Chromium generation the station runs) on the page
 // for a static page and an animated one; CPU (share of one core, the process and every process it started) and
 // memory (PSS, the same processes). Goal: feed at most 1.2 x plain for each. Accepts and ignores --benchmark_*.
+#include "proc_tree.h"
 #include "core/store/store.h"
 #include "platform/forms.h"
 #include "platform/real/real_platform.h"
@@ -28,49 +29,8 @@ namespace {
 
 const int kWarmMs = 2500, kMeasureMs = 4000;
 
-std::vector<int> family(int root)
-{
-    std::vector<int> pids{root};
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (size_t i = 0; i < pids.size(); ++i)
-        for (const QString& e : entries) {
-            bool ok = false;
-            const int pid = e.toInt(&ok);
-            if (!ok) continue;
-            QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-            if (!f.open(QIODevice::ReadOnly)) continue;
-            const QByteArray s = f.readAll();
-            if (s.mid(s.lastIndexOf(')') + 2).split(' ').value(1).toInt() == pids[i]) pids.push_back(pid);
-        }
-    return pids;
-}
 
-// CPU ticks (user + system) of the processes.
-long long ticks(const std::vector<int>& pids)
-{
-    long long t = 0;
-    for (int pid : pids) {
-        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const QByteArray s = f.readAll();
-        const QList<QByteArray> p = s.mid(s.lastIndexOf(')') + 2).split(' ');
-        t += p.value(11).toLongLong() + p.value(12).toLongLong();
-    }
-    return t;
-}
 
-// Proportional set size in kB.
-long long pss(const std::vector<int>& pids)
-{
-    long long kb = 0;
-    for (int pid : pids) {
-        QFile f(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (line.startsWith("Pss:")) kb += line.mid(4).trimmed().split(' ').value(0).toLongLong();
-    }
-    return kb;
-}
 
 int child(int argc, char** argv, const QString& mode, const QString& page)
 {
@@ -120,13 +80,12 @@ Figures measure(const QString& self, const QString& mode, const QString& page)
     p.start(self, {QStringLiteral("--child"), mode, page});
     if (!p.waitForStarted(5000)) return {};
     QThread::msleep(kWarmMs);
-    const int root = int(p.processId());
-    const long long t0 = ticks(family(root));
+    const qint64 root = p.processId();
+    const double t0 = bench::treeCpuSeconds(root);
     QThread::msleep(kMeasureMs);
-    const auto pids = family(root);
     Figures f;
-    f.cpu = 100.0 * double(ticks(pids) - t0) / double(sysconf(_SC_CLK_TCK)) / (kMeasureMs / 1000.0);
-    f.pssMb = pss(pids) / 1024.0;
+    f.cpu = 100.0 * (bench::treeCpuSeconds(root) - t0) / (kMeasureMs / 1000.0);
+    f.pssMb = bench::pssMiB(bench::treePids(root));
     p.kill();
     p.waitForFinished(5000);
     return f;
