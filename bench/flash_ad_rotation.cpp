@@ -3,6 +3,7 @@
 //   CPU of the program and its page processes with a 25 fps ad playing, rotation stopped and running
 // The step reads the movie control's cached counters: it must not ask the movie's page anything, so running it 64
 // times a second must cost nothing measurable beside the movie. Accepts and ignores --benchmark_* options.
+#include "output_common.h"
 #include "proc_tree.h"
 #include "../tests/movie/swf_fixtures.h"
 #include "overlays/flash_ad_rotation.h"
@@ -26,25 +27,8 @@ using namespace station;
 
 namespace {
 
-
-
-void pump(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitFor(const std::function<bool()>& cond, int ms)
-{
-    QDeadlineTimer d(ms);
-    while (!cond()) {
-        if (d.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
+// The event loop runs for ms.
+void pump(int ms) { bench::runUntil([] { return false; }, ms); }
 
 // Percent of one core used by the program and its page processes over ms of running.
 double cpuPercent(int ms)
@@ -92,7 +76,7 @@ int main(int argc, char** argv)
                                             [&](const QString& c) { caption = c; }, {}}};
     rotation.File.SetPath(dir.filePath("Cars"));
     rotation.TimerFlash_Timer();   // selects and loads the ad
-    if (!waitFor([&] { return movie.reported(); }, 60000)) {
+    if (!bench::runUntil([&] { return movie.reported(); }, 60000)) {
         std::printf("the ad never played: nothing measured\n");
         return 0;
     }

@@ -3,6 +3,7 @@
 //   CPU of one window with one 25 fps movie, and with five, the page's own processes included
 //   resident memory of the program and its page processes
 // Accepts and ignores --benchmark_* options.
+#include "output_common.h"
 #include "proc_tree.h"
 #include "../tests/movie/swf_fixtures.h"
 #include "platform/movie/movie_real.h"
@@ -25,26 +26,8 @@ using namespace station;
 
 namespace {
 
-
-
-
-void pump(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitFor(const std::function<bool()>& cond, int ms)
-{
-    QDeadlineTimer d(ms);
-    while (!cond()) {
-        if (d.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
+// The event loop runs for ms.
+void pump(int ms) { bench::runUntil([] { return false; }, ms); }
 
 // ms from setting the movie to its first frame report.
 double firstFrame(RealMovie& m, const QString& path)
@@ -52,7 +35,7 @@ double firstFrame(RealMovie& m, const QString& path)
     QElapsedTimer t;
     t.start();
     m.setMovie(path);
-    if (!waitFor([&] { return m.reported(); }, 60000)) return -1;
+    if (!bench::runUntil([&] { return m.reported(); }, 60000)) return -1;
     return t.nsecsElapsed() / 1e6;
 }
 
