@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Crash safety: the whole station (bench/whole_station.sh) is killed with SIGKILL at random moments, its whole process
 # group at once as a power cut would, and started again, N times. The kills fall over programme switches (clips of
-# 5-15 s), video-ad breaks (a break every minute, the countdown kept low so that breaks come often) and crawler ad
-# rotations. After every kill each INI file of the station must still parse and hold every section and key it held
+# 5-15 s), video-ad breaks (a break every minute, the countdown kept low so that breaks come often), crawler ad
+# rotations and dialog saves: every third life the operator's keys (xdotool) open the system settings dialog and
+# save in a stream, ticking "Show control window at start up" and saving a new extension list, until the kill.
+# After every kill each INI file of the station must still parse and hold every section and key it held
 # after the first clean run; the station must resume the stored programme and position and the break countdown.
 #   bench/crash_safety.sh [kills (200)] [longest life in seconds (6)]      STATION_BUILD_DIR: the build (default build)
-# Exits non-zero on a lost file, key or resume.
+# Exits non-zero on a lost file, key or resume, or a saved value that is neither the old nor a new one whole.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 kills=${1:-200} longest=${2:-6}
@@ -15,6 +17,7 @@ pgid=
 cleanup() { [ -n "$pgid" ] && kill -KILL -- "-$pgid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then echo "crash-safety: no X display"; exit 1; fi
+command -v xdotool >/dev/null || { echo "crash-safety: xdotool is missing"; exit 1; }
 station=$(bash bench/whole_station.sh "$build" "$work/station") || { echo "crash-safety: station not laid out"; exit 1; }
 mkdir -p "$work/home"
 
@@ -53,20 +56,63 @@ keys_of() {
 value() { awk -v s="[$2]" -v k="$3" 'BEGIN { IGNORECASE = 1 } { sub(/\r$/, "") } /^\[/ { in_s = tolower($0) == tolower(s); next }
   in_s && tolower(substr($0, 1, length(k) + 1)) == tolower(k "=") { print substr($0, length(k) + 2); exit }' "$station/$1"; }
 
+# The operator in the system settings dialog: Ctrl+M shows the control window, Tools > Settings opens the dialog
+# (its first box has the focus), then saves follow one another until the station is killed. Touches "$work/saving"
+# once the dialog is open and saving.
+base_ext='*.mp4;*.mkv;*.avi;*.mov;*.mpg;*.mp3;*.wav'
+exts=("$base_ext;*.ts" "$base_ext;*.m4v;*.webm")
+operator() {
+  local w= i n=0
+  for i in $(seq 100); do
+    w=$(xdotool search --name '^Merivon 6.0$' 2>/dev/null | head -1)
+    [ -n "$w" ] && break; sleep 0.1
+  done
+  [ -n "$w" ] || return 0
+  xdotool key ctrl+m; sleep 0.3
+  xdotool windowfocus --sync "$w" 2>/dev/null; sleep 0.2
+  xdotool key alt+t; sleep 0.3; xdotool key Up Return; sleep 0.5
+  touch "$work/saving"
+  while :; do
+    xdotool key space                                   # "Show control window at start up": written at once
+    xdotool key Tab Tab Tab ctrl+a                      # the extension list
+    xdotool type --delay 1 "${exts[n % 2]}"
+    xdotool key Tab space                               # Save
+    xdotool key shift+Tab shift+Tab shift+Tab shift+Tab # back to the first box
+    n=$((n + 1))
+  done
+}
+
 # A first clean run long enough for every feature to store what it stores.
 start_station; sleep 12; kill_station
 keys_of >"$work/keys.base"
 echo "crash-safety: $(wc -l <"$work/keys.base") keys in $(cut -d'|' -f1 "$work/keys.base" | sort -u | wc -l) files; $kills kills"
-failures=0 resumed=0 counted=0
+failures=0 resumed=0 counted=0 dialog_lives=0 saved_lives=0
 for i in $(seq "$kills"); do
   # What the station stored before this life; it must take up from there.
+  before_saved="$(value Settings.ini Settings Ext)|$(value Settings.ini Settings StartUp)"
   before_item=$(value Settings.ini Playlist LastPlaySchdule) before_count=$(value Settings.ini VideoAd AdTimeCount)
   start_station
   life=$(awk -v seed="$RANDOM" -v top="$longest" 'BEGIN { srand(seed); printf "%.2f", 0.3 + rand() * (top - 0.3) }')
-  sleep "$life"
+  if [ $((i % 3)) -eq 0 ]; then
+    # A dialog life: the kill falls at a random moment of the stream of saves.
+    rm -f "$work/saving"
+    operator & oppid=$!
+    for _ in $(seq 150); do [ -e "$work/saving" ] && break; kill -0 "$oppid" 2>/dev/null || break; sleep 0.1; done
+    [ -e "$work/saving" ] && dialog_lives=$((dialog_lives + 1))
+    life=$(awk -v seed="$RANDOM" 'BEGIN { srand(seed); printf "%.2f", 0.2 + rand() * 2.5 }')
+    sleep "$life"
+  else
+    sleep "$life"
+  fi
   after_item=$(value Settings.ini Playlist LastPlaySchdule) after_count=$(value Settings.ini VideoAd AdTimeCount)
   kill_station
+  [ -n "${oppid:-}" ] && { kill "$oppid" 2>/dev/null; wait "$oppid" 2>/dev/null; oppid=; }
   keys_of >"$work/keys.now"
+  ext=$(value Settings.ini Settings Ext)
+  [ $((i % 3)) -eq 0 ] && [ "$ext|$(value Settings.ini Settings StartUp)" != "$before_saved" ] && saved_lives=$((saved_lives + 1))
+  if [ "$ext" != "$base_ext" ] && [ "$ext" != "${exts[0]}" ] && [ "$ext" != "${exts[1]}" ]; then
+    failures=$((failures + 1)); echo "kill $i: the saved extension list is torn: \"$ext\""
+  fi
   lost=$(comm -23 "$work/keys.base" "$work/keys.now")
   broken=$(grep '|BROKEN|' "$work/keys.now" || true)
   if [ -n "$lost$broken" ]; then
@@ -84,5 +130,7 @@ for i in $(seq "$kills"); do
     failures=$((failures + 1)); echo "kill $i: the stored programme was lost"
   fi
 done
-echo "crash-safety: $kills kills, $failures failures; countdown resumed in $resumed of $counted lives"
+echo "crash-safety: $kills kills ($dialog_lives in a stream of dialog saves, $saved_lives of them after a save landed)," \
+     "$failures failures;" \
+     "countdown resumed in $resumed of $counted lives"
 [ "$failures" -eq 0 ]
