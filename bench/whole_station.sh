@@ -3,6 +3,8 @@
 # (short programme clips in a looping playlist, crawler ads, video ads, web feed from a local page) plus a logo, a
 # clock and a sticker picture and the news ticker, with a video-ad break every minute.
 #   bench/whole_station.sh <build dir> <station dir>
+# STATION_FEATURES, when set, names the features left on (sections of Settings.ini: VideoAd Logo Clock Stiker
+# BreakingNews AdSettings WebFeed FlashAd LeftSideAd); every other one is switched off. Empty: the programmes alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "$1" && pwd) station=$2
@@ -36,5 +38,12 @@ if [ ! -f "$station/Settings.ini" ]; then
   printf '[frmStikerShow]\nLeft=1500\nTop=5250\n[frmBreakingNews]\nLeft=9000\nTop=5250\n' >>"$station/Window.ini"
 else
   bash scripts/lay-station "$build" "$station" >/dev/null
+fi
+if [ -n "${STATION_FEATURES+set}" ]; then
+  for section in VideoAd Logo Clock Stiker BreakingNews AdSettings WebFeed FlashAd LeftSideAd; do
+    case " $STATION_FEATURES " in *" $section "*) continue ;; esac
+    awk -v s="[$section]" '/^\[/ { in_s = ($0 == s) } in_s && /^Show=/ { $0 = "Show=False" } { print }' \
+      "$station/Settings.ini" >"$station/Settings.ini.tmp" && mv -f "$station/Settings.ini.tmp" "$station/Settings.ini"
+  done
 fi
 echo "$station"

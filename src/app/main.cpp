@@ -1,6 +1,7 @@
 // The station program: the splash window first; everything else follows from it.
 #include "core/control_font.h"
 #include "core/frmLoad.h"
+#include "platform/allocator.h"
 #include "platform/real/real_platform.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    station::returnLargeBlocksToSystem();
     station::setupWebEngine();
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");   // libmpv needs the C numeric locale
