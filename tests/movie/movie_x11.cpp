@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <csignal>
 
 using namespace station;
 using namespace station::testing;
@@ -288,4 +289,49 @@ TEST_F(MovieWindow, LzmaMoviesPlayOnTheirOwnStage)
     // The box is 50 pixels wide on a 200-pixel stage shown in 200 pixels: its edges are where the movie puts them.
     EXPECT_TRUE(near(img.pixelColor(at(*as2, {78, 50})), Qt::red));
     EXPECT_TRUE(near(img.pixelColor(at(*as2, {72, 50})), QColor(0, 110, 0)));
+}
+
+TEST_F(MovieWindow, PageThatGrewIsReplacedByAFreshProcessAtAMovieChange)
+{
+    auto rotating = addMovie({0, 0, 200, 100});
+    auto steady = addMovie({0, 110, 200, 100});
+    win.show();
+    TestMovie first, second, other;
+    second.frames = 20;
+    other.frames = 30;
+    other.textField = true;
+    const QString a = first.save(path("a.swf")), b = second.save(path("b.swf"));
+    steady->setMovie(other.save(path("steady.swf")));
+    steady->setVariable("text1", "kept");
+    rotating->setMovie(a);
+    ASSERT_TRUE(waitFor([&] { return rotating->reported() && steady->reported(); }, kLoadTimeout));
+    MoviePage* page = rotating->page();
+    ASSERT_EQ(page, steady->page());
+    const qint64 pid = page->webView()->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+
+    // Within its allowance the page keeps its process through movie changes (the first change sets its level).
+    rotating->setMovie(b);
+    ASSERT_TRUE(waitFor([&] { return rotating->totalFrames() == 20 && rotating->reported(); }, kLoadTimeout));
+    rotating->setMovie(a);
+    ASSERT_TRUE(waitFor([&] { return rotating->totalFrames() == 10 && rotating->reported(); }, kLoadTimeout));
+    EXPECT_EQ(page->renewals(), 0);
+    EXPECT_EQ(page->webView()->page()->renderProcessPid(), pid);
+
+    // Past it, the next change brings a fresh process; the old one ends, and every movie plays on in the new one.
+    const qint64 allowed = MoviePage::growthAllowedKb;
+    MoviePage::growthAllowedKb = -1024 * 1024;
+    rotating->setMovie(b);
+    MoviePage::growthAllowedKb = allowed;
+    EXPECT_EQ(page->renewals(), 1);
+    ASSERT_TRUE(waitFor([&] { return rotating->reported() && steady->reported(); }, kLoadTimeout));
+    EXPECT_EQ(rotating->totalFrames(), 20);
+    EXPECT_EQ(steady->totalFrames(), 30);
+    const qint64 fresh = page->webView()->page()->renderProcessPid();
+    EXPECT_GT(fresh, 0);
+    EXPECT_NE(fresh, pid);
+    EXPECT_TRUE(waitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 20s)) << "the old process lives on";
+    EXPECT_TRUE(waitFor([&] { return steady->getVariable("text1") == "kept"; }, 5s));
+    const int before = rotating->currentFrame();
+    EXPECT_TRUE(waitFor([&] { return rotating->currentFrame() != before; }, 5s)) << "the new page does not play";
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unistd.h>
 
 namespace station {
 
@@ -72,13 +74,24 @@ MoviePage* MoviePage::forWidget(QWidget* w)
 MoviePage::MoviePage(QWidget* top) : QObject(top), top_(top)
 {
     view_ = new QWebEngineView(top);
-    page_ = new QWebEnginePage(stationWebProfile(), view_);
-    page_->setBackgroundColor(Qt::transparent);
-    view_->setPage(page_);
     view_->setFocusPolicy(Qt::NoFocus);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     view_->setAttribute(Qt::WA_TranslucentBackground);
     view_->hide();
+    setUpPage();
+    pollTimer_.setInterval(40);
+    connect(&pollTimer_, &QTimer::timeout, this, [this] { poll(); });
+    layoutTimer_.setSingleShot(true);
+    layoutTimer_.setInterval(0);
+    connect(&layoutTimer_, &QTimer::timeout, this, [this] { layout(); });
+    top_->installEventFilter(this);
+}
+
+void MoviePage::setUpPage()
+{
+    page_ = new QWebEnginePage(stationWebProfile(), view_);
+    page_->setBackgroundColor(Qt::transparent);
+    view_->setPage(page_);
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (!ok) return;
         ready_ = true;
@@ -91,20 +104,56 @@ MoviePage::MoviePage(QWidget* top) : QObject(top), top_(top)
     connect(page_, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status == QWebEnginePage::NormalTerminationStatus) return;
-                ready_ = false;
-                polling_ = false;
-                queue_.clear();
-                placed_.clear();
-                page_->load(QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html")));
-                for (RealMovie* m : std::as_const(movies_)) m->reloadInPage();
-                layoutSoon();
+                startAgain(0);
             });
-    pollTimer_.setInterval(40);
-    connect(&pollTimer_, &QTimer::timeout, this, [this] { poll(); });
-    layoutTimer_.setSingleShot(true);
-    layoutTimer_.setInterval(0);
-    connect(&layoutTimer_, &QTimer::timeout, this, [this] { layout(); });
-    top_->installEventFilter(this);
+}
+
+void MoviePage::startAgain(int except)
+{
+    ready_ = false;
+    polling_ = false;
+    queue_.clear();
+    placed_.clear();
+    freshKb_ = 0;
+    page_->load(QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html")));
+    for (auto it = movies_.cbegin(); it != movies_.cend(); ++it)
+        if (it.key() != except) it.value()->reloadInPage();
+    layoutSoon();
+}
+
+namespace {
+qint64 residentKb(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * (getpagesize() / 1024) : 0;
+}
+} // namespace
+
+qint64 MoviePage::growthAllowedKb = 48 * 1024;
+
+bool MoviePage::renewIfGrown(int id)
+{
+    if (!ready_) return false;
+    const qint64 kb = residentKb(page_->renderProcessPid());
+    if (kb <= 0) return false;
+    // The level of the first movie change, once the page has played a movie, is the page's own.
+    if (freshKb_ <= 0) {
+        freshKb_ = kb;
+        return false;
+    }
+    if (kb - freshKb_ <= growthAllowedKb) return false;
+    // Ruffle and the engine keep a little of every movie a page has played, and a station changes movies for weeks:
+    // once the page has grown past its allowance, a new page in a process of its own takes over as the movie
+    // changes anyway, and the old process and all it held go.
+    QWebEnginePage* old = page_;
+    old->disconnect(this);
+    setUpPage();
+    old->deleteLater();
+    ++renewals_;
+    startAgain(id);
+    return true;
 }
 
 MoviePage::~MoviePage()
@@ -138,6 +187,7 @@ void MoviePage::run(const QString& script)
 
 void MoviePage::load(int id, const QJsonObject& options)
 {
+    renewIfGrown(id);
     run(QStringLiteral("station.load(%1, %2)")
             .arg(id)
             .arg(QString::fromUtf8(QJsonDocument(options).toJson(QJsonDocument::Compact))));

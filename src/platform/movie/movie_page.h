@@ -47,6 +47,10 @@ public:
     QWebEngineView* webView() const { return view_; }
     // The shaped area the view covers, in the window's coordinates (for tests).
     QRegion coveredRegion() const { return covered_; }
+    // How far (in kB of resident memory) a page's process may grow beyond its level at its first movie change before
+    // a new page takes over at a later change; how many times that happened.
+    static qint64 growthAllowedKb;
+    int renewals() const { return renewals_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +61,10 @@ private:
     void poll();
     void layout();
     void watch(QWidget* w);
+    void setUpPage();
+    // Loads the host page anew and gives every movie but `except` its movie again.
+    void startAgain(int except);
+    bool renewIfGrown(int id);
 
     QWidget* top_;
     QWebEngineView* view_ = nullptr;
@@ -70,6 +78,8 @@ private:
     QTimer pollTimer_, layoutTimer_;
     QElapsedTimer wantedAt_;   // when a counter was last read; invalid before the first read
     int nextId_ = 1;
+    qint64 freshKb_ = 0;   // the process's resident memory at the page's first movie change; 0 until then
+    int renewals_ = 0;
 };
 
 } // namespace station
