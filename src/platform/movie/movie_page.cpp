@@ -131,7 +131,7 @@ qint64 residentKb(qint64 pid)
 }
 } // namespace
 
-qint64 MoviePage::growthAllowedKb = 48 * 1024;
+qint64 MoviePage::growthAllowedKb = 32 * 1024;
 
 bool MoviePage::renewIfGrown(int id)
 {
