@@ -1,10 +1,13 @@
 // The whole station as a channel runs it, on a real X display: the built program laid out by scripts/lay-station with
-// every feature switched on (timed playlist, crawler ads, video-ad breaks, logo, clock, sticker, ticker, Flash ad,
+// every feature switched on (timed playlist, time and day schedules, crawler ads, video-ad breaks, logo, clock, sticker, ticker, Flash ad,
 // left-side ad, web feed from a local page). Checked from the screen and from the INI files: the programmes advance, a break plays and the
 // programme resumes, the strip rotates its ads, the overlays stand over the picture, and Ctrl+X answered Yes ends it.
+#include "core/convert/convert.h"
 #include "platform/movie/swf_writer.h"
 #include "support/missing.h"
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -80,10 +83,77 @@ QString value(const QString& ini, const QString& key)
     return QSettings(ini, QSettings::IniFormat).value(key).toString();
 }
 
-const QColor kGrey(128, 128, 128), kOlive(128, 128, 0);
+const QColor kGrey(128, 128, 128), kOlive(128, 128, 0), kTeal(0, 128, 128), kMaroon(128, 0, 0);
 const QColor kLogo(255, 0, 255), kClock(0, 255, 255), kSticker(255, 255, 0), kTicker(0, 200, 0);
 const QColor kWebBox(0x1d, 0x4f, 0x8a);
 const QColor kFlashAd(255, 128, 0), kSideAd(128, 0, 255);
+
+// Every feature's content and settings, around the programmes the test wrote: pictures for the logo, clock and
+// sticker, a ticker movie, two movies for each rotating ad, Settings.ini with every feature on (`playlist` holds the
+// [Playlist] keys, `adCount` the seconds of the video-ad countdown already gone) and the overlays' places; then
+// scripts/lay-station fills in the demo content (crawler ads, video ads, the web feed's page).
+::testing::AssertionResult layEveryFeature(const QString& st, const QByteArray& playlist, int adCount)
+{
+    const QByteArray stb = st.toUtf8();
+    for (const auto& [folder, colour] : {std::pair{"Logo", kLogo}, {"Clock", kClock}, {"Stiker", kSticker}})
+            if (!makePicture(st + "/Media/" + folder + "/Plain/plain.png", colour)) return ::testing::AssertionFailure() << "no " << folder;
+    {
+        swf::Writer w(8, QSize(300, 60), 25);
+        w.place(w.defineRect(QRectF(0, 0, 300, 60), kTicker), 1);
+        w.showFrame();
+        if (!write(st + "/Media/FlashBN/bn.swf", w.finish())) return ::testing::AssertionFailure() << "no ticker";
+    }
+    // The Flash ad and the left-side ad rotate movies of one category each.
+    for (const auto& [folder, colour] : {std::pair{"FlashAd", kFlashAd}, {"LeftSideAd", kSideAd}})
+        for (const char* name : {"a.swf", "b.swf"}) {
+            swf::Writer w(8, QSize(200, 150), 25);
+            w.place(w.defineRect(QRectF(0, 0, 200, 150), colour), 1);
+            w.showFrame();
+            if (!write(st + "/Media/" + folder + "/Plain/" + name, w.finish()))
+                return ::testing::AssertionFailure() << "no " << folder << " movie";
+        }
+    // One break a few seconds after the start, one ad in it; the overlays where they do not cover each other.
+    if (!write(st + "/Settings.ini",
+                      "[Output]\nShow=True\nMonitor2=False\n"
+                      "[Playlist]\n" + playlist +
+                      "[Settings]\nStartUp=0\nShowMouse=1\nShowTaskbar=1\nNeedPass=0\n"
+                      "[AdSettings]\nShow=True\n"
+                      "[VideoAd]\nShow=True\nAdPlay=1\nAdTime=1\nAdTimeCount=" + QByteArray::number(adCount) + "\nLastIndex=0\n"
+                      "[WebFeed]\nShow=True\n"
+                      "[Logo]\nShow=True\nPath=" + stb + "/Media/Logo/Plain/plain.png\nLeft=9300\n"
+                      "[Clock]\nShow=True\nPath=" + stb + "/Media/Clock/Plain/plain.png\nLeft=14250\n"
+                      "[Stiker]\nShow=True\nPath=" + stb + "/Media/Stiker/Plain/plain.png\nLeft=1500\n"
+                      "[BreakingNews]\nShow=True\nLeft=9000\n"
+                      "[FlashAd]\nShow=True\nLastPath=" + stb + "/Media/FlashAd/Plain\n"
+                      "[LeftSideAd]\nShow=True\nLastPath=" + stb + "/Media/LeftSideAd/Plain\n"))
+        return ::testing::AssertionFailure() << "Settings.ini not written";
+    if (!write(st + "/Window.ini",
+                      "[FrmLogoShow]\nLeft=9300\nTop=900\n[frmClockShow]\nLeft=14250\nTop=900\n"
+                      "[frmStikerShow]\nLeft=1500\nTop=5250\n[frmBreakingNews]\nLeft=9000\nTop=5250\n"
+                      "[frmFlashAdShow]\nLeft=5250\nTop=5250\n"))
+        return ::testing::AssertionFailure() << "Window.ini not written";
+    QProcess lay;
+    lay.setWorkingDirectory(sourceDir());
+    lay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    lay.setStandardOutputFile(QProcess::nullDevice());
+    lay.start(QStringLiteral("bash"), {sourceDir() + "/scripts/lay-station", buildDir(), st});
+    if (!lay.waitForFinished(180000) || lay.exitCode() != 0) return ::testing::AssertionFailure() << "scripts/lay-station failed";
+    return ::testing::AssertionSuccess();
+}
+
+// Starts the program of the station in st, with its home folder in home.
+bool startStation(QProcess& proc, const QString& home, const QString& st)
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    proc.setProcessEnvironment(env);
+    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc.setStandardOutputFile(QProcess::nullDevice());
+    proc.start(st + "/Merivon", {});
+    return proc.waitForStarted(10000);
+}
 
 TEST(WholeStation, EveryFeatureOnAdvancesBreaksRotatesAndExitsOnCtrlX)
 {
@@ -102,59 +172,11 @@ TEST(WholeStation, EveryFeatureOnAdvancesBreaksRotatesAndExitsOnCtrlX)
                       "\r\n[09:00:00 AM]\r\nDuration=0:0:6\r\nEndTime=09:00:06 AM\r\nFileName=grey\r\nPath=" + stb +
                           "/Programmes/grey.mp4\r\n\r\n[09:00:06 AM]\r\nDuration=0:1:30\r\nEndTime=09:01:36 AM\r\n"
                           "FileName=olive\r\nPath=" + stb + "/Programmes/olive.mp4\r\n"));
-    for (const auto& [folder, colour] : {std::pair{"Logo", kLogo}, {"Clock", kClock}, {"Stiker", kSticker}})
-        ASSERT_TRUE(makePicture(st + "/Media/" + folder + "/Plain/plain.png", colour));
-    {
-        swf::Writer w(8, QSize(300, 60), 25);
-        w.place(w.defineRect(QRectF(0, 0, 300, 60), kTicker), 1);
-        w.showFrame();
-        ASSERT_TRUE(write(st + "/Media/FlashBN/bn.swf", w.finish()));
-    }
-    // The Flash ad and the left-side ad rotate movies of one category each.
-    for (const auto& [folder, colour] : {std::pair{"FlashAd", kFlashAd}, {"LeftSideAd", kSideAd}})
-        for (const char* name : {"a.swf", "b.swf"}) {
-            swf::Writer w(8, QSize(200, 150), 25);
-            w.place(w.defineRect(QRectF(0, 0, 200, 150), colour), 1);
-            w.showFrame();
-            ASSERT_TRUE(write(st + "/Media/" + folder + "/Plain/" + name, w.finish()));
-        }
-    // One break a few seconds after the start, one ad in it; the overlays where they do not cover each other.
-    ASSERT_TRUE(write(st + "/Settings.ini",
-                      "[Output]\nShow=True\nMonitor2=False\n"
-                      "[Playlist]\nLastPlaylist=Day.plt\nPlayLocation=0\nOneAfterAnother=1\nLastPlay=1\n"
-                      "LastPlaySchdule=1\nLastPositionSchdule=0\n"
-                      "[Settings]\nStartUp=0\nShowMouse=1\nShowTaskbar=1\nNeedPass=0\n"
-                      "[AdSettings]\nShow=True\n"
-                      "[VideoAd]\nShow=True\nAdPlay=1\nAdTime=1\nAdTimeCount=48\nLastIndex=0\n"
-                      "[WebFeed]\nShow=True\n"
-                      "[Logo]\nShow=True\nPath=" + stb + "/Media/Logo/Plain/plain.png\nLeft=9300\n"
-                      "[Clock]\nShow=True\nPath=" + stb + "/Media/Clock/Plain/plain.png\nLeft=14250\n"
-                      "[Stiker]\nShow=True\nPath=" + stb + "/Media/Stiker/Plain/plain.png\nLeft=1500\n"
-                      "[BreakingNews]\nShow=True\nLeft=9000\n"
-                      "[FlashAd]\nShow=True\nLastPath=" + stb + "/Media/FlashAd/Plain\n"
-                      "[LeftSideAd]\nShow=True\nLastPath=" + stb + "/Media/LeftSideAd/Plain\n"));
-    ASSERT_TRUE(write(st + "/Window.ini",
-                      "[FrmLogoShow]\nLeft=9300\nTop=900\n[frmClockShow]\nLeft=14250\nTop=900\n"
-                      "[frmStikerShow]\nLeft=1500\nTop=5250\n[frmBreakingNews]\nLeft=9000\nTop=5250\n"
-                      "[frmFlashAdShow]\nLeft=5250\nTop=5250\n"));
-    QProcess lay;
-    lay.setWorkingDirectory(sourceDir());
-    lay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    lay.setStandardOutputFile(QProcess::nullDevice());
-    lay.start(QStringLiteral("bash"), {sourceDir() + "/scripts/lay-station", buildDir(), st});
-    ASSERT_TRUE(lay.waitForFinished(180000) && lay.exitCode() == 0) << "scripts/lay-station failed";
+    ASSERT_TRUE(layEveryFeature(st, "LastPlaylist=Day.plt\nPlayLocation=0\nOneAfterAnother=1\nLastPlay=1\n"
+                                    "LastPlaySchdule=1\nLastPositionSchdule=0\n", 48));
     const QString ini = st + "/Settings.ini";
-
     QProcess proc;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/.config"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    proc.setProcessEnvironment(env);
-    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc.setStandardOutputFile(QProcess::nullDevice());
-    proc.start(st + "/Merivon", {});
-    ASSERT_TRUE(proc.waitForStarted(10000));
+    ASSERT_TRUE(startStation(proc, dir.path(), st));
     const QString shot = dir.path() + QStringLiteral("/shot.png");
     auto sees = [&](const std::function<bool(const QImage&)>& f, int ms) {
         return QTest::qWaitFor([&] { return f(screen(shot)); }, ms);
@@ -218,6 +240,65 @@ TEST(WholeStation, EveryFeatureOnAdvancesBreaksRotatesAndExitsOnCtrlX)
     // What the station stored is whole after its exit.
     EXPECT_EQ(value(ini, "Playlist/LastPlaylist"), "Day.plt");
     EXPECT_EQ(value(ini, "VideoAd/Show"), "True");
+}
+
+// A playlist entry of the given start time (its section name).
+QByteArray entry(const QDateTime& at, const QString& name, const QString& path, int seconds)
+{
+    return "\r\n[" + convert::startTimeText(at.time()).toUtf8() + "]\r\nDuration=0:0:" + QByteArray::number(seconds)
+           + "\r\nEndTime=" + convert::startTimeText(at.addSecs(seconds).time()).toUtf8() + "\r\nFileName="
+           + name.toUtf8() + "\r\nPath=" + path.toUtf8() + "\r\n";
+}
+
+TEST(WholeStation, SchedulesStartTheirEntryAndPlaylistOnTimeWithEveryFeatureOn)
+{
+    STATION_NEEDS_TOOL("ffmpeg");
+    STATION_NEEDS_TOOL("import");
+    ASSERT_FALSE(sourceDir().isEmpty()) << "STATION_SOURCE_DIR names the source tree";
+    QTemporaryDir dir;
+    const QString st = dir.path() + QStringLiteral("/station");
+    ASSERT_TRUE(makeClip(st + "/Programmes/grey.mp4", "gray", 90));
+    ASSERT_TRUE(makeClip(st + "/Programmes/teal.mp4", "teal", 60));
+    ASSERT_TRUE(makeClip(st + "/Programmes/maroon.mp4", "maroon", 60));
+    // The programme on air goes on until the time schedule starts the entry of its second; later the day schedule
+    // switches to another playlist, whose entry then starts at its own second. The first break is a minute away.
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(1);
+    const QDateTime tealAt = t0.addSecs(22), switchAt = t0.addSecs(30), maroonAt = t0.addSecs(36);
+    ASSERT_TRUE(write(st + "/Playlist/Day.plt", entry(t0.addSecs(-3600), "grey", st + "/Programmes/grey.mp4", 90)
+                                                  + entry(tealAt, "teal", st + "/Programmes/teal.mp4", 60)));
+    ASSERT_TRUE(write(st + "/Playlist/Night.plt", entry(maroonAt, "maroon", st + "/Programmes/maroon.mp4", 60)));
+    ASSERT_TRUE(write(st + "/Schedule.ini", "[" + convert::scheduleKey(switchAt.date(), switchAt.time()).toUtf8()
+                                                + "]\nPlaylistName=Night.plt\n"));
+    ASSERT_TRUE(layEveryFeature(st, "LastPlaylist=Day.plt\nPlayLocation=0\nOneAfterAnother=1\nLastPlay=1\n"
+                                    "LastPlaySchdule=1\nLastPositionSchdule=0\nTimeON=1\nDaySchdule=1\n", 0));
+    const QString ini = st + "/Settings.ini";
+    QProcess proc;
+    ASSERT_TRUE(startStation(proc, dir.path(), st));
+    const QString shot = dir.path() + QStringLiteral("/shot.png");
+    // Waits until the screen shows mostly the colour; the wall-clock time it was first seen, or an invalid one.
+    auto seenAt = [&](QColor c, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (share(screen(shot), c) > 0.3) return QDateTime::currentDateTime();
+            QTest::qWait(100);
+        }
+        return QDateTime();
+    };
+
+    EXPECT_TRUE(seenAt(kGrey, 20000).isValid()) << "the programme on air did not play";
+    const QDateTime teal = seenAt(kTeal, 40000);
+    ASSERT_TRUE(teal.isValid()) << "the time schedule did not start its entry";
+    EXPECT_GE(tealAt.msecsTo(teal), -1000) << "the scheduled entry started before its time";
+    EXPECT_LE(tealAt.msecsTo(teal), 5000) << "the scheduled entry started late";
+    const QDateTime maroon = seenAt(kMaroon, 30000);
+    ASSERT_TRUE(maroon.isValid()) << "the switched playlist's entry did not start";
+    EXPECT_GE(maroonAt.msecsTo(maroon), -1000);
+    EXPECT_LE(maroonAt.msecsTo(maroon), 5000);
+    EXPECT_EQ(value(ini, "Playlist/LastPlaylist"), "Night.plt") << "the day schedule's switch was not stored";
+    EXPECT_EQ(proc.state(), QProcess::Running) << "the program ended on its own";
+    proc.kill();
+    proc.waitForFinished();
 }
 
 } // namespace
