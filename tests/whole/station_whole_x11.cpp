@@ -1,7 +1,8 @@
 // The whole station as a channel runs it, on a real X display: the built program laid out by scripts/lay-station with
-// every feature switched on (timed playlist, time and day schedules, crawler ads, video-ad breaks, logo, clock, sticker, ticker, Flash ad,
-// left-side ad, web feed from a local page). Checked from the screen and from the INI files: the programmes advance, a break plays and the
-// programme resumes, the strip rotates its ads, the overlays stand over the picture, and Ctrl+X answered Yes ends it.
+// every feature switched on (timed playlist, time and day schedules, crawler ads, video-ad breaks, logo, clock,
+// sticker, ticker, Flash ad, left-side ad, web feed from a local page). Checked from the screen and from the INI files:
+// the programmes advance, the schedules start their entry and playlist on time, a break plays and the programme
+// resumes, the strip rotates its ads, the overlays stand over the picture, and Ctrl+X answered Yes ends it.
 #include "core/convert/convert.h"
 #include "platform/movie/swf_writer.h"
 #include "support/missing.h"
