@@ -20,14 +20,13 @@ if [ -z "${DISPLAY:-}" ]; then echo "soak: no X display, nothing measured"; exit
 station=$(bash bench/whole_station.sh "$build" "$work/station") || { echo "soak: station not laid out"; exit 1; }
 hz=$(getconf CLK_TCK)
 
-# The process and all its descendants.
+# The process and all its descendants. One listing of every process at once: reading /proc file by file loses the
+# rest of the tree when a process ends during the walk.
 tree() {
-  local root=$1 all
-  all=$(awk '{ print FILENAME, $0 }' /proc/[0-9]*/stat 2>/dev/null | sed -E 's|^/proc/([0-9]+)/stat .*\) . ([0-9]+) .*|\1 \2|')
-  awk -v root="$root" '{ parent[$1] = $2 } END {
+  ps -e -o pid=,ppid= | awk -v root="$1" '{ parent[$1] = $2 } END {
     n = 1; list[1] = root; out = root
     for (i = 1; i <= n; i++) for (p in parent) if (parent[p] == list[i]) { list[++n] = p; out = out " " p }
-    print out }' <<<"$all"
+    print out }'
 }
 # Processor ticks (user + system) of the given processes.
 ticks() { local t=0 p f; for p in "$@"; do f=$(sed -E 's/.*\) //' "/proc/$p/stat" 2>/dev/null) || continue;
