@@ -29,8 +29,6 @@ tree() {
     print out }'
 }
 # Processor ticks (user + system) of the given processes.
-ticks() { local t=0 p f; for p in "$@"; do f=$(sed -E 's/.*\) //' "/proc/$p/stat" 2>/dev/null) || continue;
-  set -- $f; t=$((t + ${12} + ${13})); done; echo $t; }
 # Call as: ticks_of "pids..." (word-split list).
 ticks_of() { local t=0 p rest; for p in $1; do rest=$(sed -E 's/.*\) //' "/proc/$p/stat" 2>/dev/null) || continue
   t=$((t + $(awk '{ print $12 + $13 }' <<<"$rest"))); done; echo $t; }
