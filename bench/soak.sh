@@ -32,7 +32,10 @@ tree() {
 # Call as: ticks_of "pids..." (word-split list).
 ticks_of() { local t=0 p rest; for p in $1; do rest=$(sed -E 's/.*\) //' "/proc/$p/stat" 2>/dev/null) || continue
   t=$((t + $(awk '{ print $12 + $13 }' <<<"$rest"))); done; echo $t; }
-pss_kb() { local t=0 p v; for p in $1; do v=$(awk '/^Pss:/ { print $2 }' "/proc/$p/smaps_rollup" 2>/dev/null); t=$((t + ${v:-0})); done; echo $t; }
+# "PSS anon" (kB): every page of the tree counted once, the library files' pages shared with other programs left out.
+pss_kb() { local t=0 a=0 p v w; for p in $1; do
+  read -r v w < <(awk '/^Pss:/ { p = $2 } /^Pss_Anon:|^Pss_Shmem:/ { a += $2 } END { print p + 0, a + 0 }' \
+    "/proc/$p/smaps_rollup" 2>/dev/null); t=$((t + ${v:-0})) a=$((a + ${w:-0})); done; echo "$t $a"; }
 threads() { local t=0 p v; for p in $1; do v=$(awk '/^Threads:/ { print $2 }' "/proc/$p/status" 2>/dev/null); t=$((t + ${v:-0})); done; echo $t; }
 files() { local t=0 p v; for p in $1; do v=$(ls "/proc/$p/fd" 2>/dev/null | wc -l); t=$((t + v)); done; echo $t; }
 # Processor ticks by part: the station's threads by name, and its helper processes by name.
@@ -55,7 +58,7 @@ pgid=$(pgrep -s "$(ps -o sid= -p $! 2>/dev/null | tr -d ' ')" -x Merivon 2>/dev/
 [ -z "$pgid" ] && pgid=$(pgrep -n -x Merivon)
 root=$pgid
 echo "soak: the whole station for ${total} s, sampled every ${every} s (pid $root)"
-printf '%8s %10s %8s %8s %8s\n' "t (s)" "PSS (MB)" threads files "CPU %"
+printf '%8s %10s %10s %8s %8s %8s\n' "t (s)" "PSS (MB)" "anon (MB)" threads files "CPU %"
 start=$(date +%s) last_t=$start pids=$(tree "$root") last_ticks=$(ticks_of "$pids")
 declare -a pss_curve
 sleep 2; pids=$(tree "$root"); last_ticks=$(ticks_of "$pids"); last_t=$(date +%s)
@@ -67,12 +70,13 @@ while :; do
   now=$(date +%s) pids=$(tree "$root") t=$(ticks_of "$pids")
   cpu=$(awk -v d=$((t - last_ticks)) -v s=$((now - last_t)) -v hz="$hz" 'BEGIN { printf "%.1f", s ? 100 * d / hz / s : 0 }')
   last_ticks=$t last_t=$now
-  p=$(pss_kb "$pids") th=$(threads "$pids") fd=$(files "$pids")
-  pss_curve+=("$((now - start)) $p")
+  read -r p a < <(pss_kb "$pids"); th=$(threads "$pids") fd=$(files "$pids")
+  pss_curve+=("$((now - start)) $p $a")
   [ -z "$first_threads" ] && first_threads=$th first_files=$fd
   [ "$th" -gt "$max_threads" ] && max_threads=$th; [ "$fd" -gt "$max_files" ] && max_files=$fd
   cpu_sum=$(awk -v a="$cpu_sum" -v b="$cpu" 'BEGIN { print a + b }'); cpu_n=$((cpu_n + 1))
-  printf '%8d %10.1f %8d %8d %8s\n' $((now - start)) "$(awk -v k="$p" 'BEGIN { print k / 1024 }')" "$th" "$fd" "$cpu"
+  printf '%8d %10.1f %10.1f %8d %8d %8s\n' $((now - start)) "$(awk -v k="$p" 'BEGIN { print k / 1024 }')" \
+    "$(awk -v k="$a" 'BEGIN { print k / 1024 }')" "$th" "$fd" "$cpu"
   [ $((now - start)) -ge "$total" ] && break
 done
 after_parts=$(parts "$root" "$pids")
@@ -81,12 +85,15 @@ station_cpu=$(awk -v a="$cpu_sum" -v n="$cpu_n" 'BEGIN { printf "%.1f", n ? a / 
 
 # Growth after the first ten minutes (or after the first sample of a shorter run).
 printf '%s\n' "${pss_curve[@]}" | awk -v warm=600 '
-  { t[NR] = $1; p[NR] = $2 } END {
+  { t[NR] = $1; p[NR] = $2; a[NR] = $3 } END {
     if (NR < 2) { print "memory: too few samples"; exit }
     b = 1; for (i = 1; i <= NR; i++) if (t[i] >= warm) { b = i; break }
     if (t[NR] < warm) b = 1
     printf "memory (PSS): %.1f MB at %d s, %.1f MB at %d s: growth %.1f %% (goal < 5 %% after the first 10 minutes)\n",
-      p[b] / 1024, t[b], p[NR] / 1024, t[NR], 100 * (p[NR] - p[b]) / p[b] }'
+      p[b] / 1024, t[b], p[NR] / 1024, t[NR], 100 * (p[NR] - p[b]) / p[b]
+    # The library files share of PSS moves as other programs map the same libraries, start and end.
+    printf "memory (PSS anon, the station'"'"'s own): %.1f MB at %d s, %.1f MB at %d s: growth %.1f %%\n",
+      a[b] / 1024, t[b], a[NR] / 1024, t[NR], 100 * (a[NR] - a[b]) / a[b] }'
 echo "threads: $first_threads first, $max_threads at most; open files: $first_files first, $max_files at most (goal: no growth)"
 echo "processor: the station's parts over the run (share of one core):"
 join -t'|' -a2 -e0 -o '0,1.2,2.2' <(sort <<<"$before_parts") <(sort <<<"$after_parts") |
