@@ -310,7 +310,18 @@ TEST_F(MovieWindow, PageThatGrewIsReplacedByAFreshProcessAtAMovieChange)
     const qint64 pid = page->webView()->page()->renderProcessPid();
     ASSERT_GT(pid, 0);
 
-    // Within its allowance the page keeps its process through movie changes (the first change sets its level).
+    // While the page settles, its growth is its warming up: however it grew, changes keep the process (a page whose
+    // ads change every second was otherwise renewed at every other change and never showed an ad).
+    const qint64 allowed = MoviePage::growthAllowedKb;
+    const int settling = MoviePage::settlingMs;
+    MoviePage::growthAllowedKb = -1024 * 1024;
+    for (const QString& movie : {b, a, b, a}) rotating->setMovie(movie);
+    MoviePage::growthAllowedKb = allowed;
+    EXPECT_EQ(page->renewals(), 0);
+
+    // Settled and within its allowance, the page keeps its process through movie changes (the first change after it
+    // settled sets its level).
+    MoviePage::settlingMs = 0;
     rotating->setMovie(b);
     ASSERT_TRUE(waitFor([&] { return rotating->totalFrames() == 20 && rotating->reported(); }, kLoadTimeout));
     rotating->setMovie(a);
@@ -319,10 +330,10 @@ TEST_F(MovieWindow, PageThatGrewIsReplacedByAFreshProcessAtAMovieChange)
     EXPECT_EQ(page->webView()->page()->renderProcessPid(), pid);
 
     // Past it, the next change brings a fresh process; the old one ends, and every movie plays on in the new one.
-    const qint64 allowed = MoviePage::growthAllowedKb;
     MoviePage::growthAllowedKb = -1024 * 1024;
     rotating->setMovie(b);
     MoviePage::growthAllowedKb = allowed;
+    MoviePage::settlingMs = settling;
     EXPECT_EQ(page->renewals(), 1);
     ASSERT_TRUE(waitFor([&] { return rotating->reported() && steady->reported(); }, kLoadTimeout));
     EXPECT_EQ(rotating->totalFrames(), 20);

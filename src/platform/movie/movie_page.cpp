@@ -95,6 +95,7 @@ void MoviePage::setUpPage()
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (!ok) return;
         ready_ = true;
+        readyAt_.start();
         const QStringList queued = std::exchange(queue_, {});
         for (const QString& s : queued) page_->runJavaScript(s);
         layout();
@@ -132,13 +133,15 @@ qint64 residentKb(qint64 pid)
 } // namespace
 
 qint64 MoviePage::growthAllowedKb = 32 * 1024;
+int MoviePage::settlingMs = 60 * 1000;
 
 bool MoviePage::renewIfGrown(int id)
 {
-    if (!ready_) return false;
+    // A new page's process grows as the engine and Ruffle warm up: its level is taken at the first movie change once
+    // it has been up a while, so a page that changes movies every second is not renewed over and over for that.
+    if (!ready_ || !readyAt_.isValid() || readyAt_.elapsed() < settlingMs) return false;
     const qint64 kb = residentKb(page_->renderProcessPid());
     if (kb <= 0) return false;
-    // The level of the first movie change, once the page has played a movie, is the page's own.
     if (freshKb_ <= 0) {
         freshKb_ = kb;
         return false;

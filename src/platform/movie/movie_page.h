@@ -47,9 +47,11 @@ public:
     QWebEngineView* webView() const { return view_; }
     // The shaped area the view covers, in the window's coordinates (for tests).
     QRegion coveredRegion() const { return covered_; }
-    // How far (in kB of resident memory) a page's process may grow beyond its level at its first movie change before
-    // a new page takes over at a later change; how many times that happened.
+    // How far (in kB of resident memory) a page's process may grow beyond its level at its first movie change after
+    // it settled (settlingMs after the page loaded) before a new page takes over at a later change; how many times
+    // that happened.
     static qint64 growthAllowedKb;
+    static int settlingMs;
     int renewals() const { return renewals_; }
 
 protected:
@@ -77,6 +79,7 @@ private:
     QRegion covered_;
     QTimer pollTimer_, layoutTimer_;
     QElapsedTimer wantedAt_;   // when a counter was last read; invalid before the first read
+    QElapsedTimer readyAt_;    // when the page last finished loading
     int nextId_ = 1;
     qint64 freshKb_ = 0;   // the process's resident memory at the page's first movie change; 0 until then
     int renewals_ = 0;
