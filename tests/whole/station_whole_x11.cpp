@@ -89,6 +89,10 @@ const QColor kLogo(255, 0, 255), kClock(0, 255, 255), kSticker(255, 255, 0), kTi
 const QColor kWebBox(0x1d, 0x4f, 0x8a);
 const QColor kFlashAd(255, 128, 0), kSideAd(128, 0, 255);
 
+// [Playlist] keys: Day.plt one entry after another, resumed from its first entry.
+const QByteArray kFromDaysFirstEntry = "LastPlaylist=Day.plt\nPlayLocation=0\nOneAfterAnother=1\nLastPlay=1\n"
+                                       "LastPlaySchdule=1\nLastPositionSchdule=0\n";
+
 // Every feature's content and settings, around the programmes the test wrote: pictures for the logo, clock and
 // sticker, a ticker movie, two movies for each rotating ad, Settings.ini with every feature on (`playlist` holds the
 // [Playlist] keys, `adCount` the seconds of the video-ad countdown already gone) and the overlays' places; then
@@ -173,8 +177,7 @@ TEST(WholeStation, EveryFeatureOnAdvancesBreaksRotatesAndExitsOnCtrlX)
                       "\r\n[09:00:00 AM]\r\nDuration=0:0:6\r\nEndTime=09:00:06 AM\r\nFileName=grey\r\nPath=" + stb +
                           "/Programmes/grey.mp4\r\n\r\n[09:00:06 AM]\r\nDuration=0:1:30\r\nEndTime=09:01:36 AM\r\n"
                           "FileName=olive\r\nPath=" + stb + "/Programmes/olive.mp4\r\n"));
-    ASSERT_TRUE(layEveryFeature(st, "LastPlaylist=Day.plt\nPlayLocation=0\nOneAfterAnother=1\nLastPlay=1\n"
-                                    "LastPlaySchdule=1\nLastPositionSchdule=0\n", 48));
+    ASSERT_TRUE(layEveryFeature(st, kFromDaysFirstEntry, 48));
     const QString ini = st + "/Settings.ini";
     QProcess proc;
     ASSERT_TRUE(startStation(proc, dir.path(), st));
@@ -270,8 +273,7 @@ TEST(WholeStation, SchedulesStartTheirEntryAndPlaylistOnTimeWithEveryFeatureOn)
     ASSERT_TRUE(write(st + "/Playlist/Night.plt", entry(maroonAt, "maroon", st + "/Programmes/maroon.mp4", 60)));
     ASSERT_TRUE(write(st + "/Schedule.ini", "[" + convert::scheduleKey(switchAt.date(), switchAt.time()).toUtf8()
                                                 + "]\nPlaylistName=Night.plt\n"));
-    ASSERT_TRUE(layEveryFeature(st, "LastPlaylist=Day.plt\nPlayLocation=0\nOneAfterAnother=1\nLastPlay=1\n"
-                                    "LastPlaySchdule=1\nLastPositionSchdule=0\nTimeON=1\nDaySchdule=1\n", 0));
+    ASSERT_TRUE(layEveryFeature(st, kFromDaysFirstEntry + "TimeON=1\nDaySchdule=1\n", 0));
     const QString ini = st + "/Settings.ini";
     QProcess proc;
     ASSERT_TRUE(startStation(proc, dir.path(), st));
