@@ -29,6 +29,13 @@ tree() {
     print out }'
 }
 # Processor ticks (user + system) of the given processes.
+# "pid ticks" a line, for the given processes.
+ticks_by_pid() { local p rest; for p in $1; do rest=$(sed -E 's/.*\) //' "/proc/$p/stat" 2>/dev/null) || continue
+  awk -v p="$p" '{ print p, $12 + $13 }' <<<"$rest"; done; }
+# Ticks spent since the earlier listing: a process that has ended since takes its ticks with it, so only what each
+# process present now added counts (all of it for a process new since then).
+ticks_since() { awk 'NR == FNR { before[$1] = $2; next } { d += $2 - ($1 in before ? before[$1] : 0) } END { print d + 0 }' \
+  <(printf '%s\n' "$1") <(printf '%s\n' "$2"); }
 # Call as: ticks_of "pids..." (word-split list).
 ticks_of() { local t=0 p rest; for p in $1; do rest=$(sed -E 's/.*\) //' "/proc/$p/stat" 2>/dev/null) || continue
   t=$((t + $(awk '{ print $12 + $13 }' <<<"$rest"))); done; echo $t; }
@@ -59,16 +66,17 @@ pgid=$(pgrep -s "$(ps -o sid= -p $! 2>/dev/null | tr -d ' ')" -x Merivon 2>/dev/
 root=$pgid
 echo "soak: the whole station for ${total} s, sampled every ${every} s (pid $root)"
 printf '%8s %10s %10s %8s %8s %8s\n' "t (s)" "PSS (MB)" "anon (MB)" threads files "CPU %"
-start=$(date +%s) last_t=$start pids=$(tree "$root") last_ticks=$(ticks_of "$pids")
+start=$(date +%s) last_t=$start pids=$(tree "$root")
 declare -a pss_curve
-sleep 2; pids=$(tree "$root"); last_ticks=$(ticks_of "$pids"); last_t=$(date +%s)
+sleep 2; pids=$(tree "$root"); last_ticks=$(ticks_by_pid "$pids"); last_t=$(date +%s)
 before_parts=$(parts "$root" "$pids")
 first_threads= first_files= max_threads=0 max_files=0 cpu_sum=0 cpu_n=0
 while :; do
   sleep "$every"
   kill -0 "$root" 2>/dev/null || { echo "soak: the station ended on its own (a crash?)"; ended=1; break; }
-  now=$(date +%s) pids=$(tree "$root") t=$(ticks_of "$pids")
-  cpu=$(awk -v d=$((t - last_ticks)) -v s=$((now - last_t)) -v hz="$hz" 'BEGIN { printf "%.1f", s ? 100 * d / hz / s : 0 }')
+  now=$(date +%s) pids=$(tree "$root") t=$(ticks_by_pid "$pids")
+  cpu=$(awk -v d="$(ticks_since "$last_ticks" "$t")" -v s=$((now - last_t)) -v hz="$hz" \
+    'BEGIN { printf "%.1f", s ? 100 * d / hz / s : 0 }')
   last_ticks=$t last_t=$now
   read -r p a < <(pss_kb "$pids"); th=$(threads "$pids") fd=$(files "$pids")
   pss_curve+=("$((now - start)) $p $a")
