@@ -92,24 +92,23 @@ for i in $(seq "$kills"); do
   before_saved="$(value Settings.ini Settings Ext)|$(value Settings.ini Settings StartUp)"
   before_item=$(value Settings.ini Playlist LastPlaySchdule) before_count=$(value Settings.ini VideoAd AdTimeCount)
   start_station
+  dialog_life=$([ $((i % 3)) -eq 0 ] && echo 1)
   life=$(awk -v seed="$RANDOM" -v top="$longest" 'BEGIN { srand(seed); printf "%.2f", 0.3 + rand() * (top - 0.3) }')
-  if [ $((i % 3)) -eq 0 ]; then
+  if [ -n "$dialog_life" ]; then
     # A dialog life: the kill falls at a random moment of the stream of saves.
     rm -f "$work/saving"
     operator & oppid=$!
     for _ in $(seq 150); do [ -e "$work/saving" ] && break; kill -0 "$oppid" 2>/dev/null || break; sleep 0.1; done
     [ -e "$work/saving" ] && dialog_lives=$((dialog_lives + 1))
     life=$(awk -v seed="$RANDOM" 'BEGIN { srand(seed); printf "%.2f", 0.2 + rand() * 2.5 }')
-    sleep "$life"
-  else
-    sleep "$life"
   fi
+  sleep "$life"
   after_item=$(value Settings.ini Playlist LastPlaySchdule) after_count=$(value Settings.ini VideoAd AdTimeCount)
   kill_station
   [ -n "${oppid:-}" ] && { kill "$oppid" 2>/dev/null; wait "$oppid" 2>/dev/null; oppid=; }
   keys_of >"$work/keys.now"
   ext=$(value Settings.ini Settings Ext)
-  [ $((i % 3)) -eq 0 ] && [ "$ext|$(value Settings.ini Settings StartUp)" != "$before_saved" ] && saved_lives=$((saved_lives + 1))
+  [ -n "$dialog_life" ] && [ "$ext|$(value Settings.ini Settings StartUp)" != "$before_saved" ] && saved_lives=$((saved_lives + 1))
   if [ "$ext" != "$base_ext" ] && [ "$ext" != "${exts[0]}" ] && [ "$ext" != "${exts[1]}" ]; then
     failures=$((failures + 1)); echo "kill $i: the saved extension list is torn: \"$ext\""
   fi

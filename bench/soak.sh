@@ -28,17 +28,15 @@ tree() {
     for (i = 1; i <= n; i++) for (p in parent) if (parent[p] == list[i]) { list[++n] = p; out = out " " p }
     print out }'
 }
-# Processor ticks (user + system) of the given processes.
-# "pid ticks" a line, for the given processes.
+# Processor ticks (user + system) of the given processes: "pid ticks" a line.
 ticks_by_pid() { local p rest; for p in $1; do rest=$(sed -E 's/.*\) //' "/proc/$p/stat" 2>/dev/null) || continue
   awk -v p="$p" '{ print p, $12 + $13 }' <<<"$rest"; done; }
 # Ticks spent since the earlier listing: a process that has ended since takes its ticks with it, so only what each
 # process present now added counts (all of it for a process new since then).
 ticks_since() { awk 'NR == FNR { before[$1] = $2; next } { d += $2 - ($1 in before ? before[$1] : 0) } END { print d + 0 }' \
   <(printf '%s\n' "$1") <(printf '%s\n' "$2"); }
-# Call as: ticks_of "pids..." (word-split list).
-ticks_of() { local t=0 p rest; for p in $1; do rest=$(sed -E 's/.*\) //' "/proc/$p/stat" 2>/dev/null) || continue
-  t=$((t + $(awk '{ print $12 + $13 }' <<<"$rest"))); done; echo $t; }
+# Their sum. Call as: ticks_of "pids..." (word-split list).
+ticks_of() { ticks_by_pid "$1" | awk '{ t += $2 } END { print t + 0 }'; }
 # "PSS anon" (kB): every page of the tree counted once, the library files' pages shared with other programs left out.
 pss_kb() { local t=0 a=0 p v w; for p in $1; do
   read -r v w < <(awk '/^Pss:/ { p = $2 } /^Pss_Anon:|^Pss_Shmem:/ { a += $2 } END { print p + 0, a + 0 }' \

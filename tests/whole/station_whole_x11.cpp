@@ -101,7 +101,8 @@ const QByteArray kFromDaysFirstEntry = "LastPlaylist=Day.plt\nPlayLocation=0\nOn
 {
     const QByteArray stb = st.toUtf8();
     for (const auto& [folder, colour] : {std::pair{"Logo", kLogo}, {"Clock", kClock}, {"Stiker", kSticker}})
-            if (!makePicture(st + "/Media/" + folder + "/Plain/plain.png", colour)) return ::testing::AssertionFailure() << "no " << folder;
+        if (!makePicture(st + "/Media/" + folder + "/Plain/plain.png", colour))
+            return ::testing::AssertionFailure() << "no " << folder;
     {
         swf::Writer w(8, QSize(300, 60), 25);
         w.place(w.defineRect(QRectF(0, 0, 300, 60), kTicker), 1);
@@ -117,32 +118,35 @@ const QByteArray kFromDaysFirstEntry = "LastPlaylist=Day.plt\nPlayLocation=0\nOn
             if (!write(st + "/Media/" + folder + "/Plain/" + name, w.finish()))
                 return ::testing::AssertionFailure() << "no " << folder << " movie";
         }
-    // One break a few seconds after the start, one ad in it; the overlays where they do not cover each other.
+    // A break every minute (adCount seconds of the first one gone), one ad in it; the overlays where they do not
+    // cover each other.
     if (!write(st + "/Settings.ini",
-                      "[Output]\nShow=True\nMonitor2=False\n"
-                      "[Playlist]\n" + playlist +
-                      "[Settings]\nStartUp=0\nShowMouse=1\nShowTaskbar=1\nNeedPass=0\n"
-                      "[AdSettings]\nShow=True\n"
-                      "[VideoAd]\nShow=True\nAdPlay=1\nAdTime=1\nAdTimeCount=" + QByteArray::number(adCount) + "\nLastIndex=0\n"
-                      "[WebFeed]\nShow=True\n"
-                      "[Logo]\nShow=True\nPath=" + stb + "/Media/Logo/Plain/plain.png\nLeft=9300\n"
-                      "[Clock]\nShow=True\nPath=" + stb + "/Media/Clock/Plain/plain.png\nLeft=14250\n"
-                      "[Stiker]\nShow=True\nPath=" + stb + "/Media/Stiker/Plain/plain.png\nLeft=1500\n"
-                      "[BreakingNews]\nShow=True\nLeft=9000\n"
-                      "[FlashAd]\nShow=True\nLastPath=" + stb + "/Media/FlashAd/Plain\n"
-                      "[LeftSideAd]\nShow=True\nLastPath=" + stb + "/Media/LeftSideAd/Plain\n"))
+               "[Output]\nShow=True\nMonitor2=False\n"
+               "[Playlist]\n" + playlist +
+               "[Settings]\nStartUp=0\nShowMouse=1\nShowTaskbar=1\nNeedPass=0\n"
+               "[AdSettings]\nShow=True\n"
+               "[VideoAd]\nShow=True\nAdPlay=1\nAdTime=1\nAdTimeCount=" + QByteArray::number(adCount) +
+               "\nLastIndex=0\n"
+               "[WebFeed]\nShow=True\n"
+               "[Logo]\nShow=True\nPath=" + stb + "/Media/Logo/Plain/plain.png\nLeft=9300\n"
+               "[Clock]\nShow=True\nPath=" + stb + "/Media/Clock/Plain/plain.png\nLeft=14250\n"
+               "[Stiker]\nShow=True\nPath=" + stb + "/Media/Stiker/Plain/plain.png\nLeft=1500\n"
+               "[BreakingNews]\nShow=True\nLeft=9000\n"
+               "[FlashAd]\nShow=True\nLastPath=" + stb + "/Media/FlashAd/Plain\n"
+               "[LeftSideAd]\nShow=True\nLastPath=" + stb + "/Media/LeftSideAd/Plain\n"))
         return ::testing::AssertionFailure() << "Settings.ini not written";
     if (!write(st + "/Window.ini",
-                      "[FrmLogoShow]\nLeft=9300\nTop=900\n[frmClockShow]\nLeft=14250\nTop=900\n"
-                      "[frmStikerShow]\nLeft=1500\nTop=5250\n[frmBreakingNews]\nLeft=9000\nTop=5250\n"
-                      "[frmFlashAdShow]\nLeft=5250\nTop=5250\n"))
+               "[FrmLogoShow]\nLeft=9300\nTop=900\n[frmClockShow]\nLeft=14250\nTop=900\n"
+               "[frmStikerShow]\nLeft=1500\nTop=5250\n[frmBreakingNews]\nLeft=9000\nTop=5250\n"
+               "[frmFlashAdShow]\nLeft=5250\nTop=5250\n"))
         return ::testing::AssertionFailure() << "Window.ini not written";
     QProcess lay;
     lay.setWorkingDirectory(sourceDir());
     lay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     lay.setStandardOutputFile(QProcess::nullDevice());
     lay.start(QStringLiteral("bash"), {sourceDir() + "/scripts/lay-station", buildDir(), st});
-    if (!lay.waitForFinished(180000) || lay.exitCode() != 0) return ::testing::AssertionFailure() << "scripts/lay-station failed";
+    if (!lay.waitForFinished(180000) || lay.exitCode() != 0)
+        return ::testing::AssertionFailure() << "scripts/lay-station failed";
     return ::testing::AssertionSuccess();
 }
 
