@@ -30,6 +30,13 @@ public:
     virtual void play() = 0;
     virtual void stop() = 0;
     virtual bool isPlaying() const = 0;
+
+    // How many times the movie itself reported an end since it was given: its last frame reached, or a looping
+    // movie wrapping round to its first frame. Counted, so that a reader who looks late misses no end.
+    virtual int endsReported() const { return 0; }
+    // Why the movie given cannot be played (refused before it reached the player, failed to load, crashed its
+    // page); "" while it plays or has no movie. A failed movie shows nothing.
+    virtual QString failure() const { return {}; }
 };
 
 } // namespace station

@@ -84,6 +84,8 @@ void FakeMovie::setMovie(const QString& path)
     movie_ = path;
     movies << path;
     frame_ = 0;
+    ends_ = 0;
+    failure_.clear();
     playing_ = !path.isEmpty();
 }
 

@@ -81,9 +81,13 @@ public:
     void play() override { playing_ = true; }
     void stop() override { playing_ = false; }
     bool isPlaying() const override { return playing_; }
+    int endsReported() const override { return ends_; }
+    QString failure() const override { return failure_; }
 
     // Test controls.
     void setFrames(int current, int total) { frame_ = current, total_ = total; }
+    void reportEnd() { ++ends_; }
+    void fail(const QString& why) { failure_ = why; }
     QHash<QString, QString> vars;
     QStringList movies;
     QColor background;
@@ -93,7 +97,8 @@ public:
 private:
     QPointer<QWidget> view_;
     QString movie_;
-    int frame_ = 0, total_ = 0;
+    int frame_ = 0, total_ = 0, ends_ = 0;
+    QString failure_;
     bool playing_ = false;
     WindowMode mode_ = WindowMode::Window;
 };
