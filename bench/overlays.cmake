@@ -1,1 +1,1 @@
-set(BENCH_LIBS station_core station_demo_movies)
+set(BENCH_LIBS station_shell station_demo_movies)

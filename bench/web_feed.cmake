@@ -1,1 +1,1 @@
-set(BENCH_LIBS station_core)
+set(BENCH_LIBS station_shell)

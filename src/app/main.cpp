@@ -1,6 +1,6 @@
 // The station program: the splash window first; everything else follows from it.
-#include "core/control_font.h"
-#include "core/frmLoad.h"
+#include "shell/control_font.h"
+#include "shell/frmLoad.h"
 #include "platform/allocator.h"
 #include "platform/real/real_platform.h"
 #include "platform/forms.h"

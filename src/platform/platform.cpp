@@ -1,5 +1,5 @@
 #include "platform.h"
-#include "core/appfolder/app_folder.h"
+#include "platform/appfolder/app_folder.h"
 #include <QDir>
 #include <cstdio>
 #include <cstdlib>

@@ -1,1 +1,1 @@
-station_test(ads LIBS station_core SANITIZE station_ads SANITIZE_LIBS station_core station_testsupport)
+station_test(ads LIBS station_shell SANITIZE station_ads SANITIZE_LIBS station_shell station_testsupport)

@@ -1,6 +1,6 @@
 // The control window's side of the video-ad breaks: the start-up row, the switch and the settings entry.
 #include "ads/frmVideoAdSett.h"
-#include "core/station_fixture.h"
+#include "shell/station_fixture.h"
 #include <QAction>
 
 using namespace station;

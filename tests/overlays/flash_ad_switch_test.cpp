@@ -1,8 +1,8 @@
 // The control window's switches and menu entries of the two movie-ad rotations, at start-up and from the menu.
-#include "core/frmMid.h"
+#include "shell/frmMid.h"
 #include "core/output/frmPlayer.h"
 #include "core/output/twips_geometry.h"
-#include "core/station_fixture.h"
+#include "shell/station_fixture.h"
 #include "flash_ad_fixture.h"
 #include "overlays/frmFlashAdSett.h"
 #include "overlays/frmLeftSideAdSett.h"

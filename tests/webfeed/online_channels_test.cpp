@@ -1,7 +1,7 @@
 // The channel dialogs: listing, adding and deleting types and channels, the preview, start and stop on the output
 // window, and the control window's entries that open them.
-#include "core/frmMid.h"
-#include "core/feature_switches.h"
+#include "shell/frmMid.h"
+#include "shell/feature_switches.h"
 #include "online_fixture.h"
 #include <QDir>
 #include <QGroupBox>

@@ -1,1 +1,1 @@
-station_test(webfeed LIBS station_core)
+station_test(webfeed LIBS station_shell)

@@ -1,9 +1,9 @@
 // The web feed in the control window: its switch with the internet check, its start-up row, its settings entry and
 // its place in OnTopSet.
-#include "core/station_fixture.h"
+#include "shell/station_fixture.h"
 #include "webfeed/FrmWeb.h"
 #include "webfeed/frmPageSettings.h"
-#include "core/feature_switches.h"
+#include "shell/feature_switches.h"
 #include <QAction>
 
 namespace station::testing {

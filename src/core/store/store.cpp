@@ -1,6 +1,6 @@
 #include "core/store/store.h"
 
-#include "core/appfolder/app_folder.h"
+#include "platform/appfolder/app_folder.h"
 #include <QSet>
 #include <cstdio>
 

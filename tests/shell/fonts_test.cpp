@@ -1,8 +1,8 @@
 // The control window's face: every caption and status text of the control window, the system settings dialog and
 // the playlist manager fits the place its window gives it, measured with the face's own metrics.
-#include "core/control_font.h"
+#include "shell/control_font.h"
 #include "core/convert/convert.h"
-#include "core/frmSettings.h"
+#include "shell/frmSettings.h"
 #include "core/playlist/frmPlaylist.h"
 #include "platform/qt/controls_statusbar.h"
 #include "platform/twips.h"

@@ -1,6 +1,6 @@
 #include "frmAbout.h"
 #include "core/shared/shared.h"
-#include "core_resources.h"
+#include "shell_resources.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
@@ -16,7 +16,7 @@ int px(double twips) { return twipsToPixels(twips, platform().monitors().twipsPe
 
 frmAbout::frmAbout() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 {
-    initCoreResources();
+    initShellResources();
     setObjectName(QStringLiteral("frmAbout"));
     setFixedSize(px(5370), px(3900));
     setAutoFillBackground(true);

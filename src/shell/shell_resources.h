@@ -1,3 +1,3 @@
 #pragma once
 // The pictures and icons of the windows, carried inside the program (":/station/...").
-void initCoreResources();
+void initShellResources();

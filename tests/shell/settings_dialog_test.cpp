@@ -1,6 +1,6 @@
 // The system settings dialog: its check boxes, the extensions and the password (kept as a salted hash).
-#include "core/frmSettings.h"
-#include "core/password.h"
+#include "shell/frmSettings.h"
+#include "shell/password.h"
 #include "station_fixture.h"
 #include <QCheckBox>
 #include <QLineEdit>

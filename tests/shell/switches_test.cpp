@@ -1,5 +1,5 @@
 // The feature switches: one table, one pattern (flag, check mark, windows, stored value).
-#include "core/feature_switches.h"
+#include "shell/feature_switches.h"
 #include "core/output/frmPlayer.h"
 #include "core/shared/form_extender.h"
 #include "overlays/frmBreakingNews.h"

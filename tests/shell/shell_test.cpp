@@ -1,7 +1,7 @@
 // The control window's shell: hot keys, close and hide, tray, status line, tools, child windows, About box.
 #include "ads/frmAdSett.h"
-#include "core/frmAbout.h"
-#include "core/frmSettings.h"
+#include "shell/frmAbout.h"
+#include "shell/frmSettings.h"
 #include "core/output/frmPlayer.h"
 #include "core/output/output_hooks.h"
 #include "platform/qt/controls_statusbar.h"

@@ -1,6 +1,6 @@
 // The check marks of the menu follow the features' state when the operator clicks the entries themselves: Qt
 // flips a checkable entry before its handler runs, and a switch that does nothing must not keep that flip.
-#include "core/feature_switches.h"
+#include "shell/feature_switches.h"
 #include "station_fixture.h"
 #include <QAction>
 #include <QMenu>

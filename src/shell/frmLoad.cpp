@@ -1,6 +1,6 @@
 #include "frmLoad.h"
 #include "core/shared/shared.h"
-#include "core_resources.h"
+#include "shell_resources.h"
 #include "frmMid.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
@@ -12,7 +12,7 @@ namespace station {
 
 frmLoad::frmLoad() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
-    initCoreResources();
+    initShellResources();
     setObjectName(QStringLiteral("frmLoad"));
     const double tpp = platform().monitors().twipsPerPixelX();
     setFixedSize(twipsToPixels(10965, tpp), twipsToPixels(6330, tpp));

@@ -1,5 +1,5 @@
 // Start-up: the control window's load and LoadSett, row by row.
-#include "core/frmLoad.h"
+#include "shell/frmLoad.h"
 #include "core/output/frmPlayer.h"
 #include "station_fixture.h"
 #include <QAction>
@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
-#include "core/feature_switches.h"
+#include "shell/feature_switches.h"
 
 using namespace station;
 using namespace station::testing;

@@ -1,7 +1,7 @@
 #pragma once
 // A station folder with a Settings.ini of the test's choosing, the fake platform, and the control window loaded
 // from it the way the splash loads it.
-#include "core/frmMid.h"
+#include "shell/frmMid.h"
 #include "core/shared/procedures.h"
 #include "core/store/store.h"
 #include "support/fake_platform.h"

@@ -1,12 +1,12 @@
 #include "frmMid.h"
-#include "startup_notes.h"
+#include "core/shared/startup_notes.h"
 #include <QMenu>
 #include <cstdio>
 #include "core/convert/convert.h"
 #include "core/output/frmPlayer.h"
 #include "core/shared/shared.h"
 #include "core/store/store.h"
-#include "core_resources.h"
+#include "shell_resources.h"
 #include "feature_switches.h"
 #include "platform/qt/controls_statusbar.h"
 #include "platform/platform.h"
@@ -73,7 +73,7 @@ protected:
 
 frmMid::frmMid()
 {
-    initCoreResources();
+    initShellResources();
     OutputShown = false;   // every feature starts off; LoadSett sets them from the stored state
     setObjectName(QStringLiteral("frmMid"));
     setWindowTitle(QStringLiteral("Merivon 5.0"));
