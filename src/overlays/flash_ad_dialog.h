@@ -59,10 +59,8 @@ public:
     QPushButton* vkCommand3 = nullptr;
     QWidget* previewBox = nullptr;   // where the left-side dialog plays its preview
 
-    // The stored category is not in this station's library: the ad stays off the air (its overlay or panel hidden)
-    // until the operator picks a category.
-    bool categoryMissing() const { return categoryMissing_; }
-    // Takes the ad off the air again while its category is missing (a feature switch has just put it on).
+    // While the stored category is missing from this station's library the ad stays off the air (its overlay or
+    // panel hidden) until the operator picks a category: this takes it off again after a feature switch put it on.
     void holdOffAirWithoutCategory();
 
     const MovieAdDialogKind& kind() const { return kind_; }

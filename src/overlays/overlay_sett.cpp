@@ -210,9 +210,10 @@ void OverlaySettDialog::btnLoad_Click()
 void OverlaySettDialog::btnDelete_Click()
 {
     // The file selected at the press is the one asked about and deleted, whatever the lists do meanwhile.
-    const QString path = FileList->Path() + FileList->Text();
-    if (FileList->Text().isEmpty()) return;
-    if (!medialib::Confirm(latin(kind_.deleteQuestion), latin(kind_.deleteTitle), FileList->Text())) return;
+    const QString name = FileList->Text();
+    if (name.isEmpty()) return;
+    const QString path = FileList->Path() + name;
+    if (!medialib::Confirm(latin(kind_.deleteQuestion), latin(kind_.deleteTitle), name)) return;
     medialib::DeleteFile(path);
     FileList->Refresh();
     // Without its closing "/" the folder differs from the list's own, so the list reads it again.
