@@ -76,8 +76,9 @@ class DialogsOnX11 : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        dir_ = new QTemporaryDir;
+        dir_ = std::make_unique<QTemporaryDir>();
         const QString st = dir_->path();
+        configHome_ = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", (st + QStringLiteral("/.config")).toUtf8());   // the start-with-login entry
         // Coffee comes first (two seconds), then Travel (five seconds).
         write(st + "/Media/FlashAd/Spots/coffee.swf", filledMovie(kCoffee, 50));
@@ -88,9 +89,9 @@ protected:
               "[Settings]\nStartUp=1\nShowMouse=1\nShowTaskbar=1\n[FlashAd]\nShow=True\nLeft=14250\nLastPath=" +
                   st.toUtf8() + "/Media/FlashAd/Spots\n[LeftSideAd]\nShow=True\nLastPath=" + st.toUtf8() +
                   "/Media/LeftSideAd/Shop\n");
-        platform_ = createRealPlatform().release();
+        platform_ = createRealPlatform();
         platform_->setAppPath(st);
-        Platform::install(platform_);
+        Platform::install(platform_.get());
         frmMid& m = Forms::get<frmMid>();
         m.setGeometry(0, 0, 900, 700);
         // The overlay stands on the right, clear of the control window.
@@ -100,8 +101,10 @@ protected:
     {
         Forms::unloadAll();
         Platform::install(nullptr);
-        delete platform_;
-        delete dir_;
+        platform_.reset();
+        dir_.reset();
+        if (configHome_.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", configHome_);
     }
     void SetUp() override
     {
@@ -131,8 +134,9 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    static inline QTemporaryDir* dir_ = nullptr;
-    static inline Platform* platform_ = nullptr;
+    static inline std::unique_ptr<QTemporaryDir> dir_;
+    static inline std::unique_ptr<Platform> platform_;
+    static inline QByteArray configHome_;
 };
 
 TEST_F(DialogsOnX11, TheMenuOpensADialogThatStartUpLoadedHiddenWholeAndInFront)
