@@ -1,7 +1,9 @@
 // The crawler preview window and the stand-alone strip window.
 #include "crawler_fixture.h"
 #include "ads/frmScrlAd.h"
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace station::testing {
 namespace {
@@ -85,6 +87,22 @@ TEST(ScrlAd, EachEdgeStopsAtTheLimitOnItsOwn)
     };
     for (const auto& c : cases)
         EXPECT_EQ(scrlAdResized(start, c.edges, c.delta, 5), c.result) << c.edges << " " << c.delta.x() << "," << c.delta.y();
+}
+
+// The operator drags the bottom right corner far to the left and down: the window stops at its narrowest and grows
+// downwards, where it snapped back to its size at the press.
+TEST_F(CrawlerTest, ScrlAdCornerDraggedPastTheLimitStopsOneEdgeOnly)
+{
+    frmScrlAd& w = Forms::get<frmScrlAd>();
+    w.setGeometry(100, 100, 400, 100);
+    const auto send = [&](QEvent::Type type, QPoint local, QPoint global, Qt::MouseButton button,
+                          Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&w, &e);
+    };
+    send(QEvent::MouseButtonPress, {398, 98}, {498, 198}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {398, 98}, {0, 228}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(w.geometry(), QRect(100, 100, 11, 130));
 }
 
 TEST_F(CrawlerTest, ScrlAdSpansTheScreenAndEndsCentredAfterADrag)
