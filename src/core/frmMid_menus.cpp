@@ -2,6 +2,7 @@
 #include "ads/frmAdSett.h"
 #include "ads/frmVideoAdSett.h"
 #include "core/output/frmPlayer.h"
+#include "core/playlist/frmPlaylist.h"
 #include "core/shared/shared.h"
 #include "feature_switches.h"
 #include "frmAbout.h"
@@ -195,7 +196,7 @@ void frmMid::wireHandlers()
     on("mnuHideMe", [this] { mnuHideMe_Click(); });
     on("mnuExit", [] { shared::ConfirmExit(); });
     on("mnuTrayExit", [] { shared::ConfirmExit(); });
-    on("mnuPlayList", [this] { showPlaylistManager(); });
+    on("mnuPlayList", [this] { present(*this, &child<frmPlaylist>()); });
     on("mnuMasking", [this] { mnuMasking_Click(); });
     on("mnuSettings", [this] { present(*this, &child<frmSettings>()); });
     on("mnuScorlAsSettings", [this] { present(*this, &child<frmAdSett>()); });

@@ -2,6 +2,7 @@
 // the web-feed dialog's close box in the client area unloads it; a movie ad switched on from the menu stays off the
 // air while its stored category is missing.
 #include "ads/frmAdSett.h"
+#include "core/playlist/frmPlaylist.h"
 #include "overlays/frmFlashAdSett.h"
 #include "overlays/frmLeftSideAdSett.h"
 #include "overlays/overlay_sett.h"
@@ -34,6 +35,7 @@ TEST_F(StationTest, AMenuEntryShowsItsDialogWholeAndInFront)
         {"mnuLeftsideAdsettings", []() -> QWidget* { return &Forms::get<frmLeftSideAdSett>(); }},
         {"mnuScorlAsSettings", []() -> QWidget* { return &Forms::get<frmAdSett>(); }},
         {"mnuFlashLogo", []() -> QWidget* { return &Forms::get<frmLogoSett>(); }},
+        {"mnuPlayList", []() -> QWidget* { return &Forms::get<frmPlaylist>(); }},
         // Chosen again while another dialog stands over it: it comes to the front.
         {"mnuFlashAd", []() -> QWidget* { return &Forms::get<frmFlashAdSett>(); }},
     };
