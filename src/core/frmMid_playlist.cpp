@@ -1,5 +1,5 @@
-// The control window's ways into the playlist manager: "Start broadcast" and the resume at start (the menu entry opens it
-// as it opens every dialog, in frmMid_menus.cpp).
+// The control window's ways into the playlist manager: "Start broadcast" and the resume at start (the menu entry
+// opens it as it opens every dialog, in frmMid_menus.cpp).
 #include "core/playlist/frmPlaylist.h"
 #include "frmMid.h"
 

@@ -86,7 +86,8 @@ TEST(ScrlAd, EachEdgeStopsAtTheLimitOnItsOwn)
         {EdgeTop | EdgeRight, {-600, -600}, QRect(100, -500, 11, 700)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(scrlAdResized(start, c.edges, c.delta, 5), c.result) << c.edges << " " << c.delta.x() << "," << c.delta.y();
+        EXPECT_EQ(scrlAdResized(start, c.edges, c.delta, 5), c.result)
+            << c.edges << " " << c.delta.x() << "," << c.delta.y();
 }
 
 // The operator drags the bottom right corner far to the left and down: the window stops at its narrowest and grows
