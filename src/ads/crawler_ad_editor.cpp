@@ -157,8 +157,9 @@ void CrawlerAdEditor::remove()
 {
     const QString name = rot_.name(rot_.selectedRow());
     if (name.isEmpty()) return;
-    if (ctx_.dialogs->msgBox(QStringLiteral("Are You Sure you wnat to Delete this AD?"), MsgButtons::YesNo,
-                             MsgIcon::None, QStringLiteral("DELETE AD")) != MsgAnswer::Yes)
+    // The ad selected at the press is named and deleted, whatever the list does while the question is open.
+    if (ctx_.dialogs->msgBox(shared::NamedQuestion(QStringLiteral("Are You Sure you wnat to Delete this AD?"), name),
+                             MsgButtons::YesNo, MsgIcon::None, QStringLiteral("DELETE AD")) != MsgAnswer::Yes)
         return;
     shared::DeleteFolder(crawlerAdFolder(name));
     rot_.loadList();

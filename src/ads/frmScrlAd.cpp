@@ -50,12 +50,14 @@ unsigned scrlAdEdges(const QPoint& p, const QSize& size, int zone)
 
 QRect scrlAdResized(const QRect& start, unsigned edges, const QPoint& delta, int zone)
 {
+    // Each grabbed edge follows the pointer on its own, up to where the window would be no wider (or higher) than
+    // both edge zones: there it stops, and the other edge of a corner goes on following.
+    const int least = 2 * zone + 1;
     QRect r = start;
-    if (edges & EdgeLeft) r.setLeft(start.left() + delta.x());
-    if (edges & EdgeRight) r.setRight(start.right() + delta.x());
-    if (edges & EdgeTop) r.setTop(start.top() + delta.y());
-    if (edges & EdgeBottom) r.setBottom(start.bottom() + delta.y());
-    if (r.width() <= 2 * zone || r.height() <= 2 * zone) return start;
+    if (edges & EdgeLeft) r.setLeft(std::min(start.left() + delta.x(), start.right() - least + 1));
+    if (edges & EdgeRight) r.setRight(std::max(start.right() + delta.x(), start.left() + least - 1));
+    if (edges & EdgeTop) r.setTop(std::min(start.top() + delta.y(), start.bottom() - least + 1));
+    if (edges & EdgeBottom) r.setBottom(std::max(start.bottom() + delta.y(), start.top() + least - 1));
     return r;
 }
 

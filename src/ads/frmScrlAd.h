@@ -18,8 +18,8 @@ enum ScrlEdge : unsigned { EdgeNone = 0, EdgeLeft = 1, EdgeTop = 2, EdgeRight = 
 double scrlAdStep(double picLeft, double picWidth, double windowWidth);
 // Edges of a window of the given size (pixels) that a point lies within zone pixels of.
 unsigned scrlAdEdges(const QPoint& p, const QSize& size, int zone);
-// The window's geometry after its grabbed edges followed the pointer by delta; a result not wider and higher than
-// twice the zone is not applied (the start geometry comes back).
+// The window's geometry after its grabbed edges followed the pointer by delta. An edge stops where the window would
+// be no wider (or higher) than twice the zone; the other grabbed edge of a corner goes on.
 QRect scrlAdResized(const QRect& start, unsigned edges, const QPoint& delta, int zone);
 
 class frmScrlAd : public QWidget {

@@ -195,8 +195,9 @@ void frmVideoAdSett::btnDelete_Click()
     const int row = ListAd->SelectedItem();
     const QString name = row > 0 ? ListAd->Text(row) : QString();
     if (!adNameProblem(name).isEmpty()) return;
-    if (tell(QStringLiteral("Are You Sure you wnat to Delete this Video Ad?"), QStringLiteral("DELETE"),
-             MsgButtons::YesNo) != MsgAnswer::Yes)
+    // The ad selected at the press is named and deleted, whatever the list does while the question is open.
+    if (tell(shared::NamedQuestion(QStringLiteral("Are You Sure you wnat to Delete this Video Ad?"), name),
+             QStringLiteral("DELETE"), MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     AdView->stop();
     shared::DeleteFolder(adFolder() + QLatin1Char('/') + name);

@@ -10,11 +10,19 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <cstdio>
 
 namespace station {
 
 namespace {
 QString latin(const char* s) { return QString::fromLatin1(s); }
+
+int positionOf(const AdFileList& list, const QString& name)
+{
+    for (int i = 0; i < list.ListCount(); ++i)
+        if (list.List(i) == name) return i;
+    return -1;
+}
 } // namespace
 
 MovieAdDialog::MovieAdDialog(const MovieAdDialogKind& kind) : kind_(kind)
@@ -82,17 +90,30 @@ void MovieAdDialog::setRotation(std::unique_ptr<AdRotation> r) { rotation_ = std
 
 QString MovieAdDialog::library() const { return medialib::kindFolder(section()); }
 
-QString MovieAdDialog::storedCategory() const
+void MovieAdDialog::restoreCategory()
 {
-    // Only a category of this library is followed: the stored path names the folder whose ads the rotation walks
-    // and, through "Delete theame", deletes.
-    const QString stored = IniSett().ReadValue(section(), QStringLiteral("LastPath"), QString());
-    if (stored.isEmpty()) return {};
-    const QFileInfo fi(QDir::fromNativeSeparators(stored));
-    const QString name = fi.fileName();
-    if (!medialib::isCategoryName(name)) return {};
-    if (QDir::cleanPath(fi.path()) != QDir::cleanPath(library())) return {};
-    return library() + QLatin1Char('/') + name;
+    QString stored = QDir::fromNativeSeparators(IniSett().ReadValue(section(), QStringLiteral("LastPath"), QString()));
+    if (stored.isEmpty()) return;
+    while (stored.size() > 1 && stored.endsWith(QLatin1Char('/'))) stored.chop(1);
+    // Only a category of this library is followed (the list it names is the one "Delete theame" deletes from), so
+    // only the category's name is taken from the stored path.
+    const QString name = QFileInfo(stored).fileName();
+    const QString here = library() + QLatin1Char('/') + name;
+    if (medialib::isCategoryName(name) && QFileInfo(here).isDir()) {
+        File().SetPath(here);
+        return;
+    }
+    categoryMissing_ = true;
+    std::fprintf(stderr,
+                 "station: [%s] LastPath \"%s\" names no category of %s; the ad stays off the air until a category "
+                 "is chosen in \"%s\"\n",
+                 kind_.kind, qUtf8Printable(stored), qUtf8Printable(library()), kind_.caption);
+    offAir();
+}
+
+void MovieAdDialog::holdOffAirWithoutCategory()
+{
+    if (categoryMissing_) offAir();
 }
 
 void MovieAdDialog::restoreShowLogo()
@@ -106,6 +127,10 @@ void MovieAdDialog::FolderList_Click()
     const QString folder = FolderList->Path() + FolderList->Text();
     File().SetPath(folder);
     IniSett().WriteValue(section(), QStringLiteral("LastPath"), File().Path());
+    if (categoryMissing_) {
+        categoryMissing_ = false;
+        backOnAir();
+    }
 }
 
 void MovieAdDialog::chkShowLogo_Click()
@@ -123,21 +148,34 @@ void MovieAdDialog::btnLoad_Click()
 
 void MovieAdDialog::btnDelete_Click()
 {
-    if (!medialib::Confirm(QStringLiteral("Are You Sure you wnat to Delete this Ad?"), QStringLiteral("Delete logo")))
+    // The ad on air when the button is pressed is the one asked about and the one deleted: the rotation goes on
+    // under the open question and may have moved on by the time it is answered.
+    const QString folder = File().Path();
+    const QString name = File().FileName();
+    if (name.isEmpty()) return;   // no ad on air: nothing to delete
+    if (!medialib::Confirm(QStringLiteral("Are You Sure you wnat to Delete this Ad?"), QStringLiteral("Delete logo"),
+                           name))
         return;
-    if (kind_.stopsOnAdDelete) rotation_->setRunning(false);
-    // With no ad on air the name is the folder's, which is left alone.
-    medialib::DeleteFile(File().Path() + QLatin1Char('/') + File().FileName());
+    const QString path = folder + QLatin1Char('/') + name;
+    const bool onAir = rotation_->m_Path == path;
+    const int at = File().Path() == folder ? positionOf(File(), name) : -1;
+    medialib::DeleteFile(path);
     File().Refresh();
-    File().SetPath(library() + QLatin1Char('/') + FolderList->Text());
+    // The rotation follows the category picked in the list, when one is picked.
+    const QString category = QDir::cleanPath(library() + QLatin1Char('/') + FolderList->Text());
+    if (!FolderList->Text().isEmpty() && category != QDir::cleanPath(File().Path())) File().SetPath(category);
+    // The window must not be left with a movie whose file is gone: the next ad comes on at once.
+    if (onAir && rotation_->running() && File().ListCount() > 0)
+        File().SetListIndex(File().Path() == folder && at >= 0 ? at % File().ListCount() : 0);
 }
 
 void MovieAdDialog::vkCommand2_Click()
 {
-    if (!medialib::ConfirmDeleteCategory()) return;
+    const QString parent = FolderList->Path(), name = FolderList->Text();
+    if (name.isEmpty()) return;
+    if (!medialib::ConfirmDeleteCategory(name)) return;
     rotation_->setRunning(false);
-    if (FolderList->Text().isEmpty()) return;
-    medialib::DeleteCategory(FolderList->Path(), FolderList->Text());
+    medialib::DeleteCategory(parent, name);
     FolderList->setPath(library());
 }
 

@@ -23,7 +23,6 @@ struct MovieAdDialogKind {
     const char* kind;        // the library: "FlashAd" or "LeftSideAd", also the Settings.ini section
     const char* heading;     // "Flash Ad" or "Left side Ad"
     const char* filter;      // the import picker's filter
-    bool stopsOnAdDelete;    // deleting the ad on air stops the rotation
     bool heightSlider;       // the window's height has a slider too
 };
 
@@ -60,6 +59,10 @@ public:
     QPushButton* vkCommand3 = nullptr;
     QWidget* previewBox = nullptr;   // where the left-side dialog plays its preview
 
+    // While the stored category is missing from this station's library the ad stays off the air (its overlay or
+    // panel hidden) until the operator picks a category: this takes it off again after a feature switch put it on.
+    void holdOffAirWithoutCategory();
+
     const MovieAdDialogKind& kind() const { return kind_; }
     QString section() const { return QString::fromLatin1(kind_.kind); }
     QString library() const;         // <app>/Media/<kind>
@@ -68,8 +71,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     // The subclass makes the rotation once its own controls stand.
     void setRotation(std::unique_ptr<AdRotation> r);
-    // The category folder that the stored LastPath names, "" when it names none of this library's categories.
-    QString storedCategory() const;
+    // Points the rotation at the category that the stored LastPath names: the category of that name in this
+    // station's library, also when the path was written where the station stood before it was moved or copied. A
+    // stored category this library does not have is said on standard error and keeps the ad off the air.
+    void restoreCategory();
+    virtual void offAir() {}     // hides what shows the ad
+    virtual void backOnAir() {}  // shows it again when the ad is switched on
     // Restores the "Show logo" box from the stored ShowLogo ("1" or "0"; anything else leaves it).
     void restoreShowLogo();
     bool loading_ = false;           // LoadSett is putting stored values into the controls
@@ -78,6 +85,7 @@ private:
     void build();
     const MovieAdDialogKind& kind_;
     std::unique_ptr<AdRotation> rotation_;
+    bool categoryMissing_ = false;
 };
 
 } // namespace station

@@ -17,7 +17,7 @@ namespace station {
 namespace {
 
 const MovieAdDialogKind kFlashAdDialog{"frmFlashAdSett", "Flash Ad settings", "FlashAd", "Flash Ad",
-                                       "FlashAd file|*.swf;", true, true};
+                                       "FlashAd file|*.swf;", true};
 
 // The overlay the rotation plays in. Referring to it loads it (hidden) when it is not loaded: a window loaded
 // afresh has no movie, which the rotation takes for an ad at its end.
@@ -60,9 +60,19 @@ void frmFlashAdSett::LoadSett()
     if (const auto h = number("Height")) sldHeight->SetValue(int(*h));
     if (const auto w = number("Width")) SlidWidth->SetValue(int(*w));
     restoreShowLogo();
-    const QString category = storedCategory();
-    if (!category.isEmpty()) File().SetPath(category);
+    restoreCategory();
     loading_ = false;
+}
+
+// Without its category the overlay would stand on air as an empty box for the whole run.
+void frmFlashAdSett::offAir()
+{
+    if (Forms::isLoaded<frmFlashAdShow>()) adWindow().hide();
+}
+
+void frmFlashAdSett::backOnAir()
+{
+    if (IniSett().ReadValue(section(), QStringLiteral("Show"), QString()) == QLatin1String("True")) adWindow().show();
 }
 
 void frmFlashAdSett::chkTransparent_Click() { mdlFlash::MakeTransparent(&adWindow(), chkTransparent->isChecked()); }

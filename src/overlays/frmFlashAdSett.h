@@ -18,6 +18,10 @@ public:
     void sldHeight_Change();
     void SlidWidth_Change();
 
+protected:
+    void offAir() override;
+    void backOnAir() override;
+
 private:
     void sliderChanged(bool height);
 };

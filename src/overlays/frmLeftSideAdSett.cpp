@@ -16,7 +16,7 @@ namespace station {
 namespace {
 
 const MovieAdDialogKind kLeftSideAdDialog{"frmLeftSideAdSett", "Left side Ad settings", "LeftSideAd", "Left side Ad",
-                                          "LeftSideAd file|*.swf;", false, false};
+                                          "LeftSideAd file|*.swf;", false};
 
 bool switchedOn()
 {
@@ -82,9 +82,19 @@ void frmLeftSideAdSett::LoadSett()
         if (const auto w = convert::wholeNumber(width)) tw::setWidth(Forms::get<frmPlayer>().PicSide, *w);
     }
     restoreShowLogo();
-    const QString category = storedCategory();
-    if (!category.isEmpty()) File().SetPath(category);
+    restoreCategory();
     loading_ = false;
+}
+
+// Without its category the side panel would stand on air as an empty column for the whole run.
+void frmLeftSideAdSett::offAir()
+{
+    if (Forms::isLoaded<frmPlayer>()) Forms::get<frmPlayer>().PicSide->hide();
+}
+
+void frmLeftSideAdSett::backOnAir()
+{
+    if (switchedOn()) Forms::get<frmPlayer>().SideAd();
 }
 
 void frmLeftSideAdSett::SlidWidth_Change()

@@ -20,6 +20,10 @@ public:
     void SlidWidth_Change();
 
     std::unique_ptr<MovieControl> FlashPreview;
+
+protected:
+    void offAir() override;
+    void backOnAir() override;
 };
 
 } // namespace station

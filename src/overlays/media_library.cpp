@@ -42,9 +42,9 @@ bool AddCategory(const QString& parent)
     return QDir(parent).mkdir(name);
 }
 
-bool ConfirmDeleteCategory()
+bool ConfirmDeleteCategory(const QString& name)
 {
-    return Confirm(QStringLiteral("Are You Sure you wnat to Delete this category?"), QStringLiteral("DELETE"));
+    return Confirm(QStringLiteral("Are You Sure you wnat to Delete this category?"), QStringLiteral("DELETE"), name);
 }
 
 bool DeleteCategory(const QString& parent, const QString& name)
@@ -81,9 +81,10 @@ QString ImportFile(const QString& title, const QString& filter, const QString& f
     return target;
 }
 
-bool Confirm(const QString& question, const QString& title)
+bool Confirm(const QString& question, const QString& title, const QString& name)
 {
-    return platform().dialogs().msgBox(question, MsgButtons::YesNo, MsgIcon::None, title) == MsgAnswer::Yes;
+    return platform().dialogs().msgBox(shared::NamedQuestion(question, name), MsgButtons::YesNo, MsgIcon::None,
+                                       title) == MsgAnswer::Yes;
 }
 
 bool DeleteFile(const QString& path)

@@ -28,8 +28,8 @@ inline const QString kBadCategoryMsg = QStringLiteral(
 // (or an empty answer) creates nothing and says nothing; a refused name says kBadCategoryMsg. True when created.
 bool AddCategory(const QString& parent);
 
-// Asks "Are You Sure you wnat to Delete this category?" (Yes/No, title "DELETE"); true on Yes.
-bool ConfirmDeleteCategory();
+// Asks "Are You Sure you wnat to Delete this category?" naming the category (Yes/No, title "DELETE"); true on Yes.
+bool ConfirmDeleteCategory(const QString& name);
 // Deletes the category folder of parent with everything in it. An empty name (no category in the list) or one that
 // is not one folder name deletes nothing. True when the folder went.
 bool DeleteCategory(const QString& parent, const QString& name);
@@ -39,8 +39,8 @@ bool DeleteCategory(const QString& parent, const QString& name);
 // the new file's path.
 QString ImportFile(const QString& title, const QString& filter, const QString& folder);
 
-// Asks the question (Yes/No, title); true on Yes.
-bool Confirm(const QString& question, const QString& title);
+// Asks the question naming the file or category it is about (Yes/No, title); true on Yes.
+bool Confirm(const QString& question, const QString& title, const QString& name);
 // Deletes the file when path names a regular file (a folder or nothing is left alone). True when deleted.
 bool DeleteFile(const QString& path);
 

@@ -161,16 +161,14 @@ void OverlaySettDialog::FileList_Click()
     FlashPreview->setMovie(m_Path);
 }
 
+// The overlay takes the movie through its own load's path, so that its see-through cut follows the new movie's
+// frame rate as it does for a movie the window loads itself.
 void OverlaySettDialog::SetButton_Click()
 {
-    if (kind_.isClock) {
-        m_Path = FileList->Path() + FileList->Text();
-        kind_.overlay().Flash->setMovie(m_Path);
-        IniSett().WriteValue(latin(kind_.pathSection), QStringLiteral("Path"), m_Path);
-        return;
-    }
+    if (kind_.isClock) m_Path = FileList->Path() + FileList->Text();
     IniSett().WriteValue(latin(kind_.pathSection), QStringLiteral("Path"), m_Path);
-    kind_.overlay().Flash->setMovie(m_Path);
+    OverlayWindow& w = kind_.overlay();
+    mdlFlash::LoadFlashMovie(*w.Flash, m_Path, &w);
 }
 
 void OverlaySettDialog::chkTransparent_Click() { mdlFlash::MakeTransparent(&kind_.overlay(), chkTransparent->isChecked()); }
@@ -211,8 +209,12 @@ void OverlaySettDialog::btnLoad_Click()
 
 void OverlaySettDialog::btnDelete_Click()
 {
-    if (!medialib::Confirm(latin(kind_.deleteQuestion), latin(kind_.deleteTitle))) return;
-    medialib::DeleteFile(FileList->Path() + FileList->Text());
+    // The file selected at the press is the one asked about and deleted, whatever the lists do meanwhile.
+    const QString name = FileList->Text();
+    if (name.isEmpty()) return;
+    const QString path = FileList->Path() + name;
+    if (!medialib::Confirm(latin(kind_.deleteQuestion), latin(kind_.deleteTitle), name)) return;
+    medialib::DeleteFile(path);
     FileList->Refresh();
     // Without its closing "/" the folder differs from the list's own, so the list reads it again.
     QString folder = library() + QLatin1Char('/') + FolderList->Text();
@@ -228,9 +230,10 @@ void OverlaySettDialog::vkCommand3_Click()
 
 void OverlaySettDialog::vkCommand2_Click()
 {
-    if (!medialib::ConfirmDeleteCategory()) return;
-    if (FolderList->Text().isEmpty()) return;
-    medialib::DeleteCategory(FolderList->Path(), FolderList->Text());
+    const QString parent = FolderList->Path(), name = FolderList->Text();
+    if (name.isEmpty()) return;
+    if (!medialib::ConfirmDeleteCategory(name)) return;
+    medialib::DeleteCategory(parent, name);
     FolderList->setPath(library());
 }
 

@@ -71,6 +71,7 @@ void flashAdOn(frmMid& m)
 {
     Forms::get<frmFlashAdShow>().show();
     m.child<frmFlashAdSett>().rotation().setRunning(true);
+    m.child<frmFlashAdSett>().holdOffAirWithoutCategory();
 }
 
 void flashAdOff(frmMid& m)
@@ -175,6 +176,7 @@ std::vector<FeatureSwitch> makeTable()
         sideAdEngineLoaded(m);
         m.child<frmLeftSideAdSett>().rotation().setRunning(true);
         sidePanelOn(m);
+        m.child<frmLeftSideAdSett>().holdOffAirWithoutCategory();
     };
     sideAd.off = sidePanelOff;
     sideAd.startOn = [](frmMid& m) {

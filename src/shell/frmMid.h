@@ -122,7 +122,6 @@ private:
     void reportStartRows();   // what LoadSett cannot take from Settings.ini, on standard error
     void runTool(const QString& sub);
     void resumeLastPlay();
-    void showPlaylistManager();
 
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;

@@ -2,6 +2,7 @@
 #include "ads/frmAdSett.h"
 #include "ads/frmVideoAdSett.h"
 #include "core/output/frmPlayer.h"
+#include "core/playlist/frmPlaylist.h"
 #include "core/shared/shared.h"
 #include "feature_switches.h"
 #include "frmAbout.h"
@@ -17,6 +18,8 @@
 #include "webfeed/frmPageSettings.h"
 #include <QAction>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 
 namespace station {
@@ -115,6 +118,29 @@ bool refuseOffline(frmMid& m)
     return true;
 }
 
+// A dialog chosen from the menu comes up at its designed size, in front of the other child windows, and active. A
+// dialog that start-up loaded hidden was taken into the client area while hidden: its frame was made for no content
+// at all, and showing it would squeeze the dialog into a bare title bar. Its designed size is the size it has before
+// it is first shown there.
+void present(frmMid& m, QWidget* w)
+{
+    static const char* const kDesigned = "designedSize";
+    if (!w->property(kDesigned).isValid()) w->setProperty(kDesigned, w->size());
+    const QSize designed = w->property(kDesigned).toSize();
+    w->show();
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    if (sub && sub->mdiArea() == m.mdiArea) {
+        if (sub->isMinimized()) sub->showNormal();
+        if (w->width() < designed.width() || w->height() < designed.height())
+            sub->resize(sub->size() + designed.expandedTo(w->size()) - w->size());
+        m.mdiArea->setActiveSubWindow(sub);
+        sub->raise();
+    } else {
+        w->raise();
+    }
+    w->activateWindow();
+}
+
 } // namespace
 
 void frmMid::buildMenus()
@@ -170,26 +196,26 @@ void frmMid::wireHandlers()
     on("mnuHideMe", [this] { mnuHideMe_Click(); });
     on("mnuExit", [] { shared::ConfirmExit(); });
     on("mnuTrayExit", [] { shared::ConfirmExit(); });
-    on("mnuPlayList", [this] { showPlaylistManager(); });
+    on("mnuPlayList", [this] { present(*this, &child<frmPlaylist>()); });
     on("mnuMasking", [this] { mnuMasking_Click(); });
-    on("mnuSettings", [this] { child<frmSettings>().show(); });
-    on("mnuScorlAsSettings", [this] { child<frmAdSett>().show(); });
-    on("mnuVideoAdSettings", [this] { child<frmVideoAdSett>().show(); });
-    on("mnuFlashAd", [this] { child<frmFlashAdSett>().show(); });
-    on("mnuLeftsideAdsettings", [this] { child<frmLeftSideAdSett>().show(); });
-    on("mnuFlashLogo", [this] { child<frmLogoSett>().show(); });
-    on("MnuStikerSettings", [this] { child<frmStikerSett>().show(); });
-    on("mnuClockSettings", [this] { child<frmClockSett>().show(); });
-    on("mnuBreakingNewsSettings", [] { Forms::get<frmBreakingNewsSett>().show(); });
-    on("mnuAbout2", [] { Forms::get<frmAbout>().show(); });
-    on("mnuTrayAbout", [] { Forms::get<frmAbout>().show(); });
+    on("mnuSettings", [this] { present(*this, &child<frmSettings>()); });
+    on("mnuScorlAsSettings", [this] { present(*this, &child<frmAdSett>()); });
+    on("mnuVideoAdSettings", [this] { present(*this, &child<frmVideoAdSett>()); });
+    on("mnuFlashAd", [this] { present(*this, &child<frmFlashAdSett>()); });
+    on("mnuLeftsideAdsettings", [this] { present(*this, &child<frmLeftSideAdSett>()); });
+    on("mnuFlashLogo", [this] { present(*this, &child<frmLogoSett>()); });
+    on("MnuStikerSettings", [this] { present(*this, &child<frmStikerSett>()); });
+    on("mnuClockSettings", [this] { present(*this, &child<frmClockSett>()); });
+    on("mnuBreakingNewsSettings", [this] { present(*this, &Forms::get<frmBreakingNewsSett>()); });
+    on("mnuAbout2", [this] { present(*this, &Forms::get<frmAbout>()); });
+    on("mnuTrayAbout", [this] { present(*this, &Forms::get<frmAbout>()); });
     on("mnuShow", [this] { show(); });
     on("mnuWebfeedSetttings", [this] {
         if (!netCon()) {
             platform().dialogs().msgBox(kNoInternetMsg, MsgButtons::OK, MsgIcon::None, kAppTitle);
             return;
         }
-        child<frmPageSettings>().show();
+        present(*this, &child<frmPageSettings>());
     });
 
     on("mnuSWF(0)", [this] { runTool(QStringLiteral("Tools/SWF Easy.exe")); });
@@ -207,10 +233,10 @@ void frmMid::wireHandlers()
     on("mnuTeamviewer", remote);
     on("mnuQuicksupport", remote);
     on("mnuTVChannel", [this] {
-        if (!refuseOffline(*this)) child<frmOnlineTV>().show();
+        if (!refuseOffline(*this)) present(*this, &child<frmOnlineTV>());
     });
     on("nmuRadioChannel", [this] {
-        if (!refuseOffline(*this)) child<frmOnlineRadio>().show();
+        if (!refuseOffline(*this)) present(*this, &child<frmOnlineRadio>());
     });
 }
 

@@ -1,10 +1,9 @@
-// The control window's ways into the playlist manager: the menu entry, "Start broadcast" and the resume at start.
+// The control window's ways into the playlist manager: "Start broadcast" and the resume at start (the menu entry
+// opens it as it opens every dialog, in frmMid_menus.cpp).
 #include "core/playlist/frmPlaylist.h"
 #include "frmMid.h"
 
 namespace station {
-
-void frmMid::showPlaylistManager() { child<frmPlaylist>().show(); }
 
 // Loaded (shown and at once hidden), the manager resumes the last programme at its last position.
 void frmMid::resumeLastPlay()

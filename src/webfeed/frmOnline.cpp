@@ -27,6 +27,18 @@ void message(const QString& text, const QString& title)
     platform().dialogs().msgBox(text, MsgButtons::OK, MsgIcon::None, title);
 }
 
+// Why a channel was not stored: a name the channel file cannot hold as a key (it would read back as a comment, a
+// type or another name), or a file that cannot be written.
+QString channelNotStored(const QString& name)
+{
+    const QString t = name.trimmed();
+    if (t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('[')) || t.contains(QLatin1Char('=')))
+        return QStringLiteral("The channel \"%1\" was not added: a channel name cannot start with \";\" or \"[\" "
+                              "and cannot hold \"=\". Please enter a different name.")
+            .arg(name);
+    return QStringLiteral("The channel \"%1\" was not added: the channel file cannot be written.").arg(name);
+}
+
 bool askYes(const QString& text)
 {
     return platform().dialogs().msgBox(text, MsgButtons::YesNo, MsgIcon::None, QStringLiteral("DELETE")) ==
@@ -146,7 +158,11 @@ void frmOnlineChannels::ThemedButton4_Click()
     makeFolder();
     // The fields keep their texts; listing the types again must not take the typed type away.
     const QString type = cmbType->currentText();
-    store().WriteValue(type, txtChannelName->text(), txtURL->text());
+    const QString name = txtChannelName->text();
+    if (!store().WriteValue(type, name, txtURL->text())) {
+        message(channelNotStored(name), title);
+        return;
+    }
     LoadChannelTypes();
     cmbType->setCurrentText(type);
     message(QStringLiteral("A new channel has bee"), title);

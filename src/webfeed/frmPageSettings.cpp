@@ -10,12 +10,14 @@
 #include "webfeed/web_feed_files.h"
 #include "webfeed/web_feed_transparent.h"
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 namespace station {
@@ -33,6 +35,19 @@ int periodSeconds(const QString& text)
 {
     const double s = convert::leadingNumber(text) * 60;
     return int(std::clamp<double>(double(convert::roundHalfEven(s)), 0, 24.0 * 3600 * 366));
+}
+
+// The period text the refresh box takes: one of its listed choices, or a whole number of minutes from 1 to 120,
+// given back as the listed choice ("7" is "7 Min"); "" for any other text.
+QString periodChoice(const QString& text)
+{
+    static const QRegularExpression listed(QStringLiteral("^\\s*(\\d{1,3})(\\s*Min)?\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = listed.match(text);
+    if (!m.hasMatch()) return {};
+    const int minutes = m.captured(1).toInt();
+    if (minutes < 1 || minutes > 120) return {};
+    return QString::number(minutes) + QStringLiteral(" Min");
 }
 } // namespace
 
@@ -79,6 +94,14 @@ void frmPageSettings::Form_Unload(int&)
     Timer5.reset();
     for (auto& t : nudgeTimers) t.reset();
     win.reset();
+}
+
+// The close box unloads the dialog as "&Ok" does: a dialog only hidden would go on refreshing the page on air, and
+// opening it again would show its boxes as they were instead of the stored settings.
+void frmPageSettings::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    Forms::unload<frmPageSettings>();
 }
 
 void frmPageSettings::LoadPageLisy()
@@ -253,8 +276,15 @@ void frmPageSettings::scrlTrans_Change()
 void frmPageSettings::cmbMin_Click()
 {
     OpenAppFile(kPageSettingsIni);
-    IniApp().WriteValue(kSettings, QStringLiteral("Min"), cmbMin->currentText());
-    RefreshSeconds = periodSeconds(cmbMin->currentText());
+    const QString period = periodChoice(cmbMin->currentText());
+    if (period.isEmpty()) {
+        // Refused: the box shows the stored period again, and the refresh keeps its period.
+        cmbMin->setEditText(IniApp().ReadValue(kSettings, QStringLiteral("Min")));
+        return;
+    }
+    cmbMin->setEditText(period);
+    IniApp().WriteValue(kSettings, QStringLiteral("Min"), period);
+    RefreshSeconds = periodSeconds(period);
 }
 
 void frmPageSettings::Timer5_Timer()

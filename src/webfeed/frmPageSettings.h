@@ -94,6 +94,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildLayout();     // frmPageSettings_layout.cpp

@@ -75,6 +75,7 @@ void frmPageSettings::buildLayout()
     chkRefresh->setGeometry(tw(120, 1380, 1500, 300));
     cmbMin = new QComboBox(fraSet);
     cmbMin->setEditable(true);
+    cmbMin->setInsertPolicy(QComboBox::NoInsert);
     cmbMin->setEnabled(false);
     cmbMin->setGeometry(tw(1620, 1350, 800, 330));
 
@@ -116,7 +117,12 @@ void frmPageSettings::wire()
     connect(chkOntop, &QCheckBox::clicked, this, [this] { chkOntop_Click(); });
     connect(chkRefresh, &QCheckBox::clicked, this, [this] { chkRefresh_Click(); });
     connect(scrlTrans, &QScrollBar::valueChanged, this, [this] { scrlTrans_Change(); });
+    // A listed choice comes through activated; typed text only through Enter, which the box itself ignores when the
+    // text is not listed (it inserts nothing).
     connect(cmbMin, &QComboBox::activated, this, [this] { cmbMin_Click(); });
+    connect(cmbMin->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (cmbMin->findText(cmbMin->currentText()) < 0) cmbMin_Click();
+    });
     connect(vkCommand1, &QPushButton::clicked, this, [this] { vkCommand1_Click(); });
     connect(vkCommand2, &QPushButton::clicked, this, [this] { vkCommand2_Click(); });
     connect(vkCommand5, &QPushButton::clicked, this, [this] { vkCommand5_Click(); });

@@ -154,10 +154,14 @@ TEST_F(Editor, RemoveAsksAndDeletesTheSelectedAd)
     pf.fakeDialogs.answers = {MsgAnswer::No};
     d.editor().remove();
     EXPECT_EQ(adFolders(), (QStringList{"A", "B"}));
+    // The rotation selects the next ad while the question is open: Yes still deletes the ad the question names.
+    pf.fakeDialogs.whileOpen = [&] { d.rotation().select(1); };
     pf.fakeDialogs.answers = {MsgAnswer::Yes};
     d.editor().remove();
+    pf.fakeDialogs.whileOpen = nullptr;
     EXPECT_EQ(adFolders(), QStringList{"A"});
     EXPECT_EQ(d.ListAd->Count(), 1);
+    EXPECT_EQ(pf.fakeDialogs.asked.back().text, QStringLiteral("Are You Sure you wnat to Delete this AD?\n\nB"));
     EXPECT_EQ(pf.fakeDialogs.asked.back().title, QStringLiteral("DELETE AD"));
     // A step that reaches the now-missing row wraps to the first.
     d.rotation().CurAd = 1;

@@ -1,7 +1,9 @@
 // The crawler preview window and the stand-alone strip window.
 #include "crawler_fixture.h"
 #include "ads/frmScrlAd.h"
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace station::testing {
 namespace {
@@ -62,12 +64,46 @@ TEST(ScrlAd, EdgesAndResizeLimits)
     EXPECT_EQ(scrlAdEdges({2, 50}, size, 5), unsigned(EdgeLeft));
     EXPECT_EQ(scrlAdEdges({398, 98}, size, 5), unsigned(EdgeRight | EdgeBottom));
     EXPECT_EQ(scrlAdEdges({200, 50}, size, 5), unsigned(EdgeNone));
+}
+
+// An edge dragged past the limit (eleven pixels across with zones of five) stops there instead of snapping the
+// window back; the other edge of a corner goes on following the pointer.
+TEST(ScrlAd, EachEdgeStopsAtTheLimitOnItsOwn)
+{
     const QRect start(100, 100, 400, 100);
-    EXPECT_EQ(scrlAdResized(start, EdgeRight, {50, 0}, 5), QRect(100, 100, 450, 100));
-    EXPECT_EQ(scrlAdResized(start, EdgeTop | EdgeLeft, {10, 20}, 5), QRect(110, 120, 390, 80));
-    // Narrower or lower than ten pixels is not applied.
-    EXPECT_EQ(scrlAdResized(start, EdgeRight, {-391, 0}, 5), start);
-    EXPECT_EQ(scrlAdResized(start, EdgeBottom, {0, -90}, 5), start);
+    struct {
+        unsigned edges;
+        QPoint delta;
+        QRect result;
+    } cases[] = {
+        {EdgeRight, {50, 0}, QRect(100, 100, 450, 100)},
+        {EdgeTop | EdgeLeft, {10, 20}, QRect(110, 120, 390, 80)},
+        {EdgeRight, {-391, 0}, QRect(100, 100, 11, 100)},
+        {EdgeBottom, {0, -90}, QRect(100, 100, 400, 11)},
+        {EdgeLeft, {395, 0}, QRect(489, 100, 11, 100)},
+        {EdgeRight | EdgeBottom, {-500, 30}, QRect(100, 100, 11, 130)},
+        {EdgeTop | EdgeLeft, {10, 200}, QRect(110, 189, 390, 11)},
+        {EdgeTop | EdgeRight, {-600, -600}, QRect(100, -500, 11, 700)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scrlAdResized(start, c.edges, c.delta, 5), c.result)
+            << c.edges << " " << c.delta.x() << "," << c.delta.y();
+}
+
+// The operator drags the bottom right corner far to the left and down: the window stops at its narrowest and grows
+// downwards, where it snapped back to its size at the press.
+TEST_F(CrawlerTest, ScrlAdCornerDraggedPastTheLimitStopsOneEdgeOnly)
+{
+    frmScrlAd& w = Forms::get<frmScrlAd>();
+    w.setGeometry(100, 100, 400, 100);
+    const auto send = [&](QEvent::Type type, QPoint local, QPoint global, Qt::MouseButton button,
+                          Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&w, &e);
+    };
+    send(QEvent::MouseButtonPress, {398, 98}, {498, 198}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {398, 98}, {0, 228}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(w.geometry(), QRect(100, 100, 11, 130));
 }
 
 TEST_F(CrawlerTest, ScrlAdSpansTheScreenAndEndsCentredAfterADrag)

@@ -208,14 +208,17 @@ TEST_F(VideoAdWindow, DeleteAsksAndDeletesOnlyTheSelectedAd)
     w.ListAd->SetSelectedItem(2);
     pf.fakeDialogs.answers.push_back(MsgAnswer::No);
     w.btnDelete_Click();
-    EXPECT_EQ(messages().last(), QStringLiteral("Are You Sure you wnat to Delete this Video Ad?"));
+    EXPECT_EQ(messages().last(), QStringLiteral("Are You Sure you wnat to Delete this Video Ad?\n\nb"));
     EXPECT_EQ(pf.fakeDialogs.asked.back().title, QStringLiteral("DELETE"));
     EXPECT_EQ(pf.fakeDialogs.asked.back().buttons, MsgButtons::YesNo);
     EXPECT_TRUE(adFolderExists("b"));
 
+    // Another row selected while the question is open: Yes still deletes the ad it names.
     w.ListAd->SetSelectedItem(2);
+    pf.fakeDialogs.whileOpen = [&] { w.ListAd->SetSelectedItem(1); };
     pf.fakeDialogs.answers.push_back(MsgAnswer::Yes);
     w.btnDelete_Click();
+    pf.fakeDialogs.whileOpen = nullptr;
     EXPECT_FALSE(adFolderExists("b"));
     EXPECT_TRUE(adFolderExists("a"));
     EXPECT_EQ(w.ListAd->Count(), 1);

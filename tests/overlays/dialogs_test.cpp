@@ -197,12 +197,57 @@ TEST_F(Dialogs, DeleteFileAsksThenRemovesAndListsTheRest)
     fp.fakeDialogs.answers.push_back(MsgAnswer::No);
     d.btnDelete_Click();
     EXPECT_TRUE(QFileInfo::exists(fp.path("Media/Logo/Sport/goal.swf")));
-    EXPECT_EQ(fp.fakeDialogs.asked.back().text, "Are You Sure you wnat to Delete this Logo?");
+    EXPECT_EQ(fp.fakeDialogs.asked.back().text, "Are You Sure you wnat to Delete this Logo?\n\ngoal.swf");
     EXPECT_EQ(fp.fakeDialogs.asked.back().title, "Delete logo");
     fp.fakeDialogs.answers.push_back(MsgAnswer::Yes);
     d.btnDelete_Click();
     EXPECT_FALSE(QFileInfo::exists(fp.path("Media/Logo/Sport/goal.swf")));
     EXPECT_EQ(entries(*d.FileList), QStringList{"ball.swf"});
+}
+
+// What the question names is what Yes deletes, also when the operator's lists changed while it was open.
+TEST_F(Dialogs, DeleteQuestionsDeleteWhatTheyName)
+{
+    auto& d = Forms::get<frmLogoSett>();
+    pick(*d.FolderList, "Sport");
+    pick(*d.FileList, "goal.swf");
+    fp.fakeDialogs.whileOpen = [&] { pick(*d.FileList, "ball.swf"); };
+    fp.fakeDialogs.answers = {MsgAnswer::Yes};
+    d.btnDelete_Click();
+    EXPECT_EQ(fp.fakeDialogs.asked.back().text, "Are You Sure you wnat to Delete this Logo?\n\ngoal.swf");
+    EXPECT_FALSE(QFileInfo::exists(fp.path("Media/Logo/Sport/goal.swf")));
+    EXPECT_TRUE(QFileInfo::exists(fp.path("Media/Logo/Sport/ball.swf")));
+
+    pick(*d.FolderList, "News");
+    fp.fakeDialogs.whileOpen = [&] { pick(*d.FolderList, "Sport"); };
+    fp.fakeDialogs.answers = {MsgAnswer::Yes};
+    d.vkCommand2_Click();
+    fp.fakeDialogs.whileOpen = nullptr;
+    EXPECT_EQ(fp.fakeDialogs.asked.back().text, "Are You Sure you wnat to Delete this category?\n\nNews");
+    EXPECT_FALSE(QFileInfo::exists(fp.path("Media/Logo/News")));
+    EXPECT_TRUE(QFileInfo::exists(fp.path("Media/Logo/Sport/ball.swf")));
+}
+
+// Set loads the movie as the overlay's own load does: the see-through cut follows the new movie's frame rate.
+TEST_F(Dialogs, SetLoadsTheMovieAsTheOverlaysOwnLoadDoes)
+{
+    movie("Media/Clock/Round/a.swf");
+    struct {
+        OverlaySettDialog* dialog;
+        OverlayWindow* overlay;
+        const char* category;
+    } cases[] = {{&Forms::get<frmLogoSett>(), &Forms::get<FrmLogoShow>(), "Sport"},
+                 {&Forms::get<frmClockSett>(), &Forms::get<frmClockShow>(), "Round"}};
+    for (const auto& c : cases) {
+        pick(*c.dialog->FolderList, c.category);
+        pick(*c.dialog->FileList, c.dialog->FileList->List(0));
+        static_cast<FakeMovie&>(*c.overlay->Flash).rate = 50;
+        c.dialog->SetButton_Click();
+        EXPECT_EQ(c.overlay->Flash->movie(), c.dialog->m_Path);
+        EXPECT_EQ(c.overlay->shapeRate(), 50) << c.category;
+        EXPECT_TRUE(c.overlay->isTransparent());
+        EXPECT_EQ(fp.fakeDesktop.keyFollows.value(c.overlay).fps, 50) << c.category;
+    }
 }
 
 TEST_F(Dialogs, AddCategoryCreatesAndListsIt)
@@ -241,7 +286,7 @@ TEST_F(Dialogs, DeleteCategoryTakesItsFilesAlong)
     fp.fakeDialogs.answers.push_back(MsgAnswer::No);
     d.vkCommand2_Click();
     EXPECT_TRUE(QFileInfo::exists(fp.path("Media/Logo/Sport/ball.swf")));
-    EXPECT_EQ(fp.fakeDialogs.asked.back().text, "Are You Sure you wnat to Delete this category?");
+    EXPECT_EQ(fp.fakeDialogs.asked.back().text, "Are You Sure you wnat to Delete this category?\n\nSport");
     EXPECT_EQ(fp.fakeDialogs.asked.back().title, "DELETE");
     fp.fakeDialogs.answers.push_back(MsgAnswer::Yes);
     d.vkCommand2_Click();

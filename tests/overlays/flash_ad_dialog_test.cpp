@@ -146,32 +146,92 @@ TEST_F(FlashAdDialog, AStoredFolderOutsideTheLibraryIsNotFollowed)
     }
 }
 
-TEST_F(FlashAdDialog, DeleteTheAdOnAirAsksDeletesAndStops)
+// The question names the ad on air at the press, and Yes deletes that ad even when the rotation moved on while the
+// question was open. Deleting the ad on air brings the next one on at once: the window keeps no movie whose file
+// is gone, and the rotation goes on.
+// A station moved or copied elsewhere keeps the absolute LastPath of its old place: the category of that name in this
+// station's library is taken. Without one the overlay stays off the air (no empty box) until a category is picked,
+// and standard error says so once.
+TEST_F(FlashAdDialog, AStoredCategoryIsTakenByItsNameInThisLibrary)
+{
+    struct {
+        const char* lastPath;
+        bool found;
+    } cases[] = {{"/old/station/Media/FlashAd/Cars", true},
+                 {"/srv/copy/Media/FlashAd/Cars/", true},
+                 {"/old/station/Media/FlashAd/Trucks", false}};
+    for (const auto& c : cases) {
+        carsOnAir();
+        settings(QByteArray("[FlashAd]\nShow=True\nLastPath=") + c.lastPath + "\n");
+        Forms::get<frmFlashAdShow>().show();   // start-up shows the overlay before it loads the dialog
+        ::testing::internal::CaptureStderr();
+        frmFlashAdSett& d = dialog();
+        fp.fakeClock.advance(kTick);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        frmFlashAdShow& w = Forms::get<frmFlashAdShow>();
+        EXPECT_EQ(w.isVisible(), c.found) << c.lastPath;
+        EXPECT_EQ(said.find("Trucks") != std::string::npos, !c.found) << said;
+        if (c.found) {
+            EXPECT_EQ(onAir(), "a.swf");
+        } else {
+            EXPECT_EQ(window().movie(), "");
+            // Picking a category puts the overlay back on the air with its ads.
+            pickCategory(d.FolderList, "Food");
+            d.FolderList_Click();
+            fp.fakeClock.advance(kTick);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(onAir(), "f.swf");
+        }
+        Forms::unloadAll();
+    }
+}
+
+TEST_F(FlashAdDialog, DeleteTheameDeletesTheAdItNames)
+{
+    struct {
+        const char* name;
+        bool stepsUnderTheQuestion;
+        MsgAnswer answer;
+        QStringList left;
+        const char* onAirAfter;
+    } cases[] = {
+        {"rotation steps to b while asked", true, MsgAnswer::Yes, {"b.swf", "c.swf"}, "b.swf"},
+        {"a on air when answered", false, MsgAnswer::Yes, {"b.swf", "c.swf"}, "b.swf"},
+        {"answered No", true, MsgAnswer::No, {"a.swf", "b.swf", "c.swf"}, "b.swf"},
+    };
+    for (const auto& c : cases) {
+        makeCategory(fp, "Media/FlashAd/Cars", {"a.swf", "b.swf", "c.swf"});
+        settings("[FlashAd]\nShow=True\nLastPath=" + fp.path("Media/FlashAd/Cars").toUtf8() + "\n");
+        frmFlashAdSett& d = dialog();
+        fp.fakeClock.advance(kTick);
+        ASSERT_EQ(onAir(), "a.swf") << c.name;
+        fp.fakeDialogs.asked.clear();
+        fp.fakeDialogs.whileOpen = [&] {
+            if (!c.stepsUnderTheQuestion) return;
+            window().setFrames(97, 100);
+            fp.fakeClock.advance(2s);
+        };
+        fp.fakeDialogs.answers = {c.answer};
+        d.btnDelete_Click();
+        fp.fakeDialogs.whileOpen = nullptr;
+        ASSERT_EQ(fp.fakeDialogs.asked.size(), 1u) << c.name;
+        EXPECT_EQ(fp.fakeDialogs.asked[0].text, "Are You Sure you wnat to Delete this Ad?\n\na.swf") << c.name;
+        EXPECT_EQ(fp.fakeDialogs.asked[0].title, "Delete logo");
+        EXPECT_EQ(QDir(fp.path("Media/FlashAd/Cars")).entryList(QDir::Files), c.left) << c.name;
+        EXPECT_EQ(onAir(), c.onAirAfter) << c.name;
+        EXPECT_TRUE(d.rotation().running()) << c.name;
+        Forms::unloadAll();
+        QDir(fp.path("Media/FlashAd/Cars")).removeRecursively();
+    }
+}
+
+TEST_F(FlashAdDialog, DeleteTheameWithNoAdOnAirAsksNothing)
 {
     carsOnAir();
     frmFlashAdSett& d = dialog();
-    fp.fakeClock.advance(kTick);
-    pickCategory(d.FolderList, "Cars");
-
-    fp.fakeDialogs.answers = {MsgAnswer::No};
     d.btnDelete_Click();
-    EXPECT_TRUE(QFile::exists(ad("Cars", "a.swf")));
-    EXPECT_TRUE(d.rotation().running());
-
-    fp.fakeDialogs.answers = {MsgAnswer::Yes};
-    d.btnDelete_Click();
-    EXPECT_FALSE(QFile::exists(ad("Cars", "a.swf")));
-    EXPECT_TRUE(QFile::exists(ad("Cars", "b.swf")));
-    EXPECT_FALSE(d.rotation().running());
-    EXPECT_EQ(fp.fakeDialogs.asked.back().text, "Are You Sure you wnat to Delete this Ad?");
-    EXPECT_EQ(fp.fakeDialogs.asked.back().title, "Delete logo");
-    EXPECT_EQ(d.File().Path(), fp.path("Media/FlashAd/Cars"));
-    EXPECT_EQ(d.File().ListCount(), 1);
-
-    // With no ad on air the name is the folder's: nothing is deleted.
-    fp.fakeDialogs.answers = {MsgAnswer::Yes};
-    d.btnDelete_Click();
-    EXPECT_TRUE(QFile::exists(ad("Cars", "b.swf")));
+    EXPECT_TRUE(fp.fakeDialogs.asked.empty());
+    EXPECT_EQ(QDir(fp.path("Media/FlashAd/Cars")).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(FlashAdDialog, CategoryOperations)

@@ -77,6 +77,32 @@ TEST_F(LeftSideAdDialog, LoadSwitchedOffLeavesThePanelButKeepsTheCategory)
     EXPECT_FALSE(Forms::isLoaded<frmPlayer>());
 }
 
+// A station moved or copied elsewhere keeps the absolute LastPath of its old place: the category of that name in this
+// station's library is taken. Without one the panel stays off the air (no empty column) and standard error says so.
+TEST_F(LeftSideAdDialog, AStoredCategoryIsTakenByItsNameInThisLibrary)
+{
+    struct {
+        const char* lastPath;
+        bool found;
+    } cases[] = {{"/old/station/Media/LeftSideAd/Shop", true},
+                 {"/old/station/Media/LeftSideAd/Shop/", true},
+                 {"/old/station/Media/LeftSideAd/Toys", false}};
+    for (const auto& c : cases) {
+        shop("True");
+        settings(QByteArray("[LeftSideAd]\nWidth=3000\nShow=True\nLastPath=") + c.lastPath + "\n");
+        output().PicSide->show();   // start-up puts the panel on before it loads the dialog
+        ::testing::internal::CaptureStderr();
+        frmLeftSideAdSett& d = dialog();
+        fp.fakeClock.advance(kTick);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(d.File().Path(), c.found ? fp.path("Media/LeftSideAd/Shop") : QString()) << c.lastPath;
+        EXPECT_EQ(output().PicSide->isHidden(), !c.found) << c.lastPath;
+        EXPECT_EQ(said.find("Toys") != std::string::npos, !c.found) << said;
+        if (c.found) EXPECT_EQ(name(panel()), "a.swf");
+        Forms::unloadAll();
+    }
+}
+
 TEST_F(LeftSideAdDialog, PreviewAndPanelPlayTheSameAdInTurn)
 {
     shop("True");
@@ -139,9 +165,12 @@ TEST_F(LeftSideAdDialog, DeletingTheAdOnAirLeavesTheRotationRunning)
     EXPECT_FALSE(QFile::exists(fp.path("Media/LeftSideAd/Shop/a.swf")));
     EXPECT_TRUE(d.rotation().running());
     EXPECT_EQ(d.File().ListCount(), 2);
+    // The next ad comes on at once, in the preview and in the panel.
+    EXPECT_EQ(name(preview()), "b.swf");
+    EXPECT_EQ(name(panel()), "b.swf");
     preview().setFrames(97, 100);
     fp.fakeClock.advance(2s);
-    EXPECT_EQ(name(preview()), "b.swf");
+    EXPECT_EQ(name(preview()), "c.swf");
 
     // Deleting a category stops it.
     fp.fakeDialogs.answers = {MsgAnswer::Yes};

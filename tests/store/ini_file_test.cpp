@@ -186,11 +186,25 @@ TEST_F(IniFileTest, ValuesRoundTripExactlyAndCannotBreakTheLayout)
     EXPECT_EQ(walk(), QStringList({"S"}));
 }
 
+// Only ";" starts a comment: a key may start with "#" and reads back as written, while "#" notes without "=" stay
+// notes, untouched by writes.
+TEST_F(IniFileTest, AKeyMayStartWithAHash)
+{
+    const QString p = put("Settings.ini", "# a note\r\n[S]\r\n# another note\r\nA=1\r\n");
+    ini.setFilePath(p);
+    EXPECT_TRUE(ini.WriteValue("S", "#1 Hits", "x"));
+    EXPECT_TRUE(ini.WriteValue("S", "#", "y"));
+    EXPECT_EQ(ini.ReadValue("S", "#1 Hits"), "x");
+    EXPECT_EQ(ini.ReadValue("S", "#"), "y");
+    EXPECT_EQ(ini.keyNames("S"), (QStringList{"A", "#1 Hits", "#"}));
+    EXPECT_EQ(bytesOf(p), "# a note\r\n[S]\r\n# another note\r\nA=1\r\n#1 Hits=x\r\n#=y\r\n");
+}
+
 TEST_F(IniFileTest, NamesThatCannotReadBackAreRefused)
 {
     const QString p = put("Settings.ini", "[S]\r\nA=1\r\n");
     ini.setFilePath(p);
-    for (const QString key : {"", "  ", "a=b", "[x", ";x", "#x", "a\nb"}) {
+    for (const QString key : {"", "  ", "a=b", "[x", ";x", "a\nb"}) {
         EXPECT_FALSE(ini.WriteValue("S", key, "v")) << key.toStdString();
     }
     ini.Sections().Add("two\nlines");

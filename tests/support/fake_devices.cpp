@@ -106,6 +106,7 @@ static MsgAnswer firstButton(MsgButtons b)
 MsgAnswer FakeDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
     asked.push_back({QStringLiteral("msg"), text, title, buttons, icon});
+    if (whileOpen) whileOpen();
     if (answers.empty()) return firstButton(buttons);
     MsgAnswer a = answers.front();
     answers.pop_front();

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace station::testing {
@@ -151,6 +152,9 @@ public:
     std::deque<QString> texts;       // input boxes, file and folder dialogs
     std::vector<Asked> asked;
     QStringList messages() const;    // the texts of the message boxes shown
+    // Runs while a message box is open, before it is answered: what the station's timers do under a real box,
+    // whose event loop keeps them running.
+    std::function<void()> whileOpen;
 };
 
 class FakeDesktop : public Desktop {

@@ -138,6 +138,42 @@ TEST_F(OnlineTest, AddChannelWithANewTypeMakesTheTypeAndKeepsTheFields)
     EXPECT_EQ(IniTV().keyNames(QStringLiteral("News")).size(), 2);
 }
 
+// Every name the channel file can hold is stored and listed again as typed; a name it cannot hold is refused with a
+// message that says why, and "added" is said only of a channel that was stored.
+TEST_F(OnlineTest, AddChannelStoresEveryNameTheFileCanHoldAndSaysWhenItCannot)
+{
+    struct {
+        const char* name;
+        bool stored;
+    } cases[] = {{"#1 Hits", true}, {"Hits #2", true}, {"Radio [Live]", true}, {"A; B", true},
+                 {";Hits", false},  {"[Hits]", false}, {"Hits=Top", false}};
+    for (const auto& c : cases) {
+        tvFile(kTwoTypes);
+        auto& d = tv();
+        fake.fakeDialogs.asked.clear();
+        d.cmbType->setCurrentText(QStringLiteral("Music"));
+        d.txtChannelName->setText(QString::fromUtf8(c.name));
+        d.txtURL->setText(QStringLiteral("http://m.example/hits.m3u8"));
+        d.ThemedButton4_Click();
+        ASSERT_EQ(fake.fakeDialogs.messages().size(), 1) << c.name;
+        const QString said = fake.fakeDialogs.messages().first();
+        OpenTVList();
+        if (c.stored) {
+            EXPECT_EQ(said, QStringLiteral("A new channel has bee")) << c.name;
+            EXPECT_EQ(IniTV().ReadValue(QStringLiteral("Music"), QString::fromUtf8(c.name)),
+                      QStringLiteral("http://m.example/hits.m3u8"))
+                << c.name;
+            clickType(d, 2);
+            EXPECT_EQ(rows(d.ListChannel), QStringList{QString::fromUtf8(c.name)});
+        } else {
+            EXPECT_TRUE(said.contains(QString::fromUtf8(c.name)) && said.contains(QStringLiteral("not added")))
+                << said.toStdString();
+            EXPECT_FALSE(IniTV().sectionNames().contains(QStringLiteral("Music"))) << c.name;
+        }
+        Forms::unloadAll();
+    }
+}
+
 // Nothing made the channel folder: the first channel and the first type are still kept.
 TEST_F(OnlineTest, TheFirstWriteMakesTheChannelFolder)
 {

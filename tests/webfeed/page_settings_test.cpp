@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QPointer>
 #include <QTest>
 
 namespace station::testing {
@@ -121,6 +122,50 @@ TEST_F(WebFeedTest, StoredRefreshStartsWithTheDialogAndStopsWhenItCloses)
         Forms::unload<frmPageSettings>();
         fake.fakeClock.advanceMs(200'000);
         EXPECT_EQ(browser().refreshes - before, c.refreshesIn10s) << "closed: " << c.file;
+        Forms::unloadAll();
+    }
+}
+
+// The close box does what "&Ok" does: the dialog goes, and with it the refresh of the page on air; opened again it
+// shows the stored settings, not the boxes as they were left.
+TEST_F(WebFeedTest, TheCloseBoxUnloadsTheDialog)
+{
+    pageSettings("[Settings]\nRefresh=1\nMin=\n");
+    frmPageSettings& d = dialog();
+    d.show();
+    d.txtURL->setText(QStringLiteral("typed, never stored"));
+    const QPointer<frmPageSettings> closed(&d);
+    d.close();
+    EXPECT_FALSE(Forms::isLoaded<frmPageSettings>());
+    const int before = browser().refreshes;
+    fake.fakeClock.advanceMs(10'000);
+    EXPECT_EQ(browser().refreshes, before);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_EQ(dialog().txtURL->text(), QString());
+}
+
+// Typed text in the period box is taken only as a whole number of minutes from 1 to 120 (stored as the listed
+// choice); anything else is refused, and the stored period and the refresh keep going as they were.
+TEST_F(WebFeedTest, TypedRefreshPeriodIsTakenOnlyAsWholeMinutesInRange)
+{
+    struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"abc", "2 Min"}, {"0", "2 Min"},     {"121", "2 Min"},     {"2.5", "2 Min"}, {"-3", "2 Min"},
+                 {"", "2 Min"},    {"7", "7 Min"},     {"7 Min", "7 Min"},   {" 120 ", "120 Min"}};
+    for (const auto& c : cases) {
+        pageSettings("[Settings]\nRefresh=1\nMin=2 Min\n");
+        frmPageSettings& d = dialog();
+        d.show();
+        d.cmbMin->setEditText(QString::fromLatin1(c.typed));
+        QTest::keyClick(d.cmbMin->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(setting("Settings", "Min"), QString::fromLatin1(c.stored)) << c.typed;
+        EXPECT_EQ(d.cmbMin->currentText(), QString::fromLatin1(c.stored)) << c.typed;
+        EXPECT_EQ(d.cmbMin->count(), 120) << "typed text joined the list: " << c.typed;
+        const int before = browser().refreshes;
+        fake.fakeClock.advanceMs(60'000);
+        EXPECT_EQ(browser().refreshes, before) << c.typed;
         Forms::unloadAll();
     }
 }

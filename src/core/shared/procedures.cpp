@@ -82,6 +82,11 @@ QString GetFileName(const QString& path)
     return slash < 0 ? path : path.mid(slash + 1);
 }
 
+QString NamedQuestion(const QString& question, const QString& name)
+{
+    return question + QStringLiteral("\n\n") + name;
+}
+
 namespace {
 
 // Removes everything below and including p without following symbolic links. Folders are made writable first so

@@ -39,6 +39,11 @@ ExitFunction SetExitFunction(ExitFunction f);
 // Ends the process at once through the exit function, without asking and without closing windows.
 void EndProgram();
 
+// The text of a delete question that names what it asks about: the question, a blank line, the name. The name is
+// taken when the operator presses the button, and the answer applies to that name alone: what the box names is what
+// Yes deletes, whatever a rotation or a refreshed list did while the box was open.
+QString NamedQuestion(const QString& question, const QString& name);
+
 // Switches the screen saver on (non-zero) or off (0).
 void SetScreenSaverActive(int value);
 

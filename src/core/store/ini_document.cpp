@@ -73,7 +73,7 @@ bool validKeyName(const QString& key)
     if (k.isEmpty()) return false;
     if (k.contains(u'=') || k.contains(u'\n') || k.contains(u'\r')) return false;
     const QChar first = k.front();
-    return first != u'[' && first != u';' && first != u'#';
+    return first != u'[' && first != u';';
 }
 
 QByteArray encodeValue(const QString& value)
@@ -133,7 +133,7 @@ Document Document::parse(const QByteArray& bytes)
                 }
             }
         }
-        if (p[b] == ';' || p[b] == '#' || !cur) continue;
+        if (p[b] == ';' || !cur) continue;
         const void* eq = std::memchr(p + b, '=', size_t(e - b));
         if (!eq) continue;
         const qsizetype eqAt = static_cast<const char*>(eq) - p;

@@ -7,7 +7,8 @@
 // Reading rules: a line (blanks around it ignored) "[" name "]" opens a section, optionally followed by a comment
 // starting with ";" or "#"; the name is everything between the first "[" and the last "]". Inside a section a line
 // key "=" value holds a key: the key name has blanks around it removed, the value is everything after the first "="
-// up to the line end. Lines starting with ";" or "#" are comments. Everything else is kept but not understood.
+// up to the line end. Lines starting with ";" are comments, as are lines starting with "#" that hold no "=" (a "#"
+// line with "=" holds a key whose name starts with "#"). Everything else is kept but not understood.
 // Names match without regard to letter case; when a name is there twice, the first one counts.
 #include <QByteArray>
 #include <QHash>

@@ -13,7 +13,8 @@
 //   already there adds nothing.
 // - A value keeps its blanks; a line break in a value is stored as a blank (it would otherwise start a forged line).
 //   Key names lose the blanks around them; a key name that could not be read back (empty, holding "=" or a line
-//   break, or starting with "[", ";" or "#") and a section name with a line break are refused: nothing is written.
+//   break, or starting with "[" or ";") and a section name with a line break are refused: nothing is written. A key
+//   may start with "#": only ";" starts a comment line, as in the profile files the station's settings come from.
 // - New lines take the line end the file already uses; a new file gets CR LF. Text is UTF-8; lines that are not
 //   valid UTF-8 read as Latin-1 and are written back byte for byte.
 // - A file that is there but cannot be read (no permission, a folder, over 64 MB) reads as empty and is never
