@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include <QList>
 #include <functional>
+#include <memory>
 
 namespace station::crawler {
 
@@ -35,6 +36,7 @@ struct RotationContext {
 class CrawlerRotation {
 public:
     explicit CrawlerRotation(RotationContext ctx);
+    ~CrawlerRotation();   // writes a LastAd still waiting for its second
 
     // The rows, in listing order; a row's 1-based number is its place in the rotation.
     const QList<CrawlerAdRow>& rows() const { return rows_; }
@@ -58,16 +60,25 @@ public:
     // The start: the ad of [AdSettings] LastAd, or the first active ad when LastAd names no row.
     void LoadSett();
     // Loads the named ad into the crawler values; false (and the four paths and two lengths emptied) when the ad is
-    // inactive, or has no adinfo.ini.
+    // inactive, has no adinfo.ini, or cannot be shown properly: its header names no file of its folder, its speed is
+    // no positive number, or its picture cannot be read. Each such ad is named once on standard error. A step
+    // passes over it like an inactive ad.
     bool LoadAda(const QString& name);
 
 private:
     bool hasRow(int row) const;
     void showSelected();
+    qint64 nowMicros() const;
+    // LastAd is written at most once a second: a row shown sooner is written when that second is over.
+    void recordLastAd(int row);
+    void writeLastAd();
     RotationContext ctx_;
     QList<CrawlerAdRow> rows_;
     int selected_ = 0;
     qint64 emptyAt_ = -1;    // when a step last found nothing to show (micros), -1 when it found an ad
+    qint64 lastAdWrittenAt_ = -1;   // when LastAd was last written (micros), -1 before the first write
+    int pendingLastAd_ = -1;         // the row waiting to be written, -1 for none
+    std::unique_ptr<Timer> lastAdTimer_;
 };
 
 } // namespace station::crawler

@@ -49,7 +49,8 @@ void frmBreakingNews::Form_Load()
     Flash->setVariable(kTextVariable, QStringLiteral("Hello Oskel"));
     Pic->setGeometry(0, 0, width(), height());
     Pic->raise();
-    shared::SetFormLeft(this, convert::leadingNumber(IniSett().ReadValue(kSection, QStringLiteral("Left"), QString())));
+    const QString left = IniSett().ReadValue(kSection, QStringLiteral("Left"), QString());
+    shared::SetFormLeft(this, tw::heldFormLeft(this, {QStringLiteral("Settings.ini"), kSection, QStringLiteral("Left"), left}));
     lastLeft_ = shared::FormLeft(this);
 }
 

@@ -1,6 +1,7 @@
 #include "frmPageSettings.h"
 #include "FrmWeb.h"
 #include "core/convert/convert.h"
+#include "core/convert/value_notes.h"
 #include "platform/dialogs.h"
 #include "core/shared/procedures.h"
 #include "core/shared/screen.h"
@@ -25,7 +26,7 @@ const QString kDisplay = QStringLiteral("Display");
 const QString kSettings = QStringLiteral("Settings");
 int storedNumber(const QString& section, const QString& key)
 {
-    return int(convert::roundHalfEven(convert::leadingNumber(IniApp().ReadValue(section, key))));
+    return convert::saturatedInt(convert::leadingNumber(IniApp().ReadValue(section, key)));
 }
 // The refresh period in seconds of a period text ("5 Min"). Kept in a full int: a period edited by hand beyond
 // the list's 120 minutes still counts as many minutes as it says.

@@ -66,11 +66,13 @@ TEST_F(Strip, PositionValueLiftsTheStripFromTheBottomEdge)
     }
 }
 
-TEST_F(Strip, MissingPictureKeepsThePreviousOne)
+// The previous advertiser's picture never runs under another ad's header: an empty picture asks for the next ad.
+TEST_F(Strip, MissingPictureLeavesNoPicture)
 {
     loadAd();
     window().ViewAd(QStringLiteral("h2.swf"), pf.path(QStringLiteral("missing.jpg")), {}, {});
-    EXPECT_EQ(window().Pic->size(), QSize(600, 40));
+    EXPECT_TRUE(window().Pic->pixmap().isNull());
+    EXPECT_EQ(window().Pic->size(), QSize(0, 0));
     EXPECT_EQ(movie(window().Flash.get()).movie(), QStringLiteral("h2.swf"));
 }
 
