@@ -22,7 +22,7 @@ StripLengths heldStripLengths(double windowWidth, double windowHeight, double pi
                                    std::max(0.0, hi));
     };
     StripLengths l;
-    l.headerHeight = held("HeaderHeight", CrawlHeaderHeight, h);
+    l.headerHeight = held("HeaderHeight", CrawlHeaderHeight, h - std::max(0.0, pictureHeight));
     l.sideWidth = held("SideWidth", CrawlSideWidth, w / 2);
     l.adTop = held("AdTop", CrawlAdTop, h - l.headerHeight - std::max(0.0, pictureHeight));
     return l;

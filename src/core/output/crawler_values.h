@@ -26,10 +26,10 @@ extern QString CrawlAdTop;
 extern QString CrawlValuesFrom;
 
 // The strip's three lengths in twips, each held so that the strip stays on a window of the given size with a
-// scrolling picture of the given height: the header no taller than the window, the two end panels no wider than
-// half of it each, the strip's distance from the bottom edge no more than leaves the whole strip on the window.
-// A length that is held, or that is no number, is named once on standard error with the length used; a missing
-// or empty one is 0, as the tolerant reading always gave.
+// scrolling picture of the given height: the header no taller than leaves the picture on the window, the two end
+// panels no wider than half of it each, the strip's distance from the bottom edge no more than leaves the whole
+// strip on the window. A length that is held, or that is no number, is named once on standard error with the
+// length used; a missing or empty one is 0, as the tolerant reading always gave.
 struct StripLengths {
     double headerHeight = 0, sideWidth = 0, adTop = 0;
 };
