@@ -2,6 +2,7 @@
 #include "FrmWeb.h"
 #include "core/convert/convert.h"
 #include "core/convert/value_notes.h"
+#include <cmath>
 #include "platform/dialogs.h"
 #include "core/shared/procedures.h"
 #include "core/shared/screen.h"
@@ -104,7 +105,7 @@ void frmPageSettings::LoadSettings()
     const auto alpha = convert::wholeNumber(trans);
     {
         const QSignalBlocker quiet(scrlTrans);
-        scrlTrans->setValue(alpha ? int(convert::roundHalfEven(*alpha)) : 255);
+        scrlTrans->setValue(alpha ? convert::saturatedInt(*alpha) : 255);
     }
     scrlTrans_Change();
     OpenAppFile(kPageSettingsIni);
@@ -246,7 +247,7 @@ void frmPageSettings::chkRefresh_Click()
 void frmPageSettings::scrlTrans_Change()
 {
     txtTrans->setText(QString::number(scrlTrans->value()));
-    SetTransparent(&web(), int(convert::leadingNumber(txtTrans->text())));
+    SetTransparent(&web(), convert::saturatedInt(std::trunc(convert::leadingNumber(txtTrans->text()))));
     OpenAppFile(kPageSettingsIni);
     IniApp().WriteValue(kDisplay, QStringLiteral("Trans"), txtTrans->text());
 }
