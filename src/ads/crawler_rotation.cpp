@@ -25,14 +25,19 @@ void emptyCrawlerValues()
         v->clear();
 }
 
-// A picture the strip can show: a regular file (a pipe or a device would block the reader) that decodes.
-bool showablePicture(const QString& path)
-{
-    if (!QFileInfo(path).isFile()) return false;
-    QImageReader reader(path);
-    return !reader.read().isNull();
-}
 } // namespace
+
+// A picture the strip can show: a regular file (a pipe or a device would block the reader) that decodes. A file
+// unchanged since it was last decoded is not decoded again: a long band costs milliseconds at every pass.
+bool CrawlerRotation::showablePicture(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) return false;
+    PictureCheck& c = pictures_[path];
+    if (c.modified.isValid() && c.modified == info.lastModified() && c.size == info.size()) return c.ok;
+    c = {info.lastModified(), info.size(), !QImageReader(path).read().isNull()};
+    return c.ok;
+}
 
 CrawlerRotation::CrawlerRotation(RotationContext ctx) : ctx_(std::move(ctx)) {}
 

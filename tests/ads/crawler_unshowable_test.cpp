@@ -162,6 +162,25 @@ TEST_F(Unshowable, AdsThatCannotBeShownArePassedOver)
     }
 }
 
+// A picture is checked again once its file changed: one spoiled while the station runs is passed over from then on,
+// and shown again once it is mended.
+TEST_F(Unshowable, APictureSpoiledWhileRunningIsPassedOver)
+{
+    makeAdWith("A", "30");
+    makeAdWith("B", "30");
+    crawler::CrawlerRotation& r = dialog().rotation();
+    EXPECT_TRUE(r.LoadAda(QStringLiteral("A")));
+    const QString pic = adFolder("A") + QStringLiteral("/scorl.jpg");
+    QFile good(pic);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    good.close();
+    pf.writeFile(QStringLiteral("Ads/A/scorl.jpg"), "spoiled");
+    EXPECT_FALSE(stderrOf([&] { EXPECT_FALSE(r.LoadAda(QStringLiteral("A"))); }).isEmpty());
+    pf.writeFile(QStringLiteral("Ads/A/scorl.jpg"), bytes);
+    EXPECT_TRUE(r.LoadAda(QStringLiteral("A")));
+}
+
 // Ads whose passes last two ticks each: the row shown changes 32 times a second, LastAd is written at most once a
 // second and ends on the row last shown. (Three ads: with two, every whole second would find the same row again.)
 TEST_F(Unshowable, ShortPassesRewriteSettingsAtMostOnceASecond)
