@@ -71,38 +71,42 @@ bool CrawlerRotation::LoadAda(const QString& name)
     IniFile& ini = IniAd();
     const QString folder = crawlerAdFolder(name);
     emptyCrawlerValues();
-    const int active = convert::saturatedInt(convert::leadingNumber(ini.ReadValue(kInfo, QStringLiteral("Active"))));
+    const int active =
+        convert::saturatedInt(convert::leadingNumber(ini.ReadValue(kInfo, QStringLiteral("Active"))));
     if (active == 0) return false;
 
     // The names adinfo.ini records are files of the ad's own folder; a name reaching elsewhere is refused, as the
-    // folder names of the ads are. Without its header or its picture the ad is passed over; a refused end panel is
-    // left out, as a missing one is.
+    // folder names of the ads are. Without its header the ad is passed over (its band would stay empty on air); a
+    // refused end panel is left out, as a missing one is.
     const QString info = QStringLiteral("Ads/%1/adinfo.ini").arg(name);
-    auto fileOf = [&](const QString& key, const char* outcome) {
-        const QString stored = ini.ReadValue(kInfo, key);
+    auto fileOf = [&](const char* key, bool needed, const char* outcome) {
+        const QString stored = ini.ReadValue(kInfo, QString::fromLatin1(key));
         const QString path = crawlerAdFile(folder, stored);
-        if (path.isEmpty())
-            convert::noteOnce(convert::valueNote({info, kInfo, key, stored}, QStringLiteral("a file name in the ad's folder"),
+        if (path.isEmpty() && (needed || !stored.isEmpty()))
+            convert::noteOnce(convert::valueNote({info, kInfo, QString::fromLatin1(key), stored},
+                                                 QStringLiteral("a file name in the ad's folder"),
                                                  QString::fromLatin1(outcome)));
         return path;
     };
     LoadedAd ad;
-    ad.headerMovie = fileOf(QStringLiteral("Header"), "the ad is passed over");
+    ad.headerMovie = fileOf("Header", true, "the ad is passed over");
     ad.scorlPicture = crawlerAdFile(folder, QStringLiteral("scorl.jpg"));
-    ad.leftMovie = fileOf(QStringLiteral("Left"), "the ad shows no left end");
-    ad.rightMovie = fileOf(QStringLiteral("Right"), "the ad shows no right end");
+    ad.leftMovie = fileOf("Left", false, "the ad shows no left end");
+    ad.rightMovie = fileOf("Right", false, "the ad shows no right end");
     ad.active = active;
     ad.speed = ini.ReadValue(kSettings, QStringLiteral("Speed"));
     if (ad.headerMovie.isEmpty()) return false;
     // A speed that is no positive number would hold the picture still (or run it off to the right) for good.
     if (!(convert::leadingNumber(ad.speed) > 0)) {
         convert::noteOnce(convert::valueNote({info, kSettings, QStringLiteral("Speed"), ad.speed},
-                                             QStringLiteral("a positive number"), QStringLiteral("the ad is passed over")));
+                                             QStringLiteral("a positive number"),
+                                             QStringLiteral("the ad is passed over")));
         return false;
     }
     // Without its own picture the ad would run under the previous advertiser's.
     if (!showablePicture(ad.scorlPicture)) {
-        convert::noteOnce(QStringLiteral("Ads/%1/scorl.jpg cannot be read as a picture: the ad is passed over").arg(name));
+        convert::noteOnce(
+            QStringLiteral("Ads/%1/scorl.jpg cannot be read as a picture: the ad is passed over").arg(name));
         return false;
     }
     CrawlHeaderPath = ad.headerMovie;
@@ -128,19 +132,19 @@ void CrawlerRotation::showSelected()
     recordLastAd(selected_);
 }
 
-qint64 CrawlerRotation::nowMicros() const { return (ctx_.clock ? *ctx_.clock : platform().clock()).elapsedMicros(); }
+Clock& CrawlerRotation::clock() const { return ctx_.clock ? *ctx_.clock : platform().clock(); }
 
 void CrawlerRotation::recordLastAd(int row)
 {
     pendingLastAd_ = row;
-    const qint64 since = nowMicros() - lastAdWrittenAt_;
+    const qint64 since = clock().elapsedMicros() - lastAdWrittenAt_;
     if (lastAdWrittenAt_ < 0 || since >= kLastAdWriteMicros) {
         writeLastAd();
         return;
     }
     // Too soon after the last write: the row is written when the second is over (the latest row by then).
     if (!lastAdTimer_) {
-        lastAdTimer_ = (ctx_.clock ? *ctx_.clock : platform().clock()).createTimer();
+        lastAdTimer_ = clock().createTimer();
         lastAdTimer_->onTick = [this] { writeLastAd(); };
     }
     if (!lastAdTimer_->isEnabled()) {
@@ -156,7 +160,7 @@ void CrawlerRotation::writeLastAd()
     OpenSettings();
     IniSett().WriteValue(kAdSettings, QStringLiteral("LastAd"), QString::number(pendingLastAd_));
     pendingLastAd_ = -1;
-    lastAdWrittenAt_ = nowMicros();
+    lastAdWrittenAt_ = clock().elapsedMicros();
 }
 
 void CrawlerRotation::NextAd()

@@ -71,7 +71,7 @@ private:
     bool hasRow(int row) const;
     void showSelected();
     bool showablePicture(const QString& path);
-    qint64 nowMicros() const;
+    Clock& clock() const;
     // LastAd is written at most once a second: a row shown sooner is written when that second is over.
     void recordLastAd(int row);
     void writeLastAd();

@@ -50,7 +50,8 @@ void frmBreakingNews::Form_Load()
     Pic->setGeometry(0, 0, width(), height());
     Pic->raise();
     const QString left = IniSett().ReadValue(kSection, QStringLiteral("Left"), QString());
-    shared::SetFormLeft(this, tw::heldFormLeft(this, {QStringLiteral("Settings.ini"), kSection, QStringLiteral("Left"), left}));
+    const convert::StoredValue stored{QStringLiteral("Settings.ini"), kSection, QStringLiteral("Left"), left};
+    shared::SetFormLeft(this, tw::heldFormLeft(this, stored));
     lastLeft_ = shared::FormLeft(this);
 }
 

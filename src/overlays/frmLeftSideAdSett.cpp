@@ -76,8 +76,8 @@ void frmLeftSideAdSett::LoadSett()
     loading_ = true;
     // A hand-edited width is held to the screen: the panel never covers more than the whole output.
     const QString width = IniSett().ReadValue(section(), QStringLiteral("Width"), QString());
-    const auto w = convert::heldWholeNumber({QStringLiteral("Settings.ini"), section(), QStringLiteral("Width"), width}, 0,
-                                            std::max(0.0, shared::ScreenWidth()));
+    const convert::StoredValue stored{QStringLiteral("Settings.ini"), section(), QStringLiteral("Width"), width};
+    const auto w = convert::heldWholeNumber(stored, 0, std::max(0.0, shared::ScreenWidth()));
     if (w) SlidWidth->SetValue(convert::saturatedInt(*w));
     if (switchedOn()) {
         frmPlayer& out = Forms::get<frmPlayer>();

@@ -17,8 +17,8 @@ namespace station::medialib {
 void restoreSlider(Slider& s, const QString& section, const QString& key)
 {
     const QString stored = IniSett().ReadValue(section, key, QString());
-    if (const auto v = convert::heldWholeNumber({QStringLiteral("Settings.ini"), section, key, stored}, s.Min(), s.Max()))
-        s.SetValue(convert::saturatedInt(*v));
+    const convert::StoredValue v{QStringLiteral("Settings.ini"), section, key, stored};
+    if (const auto held = convert::heldWholeNumber(v, s.Min(), s.Max())) s.SetValue(convert::saturatedInt(*held));
 }
 
 QString kindFolder(const QString& kind) { return platform().path(QStringLiteral("Media/") + kind); }

@@ -75,7 +75,8 @@ void OverlayWindow::Form_Load()
 void OverlayWindow::Timer1_Timer()
 {
     const QString left = IniSett().ReadValue(section(), QStringLiteral("Left"), QString());
-    shared::SetFormLeft(this, tw::heldFormLeft(this, {QStringLiteral("Settings.ini"), section(), QStringLiteral("Left"), left}));
+    const convert::StoredValue stored{QStringLiteral("Settings.ini"), section(), QStringLiteral("Left"), left};
+    shared::SetFormLeft(this, tw::heldFormLeft(this, stored));
     lastLeft_ = shared::FormLeft(this);
     Timer1->setEnabled(false);
 }

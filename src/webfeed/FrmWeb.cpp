@@ -95,8 +95,9 @@ void FrmWeb::LoadPage(const QString& PageName)
     WebFeedGeometry g = geometryTwips();
     g.height = held("FrmHeight", ty, screen.height() * ty, "2000");
     g.width = held("FrmWidth", tx, screen.width() * tx, "3000");
-    g.top = held("FrmTop", (screen.top() - o.y()) * ty, (screen.top() + screen.height() - o.y()) * ty - g.height, "3000");
-    g.left = held("FrmLeft", (screen.left() - o.x()) * tx, (screen.left() + screen.width() - o.x()) * tx - g.width, "3000");
+    const double top = (screen.top() - o.y()) * ty, left = (screen.left() - o.x()) * tx;
+    g.top = held("FrmTop", top, top + screen.height() * ty - g.height, "3000");
+    g.left = held("FrmLeft", left, left + screen.width() * tx - g.width, "3000");
     setGeometryTwips(g);
 }
 

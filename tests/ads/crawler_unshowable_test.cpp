@@ -34,11 +34,9 @@ private:
     bool changed()
     {
         struct stat st {};
-        const QByteArray p = QFile::encodeName(path_);
-        const std::array<long long, 4> key =
-            ::stat(p.constData(), &st) == 0
-                ? std::array<long long, 4>{(long long)st.st_ino, (long long)st.st_ctim.tv_sec, st.st_ctim.tv_nsec, st.st_size}
-                : std::array<long long, 4>{-1, 0, 0, 0};
+        std::array<long long, 4> key{-1, 0, 0, 0};
+        if (::stat(QFile::encodeName(path_).constData(), &st) == 0)
+            key = {(long long)st.st_ino, (long long)st.st_ctim.tv_sec, st.st_ctim.tv_nsec, (long long)st.st_size};
         const bool c = key != last_;
         last_ = key;
         return c;
@@ -91,10 +89,11 @@ TEST_F(Unshowable, NamesOutsideTheAdsFolderAreRefused)
         const char* value;   // "@" stands for the other ad's folder as an absolute path
         bool shown;
     } cases[] = {
-        {"Header", "../other/header.swf", false}, {"Header", "@/header.swf", false}, {"Header", "..", false},
-        {"Header", "sub/header.swf", false},      {"Header", "", false},              {"Header", "a\\header.swf", false},
-        {"Left", "../other/left.swf", true},      {"Left", "@/left.swf", true},       {"Right", "../../Media/x.swf", true},
-        {"Right", "@/right.swf", true},
+        {"Header", "../other/header.swf", false}, {"Header", "@/header.swf", false},
+        {"Header", "..", false},                  {"Header", "sub/header.swf", false},
+        {"Header", "", false},                    {"Header", "a\\header.swf", false},
+        {"Left", "../other/left.swf", true},      {"Left", "@/left.swf", true},
+        {"Right", "../../Media/x.swf", true},     {"Right", "@/right.swf", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -106,7 +105,8 @@ TEST_F(Unshowable, NamesOutsideTheAdsFolderAreRefused)
         const QByteArray key(c.key);
         makeAdWith("ad", "30", key == "Header" ? value.constData() : "header.swf",
                    key == "Left" ? value.constData() : "left.swf", key == "Right" ? value.constData() : "right.swf");
-        for (const char* f : {"left.swf", "right.swf"}) pf.writeFile(QStringLiteral("Ads/ad/") + QString::fromLatin1(f), "FWS");
+        for (const char* f : {"left.swf", "right.swf"})
+            pf.writeFile(QStringLiteral("Ads/ad/") + QString::fromLatin1(f), "FWS");
 
         bool loaded = false;
         const QString err = stderrOf([&] {
@@ -116,8 +116,11 @@ TEST_F(Unshowable, NamesOutsideTheAdsFolderAreRefused)
         EXPECT_EQ(loaded, c.shown);
         for (const QString* p : {&CrawlHeaderPath, &CrawlScorlPath, &CrawlLeftPath, &CrawlRightPath})
             EXPECT_TRUE(p->isEmpty() || p->startsWith(adFolder("ad") + QLatin1Char('/'))) << p->toStdString();
-        if (c.shown) EXPECT_EQ(CrawlHeaderPath, adFolder("ad") + QStringLiteral("/header.swf"));
-        EXPECT_EQ(err.count(QStringLiteral("Ads/ad/adinfo.ini [Info] %1 is").arg(QString::fromLatin1(c.key))), 1) << err.toStdString();
+        if (c.shown) {
+            EXPECT_EQ(CrawlHeaderPath, adFolder("ad") + QStringLiteral("/header.swf"));
+        }
+        const QString note = QStringLiteral("Ads/ad/adinfo.ini [Info] %1 is").arg(QString::fromLatin1(c.key));
+        EXPECT_EQ(err.count(note), 1) << err.toStdString();
         Forms::unloadAll();
         QDir(pf.path(QStringLiteral("Ads"))).removeRecursively();
     }
@@ -129,20 +132,25 @@ TEST_F(Unshowable, AdsThatCannotBeShownArePassedOver)
 {
     enum Fault { SpeedText, SpeedNegative, SpeedZero, SpeedMissing, PictureMissing, PictureGarbage, PictureFolder };
     struct { const char* what; Fault fault; } cases[] = {
-        {"Speed=fast", SpeedText},         {"Speed=-30", SpeedNegative},        {"Speed=0", SpeedZero},
-        {"no Speed", SpeedMissing},        {"no scorl.jpg", PictureMissing},    {"scorl.jpg not a picture", PictureGarbage},
+        {"Speed=fast", SpeedText},           {"Speed=-30", SpeedNegative},
+        {"Speed=0", SpeedZero},              {"no Speed", SpeedMissing},
+        {"no scorl.jpg", PictureMissing},    {"scorl.jpg not a picture", PictureGarbage},
         {"scorl.jpg a folder", PictureFolder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         forgetNotesAndValues();
         for (const char* name : {"bad1", "bad2"}) {
-            const char* speed = c.fault == SpeedText ? "fast" : c.fault == SpeedNegative ? "-30" : c.fault == SpeedZero ? "0"
-                              : c.fault == SpeedMissing ? nullptr : "30";
+            const char* speed = c.fault == SpeedText       ? "fast"
+                              : c.fault == SpeedNegative ? "-30"
+                              : c.fault == SpeedZero     ? "0"
+                              : c.fault == SpeedMissing  ? nullptr
+                                                         : "30";
             makeAdWith(name, speed);
             const QString pic = adFolder(name) + QStringLiteral("/scorl.jpg");
             if (c.fault >= PictureMissing) QFile::remove(pic);
-            if (c.fault == PictureGarbage) pf.writeFile(QStringLiteral("Ads/%1/scorl.jpg").arg(QString::fromLatin1(name)), "not a picture");
+            if (c.fault == PictureGarbage)
+                pf.writeFile(QStringLiteral("Ads/%1/scorl.jpg").arg(QString::fromLatin1(name)), "not a picture");
             if (c.fault == PictureFolder) QDir().mkpath(pic);
         }
         makeAdWith("good", "30");

@@ -64,7 +64,8 @@ TEST(ValueNotes, HeldNumber)
         forgetNotes();
         const QString value = c.stored ? QString::fromLatin1(c.stored) : QString();
         double used = -1;
-        const std::string err = stderrOf([&] { used = heldNumber({"Settings.ini", "Strip", "Top", value}, 0, 1000, 100); });
+        const StoredValue v{"Settings.ini", "Strip", "Top", value};
+        const std::string err = stderrOf([&] { used = heldNumber(v, 0, 1000, 100); });
         EXPECT_EQ(used, c.used) << c.stored;
         EXPECT_EQ(err, c.note) << c.stored;
     }

@@ -78,11 +78,15 @@ TEST_F(Strip, LengthsAreHeldToTheWindow)
         const char* note;  // a part of what standard error says
     } cases[] = {
         {"900", "1500", "300", QRect(0, 960, 1920, 100), 100, ""},
-        {"1000000", "1500", "300", QRect(0, 0, 1920, 1080), 100, "HeaderHeight is \"1000000\", not a number from 0 to 15600: 15600 is used"},
+        {"1000000", "1500", "300", QRect(0, 0, 1920, 1080), 100,
+         "HeaderHeight is \"1000000\", not a number from 0 to 15600: 15600 is used"},
         {"1e300", "1500", "0", QRect(0, 0, 1920, 1080), 100, "HeaderHeight is \"1e300\""},
-        {"900", "1500", "99999999", QRect(0, 0, 1920, 100), 100, "AdTop is \"99999999\", not a number from 0 to 14700: 14700 is used"},
-        {"900", "1500", "-500", QRect(0, 980, 1920, 100), 100, "AdTop is \"-500\", not a number from 0 to 14700: 0 is used"},
-        {"900", "1e300", "300", QRect(0, 960, 1920, 100), 960, "SideWidth is \"1e300\", not a number from 0 to 14400: 14400 is used"},
+        {"900", "1500", "99999999", QRect(0, 0, 1920, 100), 100,
+         "AdTop is \"99999999\", not a number from 0 to 14700: 14700 is used"},
+        {"900", "1500", "-500", QRect(0, 980, 1920, 100), 100,
+         "AdTop is \"-500\", not a number from 0 to 14700: 0 is used"},
+        {"900", "1e300", "300", QRect(0, 960, 1920, 100), 960,
+         "SideWidth is \"1e300\", not a number from 0 to 14400: 14400 is used"},
         {"-900", "-1500", "300", QRect(0, 1020, 1920, 40), 0, "SideWidth is \"-1500\""},
     };
     loadAd();

@@ -56,10 +56,11 @@ TEST_F(StoredPlaces, LeftEdgesAreHeldToTheScreen)
             QWidget& w = win.load();
             fp.fakeClock.advanceMs(5000);
             const QString err = QString::fromStdString(::testing::internal::GetCapturedStderr());
-            if (c.x == kHeld)
+            if (c.x == kHeld) {
                 EXPECT_NEAR(w.x() + w.width() / 2, c.centre, 1);
-            else
+            } else {
                 EXPECT_EQ(w.x(), c.x);
+            }
             const QString line = QStringLiteral("Settings.ini [%1] Left is \"%2\"")
                                      .arg(QString::fromLatin1(win.section), QString::fromLatin1(c.stored));
             EXPECT_EQ(err.count(line), c.named ? 1 : 0) << err.toStdString();

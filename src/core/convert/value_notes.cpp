@@ -14,6 +14,11 @@ QSet<QString>& written()
     static QSet<QString> lines;
     return lines;
 }
+
+QString rangeText(double lo, double hi)
+{
+    return QStringLiteral("a number from %1 to %2").arg(numberText(lo), numberText(hi));
+}
 } // namespace
 
 QString valueNote(const QString& at, const QString& value, const QString& expected, const QString& outcome)
@@ -45,20 +50,14 @@ int saturatedInt(double v)
     return int(std::clamp<long long>(roundHalfEven(v), INT_MIN, INT_MAX));
 }
 
-namespace {
-QString rangeText(double lo, double hi)
-{
-    return QStringLiteral("a number from %1 to %2").arg(numberText(lo), numberText(hi));
-}
-
 // The number held, named once when it differs from what is stored.
-double held(const StoredValue& v, std::optional<double> whole, double read, double lo, double hi)
+static double held(const StoredValue& v, std::optional<double> whole, double read, double lo, double hi)
 {
     const double used = std::clamp(read, lo, hi);
-    if (!whole || *whole != used) noteOnce(valueNote(v, rangeText(lo, hi), QStringLiteral("%1 is used").arg(numberText(used))));
+    if (!whole || *whole != used)
+        noteOnce(valueNote(v, rangeText(lo, hi), QStringLiteral("%1 is used").arg(numberText(used))));
     return used;
 }
-} // namespace
 
 double heldNumber(const StoredValue& v, double lo, double hi, double fallback)
 {

@@ -37,7 +37,8 @@ std::optional<double> recordedSize(const IniFile& ini, const QString& section, c
     const auto n = convert::wholeNumber(v.value);
     if (!n || *n <= 0) {
         if (!v.value.trimmed().isEmpty())
-            convert::noteOnce(convert::valueNote(v, QStringLiteral("a size above 0"), QStringLiteral("it is not used")));
+            convert::noteOnce(
+                convert::valueNote(v, QStringLiteral("a size above 0"), QStringLiteral("it is not used")));
         return std::nullopt;
     }
     return convert::heldWholeNumber(v, 1, std::max(1.0, screenTwips));
