@@ -3,9 +3,11 @@
 // window's strip asks for each time its scrolling picture has left the strip. frmAdSett owns one and mirrors its
 // list and selection; tests drive one over stand-ins.
 //
-// A step goes on from the row it stood on, passes over inactive ads (each row is tried at most once per step) and
-// hands the first active one to the strip and the preview. When no ad can be shown (an empty list, or none active)
-// the strip is emptied, so no bare band covers the programme, and a later step looks again, at most once a second.
+// A step goes on from the row it stood on, passes over inactive ads and ads that cannot be shown properly (each row
+// is tried at most once per step) and hands the first active one to the strip and the preview. When no ad can be
+// shown the strip is emptied, so no bare band covers the programme, and a later step looks again, at most once a
+// second. The row shown is recorded in Settings.ini ([AdSettings] LastAd) at most once a second, however short the
+// ads' passes are.
 #include "crawler_ad_folders.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The current crawler ad as the crawler-ad settings hand it to the strip of the output window (and to the preview
 // window): four file paths and four lengths, all kept as text and read at each use. The lengths are read with the
-// tolerant leading-number conversion, so "" counts as 0.
+// tolerant leading-number conversion, so "" counts as 0; the strip holds them to its window (heldStripLengths).
 //   CrawlHeaderPath    header movie across the top of the strip
 //   CrawlScorlPath     the scrolling picture
 //   CrawlLeftPath      left end movie, "" for none
