@@ -55,13 +55,24 @@ void LoadAdList(const QString& path, ListView& list)
     QCoreApplication::processEvents();
 }
 
+bool isOneFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.isNull()) return false;
+    return true;
+}
+
+QString crawlerAdFile(const QString& folder, const QString& name)
+{
+    if (!isOneFileName(name)) return {};
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
 QString crawlerAdNameProblem(const QString& name)
 {
     if (name.isEmpty()) return QStringLiteral("Please enter a Ad's name");
-    bool bad = name == QLatin1String(".") || name == QLatin1String("..");
-    for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.isNull()) bad = true;
-    if (bad)
+    if (!isOneFileName(name))
         return QStringLiteral("The Ad's name becomes the name of its folder: it cannot be \".\" or \"..\" nor hold "
                               "\"/\" or \"\\\". Please enter a different name");
     return {};

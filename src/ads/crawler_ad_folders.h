@@ -31,6 +31,13 @@ bool CreateAdFolder(const QString& name);
 // <app>/Ads/<name> without a closing "/".
 QString crawlerAdFolder(const QString& name);
 
+// True when name is one file name: not empty, neither "." nor "..", without "/", backslash or NUL. An ad's folder
+// name and every file name its adinfo.ini records follow this one rule, so that neither can name anything outside
+// the folder it belongs in (another advertiser's files, or anything else on the disk).
+bool isOneFileName(const QString& name);
+// The file an ad's adinfo.ini names: <folder>/<name> when name is one file name (isOneFileName), "" otherwise.
+QString crawlerAdFile(const QString& folder, const QString& name);
+
 // Why a name typed by the operator cannot become an ad folder ("" when it can): it must be one file name, neither
 // "." nor "..", without "/", backslash or NUL (the rule the store's binders apply to the names they are given).
 QString crawlerAdNameProblem(const QString& name);

@@ -1,9 +1,12 @@
 #include "crawler_rotation.h"
 #include "core/convert/convert.h"
+#include "core/convert/value_notes.h"
 #include "core/output/crawler_values.h"
 #include "core/shared/procedures.h"
 #include "core/store/store.h"
 #include "platform/platform.h"
+#include <QFileInfo>
+#include <QImageReader>
 
 namespace station::crawler {
 
@@ -12,9 +15,33 @@ const QString kInfo = QStringLiteral("Info"), kSettings = QStringLiteral("Settin
               kAdSettings = QStringLiteral("AdSettings");
 // A step that found nothing to show looks again at most this often: the strip asks on every tick while it is empty.
 constexpr qint64 kEmptyRetryMicros = 1000000;
+// LastAd is written at most this often, however short the ads' passes are: every write rewrites Settings.ini.
+constexpr qint64 kLastAdWriteMicros = 1000000;
+
+void emptyCrawlerValues()
+{
+    for (QString* v : {&CrawlHeaderPath, &CrawlScorlPath, &CrawlLeftPath, &CrawlRightPath, &CrawlSideWidth,
+                       &CrawlHeaderHeight})
+        v->clear();
+}
+
 } // namespace
 
+// A picture the strip can show: a regular file (a pipe or a device would block the reader) that decodes. A file
+// unchanged since it was last decoded is not decoded again: a long band costs milliseconds at every pass.
+bool CrawlerRotation::showablePicture(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) return false;
+    PictureCheck& c = pictures_[path];
+    if (c.modified.isValid() && c.modified == info.lastModified() && c.size == info.size()) return c.ok;
+    c = {info.lastModified(), info.size(), !QImageReader(path).read().isNull()};
+    return c.ok;
+}
+
 CrawlerRotation::CrawlerRotation(RotationContext ctx) : ctx_(std::move(ctx)) {}
+
+CrawlerRotation::~CrawlerRotation() { writeLastAd(); }
 
 QString CrawlerRotation::name(int row) const
 {
@@ -42,28 +69,56 @@ bool CrawlerRotation::LoadAda(const QString& name)
 {
     OpenAdInfo(name);
     IniFile& ini = IniAd();
-    const QString folder = platform().path(QStringLiteral("Ads/") + name) + QLatin1Char('/');
-    for (QString* v : {&CrawlHeaderPath, &CrawlScorlPath, &CrawlLeftPath, &CrawlRightPath, &CrawlSideWidth,
-                       &CrawlHeaderHeight})
-        v->clear();
-    const int active = int(convert::leadingNumber(ini.ReadValue(kInfo, QStringLiteral("Active"))));
+    const QString folder = crawlerAdFolder(name);
+    emptyCrawlerValues();
+    const int active =
+        convert::saturatedInt(convert::leadingNumber(ini.ReadValue(kInfo, QStringLiteral("Active"))));
     if (active == 0) return false;
 
+    // The names adinfo.ini records are files of the ad's own folder; a name reaching elsewhere is refused, as the
+    // folder names of the ads are. Without its header the ad is passed over (its band would stay empty on air); a
+    // refused end panel is left out, as a missing one is.
+    const QString info = QStringLiteral("Ads/%1/adinfo.ini").arg(name);
+    auto fileOf = [&](const char* key, bool needed, const char* outcome) {
+        const QString stored = ini.ReadValue(kInfo, QString::fromLatin1(key));
+        const QString path = crawlerAdFile(folder, stored);
+        if (path.isEmpty() && (needed || !stored.isEmpty()))
+            convert::noteOnce(convert::valueNote({info, kInfo, QString::fromLatin1(key), stored},
+                                                 QStringLiteral("a file name in the ad's folder"),
+                                                 QString::fromLatin1(outcome)));
+        return path;
+    };
     LoadedAd ad;
-    ad.headerMovie = folder + ini.ReadValue(kInfo, QStringLiteral("Header"));
-    ad.scorlPicture = folder + QStringLiteral("scorl.jpg");
-    ad.leftMovie = folder + ini.ReadValue(kInfo, QStringLiteral("Left"));
-    ad.rightMovie = folder + ini.ReadValue(kInfo, QStringLiteral("Right"));
+    ad.headerMovie = fileOf("Header", true, "the ad is passed over");
+    ad.scorlPicture = crawlerAdFile(folder, QStringLiteral("scorl.jpg"));
+    ad.leftMovie = fileOf("Left", false, "the ad shows no left end");
+    ad.rightMovie = fileOf("Right", false, "the ad shows no right end");
     ad.active = active;
+    ad.speed = ini.ReadValue(kSettings, QStringLiteral("Speed"));
+    if (ad.headerMovie.isEmpty()) return false;
+    // A speed that is no positive number would hold the picture still (or run it off to the right) for good.
+    if (!(convert::leadingNumber(ad.speed) > 0)) {
+        convert::noteOnce(convert::valueNote({info, kSettings, QStringLiteral("Speed"), ad.speed},
+                                             QStringLiteral("a positive number"),
+                                             QStringLiteral("the ad is passed over")));
+        return false;
+    }
+    // Without its own picture the ad would run under the previous advertiser's.
+    if (!showablePicture(ad.scorlPicture)) {
+        convert::noteOnce(
+            QStringLiteral("Ads/%1/scorl.jpg cannot be read as a picture: the ad is passed over").arg(name));
+        return false;
+    }
     CrawlHeaderPath = ad.headerMovie;
     CrawlScorlPath = ad.scorlPicture;
-    CrawlSpeed = ad.speed = ini.ReadValue(kSettings, QStringLiteral("Speed"));
+    CrawlSpeed = ad.speed;
     CrawlHeaderHeight = ad.headerHeight = ini.ReadValue(kSettings, QStringLiteral("HeaderHeight"));
     CrawlSideWidth = ad.sideWidth = ini.ReadValue(kSettings, QStringLiteral("SideWidth"));
     CrawlAdTop = ad.adTop = ini.ReadValue(kSettings, QStringLiteral("AdTop"));
+    CrawlValuesFrom = info;
     // "left." names no file: an ad made without a left end has none.
-    if (shared::FileExists(ad.leftMovie)) CrawlLeftPath = ad.leftMovie;
-    if (shared::FileExists(ad.rightMovie)) CrawlRightPath = ad.rightMovie;
+    if (!ad.leftMovie.isEmpty() && shared::FileExists(ad.leftMovie)) CrawlLeftPath = ad.leftMovie;
+    if (!ad.rightMovie.isEmpty() && shared::FileExists(ad.rightMovie)) CrawlRightPath = ad.rightMovie;
     if (ctx_.loaded) ctx_.loaded(ad);
     return true;
 }
@@ -74,8 +129,38 @@ void CrawlerRotation::showSelected()
 {
     if (ctx_.handOn) ctx_.handOn();
     if (ctx_.autoPreview && ctx_.autoPreview() && ctx_.showPreview) ctx_.showPreview();
+    recordLastAd(selected_);
+}
+
+Clock& CrawlerRotation::clock() const { return ctx_.clock ? *ctx_.clock : platform().clock(); }
+
+void CrawlerRotation::recordLastAd(int row)
+{
+    pendingLastAd_ = row;
+    const qint64 since = clock().elapsedMicros() - lastAdWrittenAt_;
+    if (lastAdWrittenAt_ < 0 || since >= kLastAdWriteMicros) {
+        writeLastAd();
+        return;
+    }
+    // Too soon after the last write: the row is written when the second is over (the latest row by then).
+    if (!lastAdTimer_) {
+        lastAdTimer_ = clock().createTimer();
+        lastAdTimer_->onTick = [this] { writeLastAd(); };
+    }
+    if (!lastAdTimer_->isEnabled()) {
+        lastAdTimer_->setInterval(int((kLastAdWriteMicros - since + 999) / 1000));
+        lastAdTimer_->setEnabled(true);
+    }
+}
+
+void CrawlerRotation::writeLastAd()
+{
+    if (lastAdTimer_) lastAdTimer_->setEnabled(false);
+    if (pendingLastAd_ < 0) return;
     OpenSettings();
-    IniSett().WriteValue(kAdSettings, QStringLiteral("LastAd"), QString::number(selected_));
+    IniSett().WriteValue(kAdSettings, QStringLiteral("LastAd"), QString::number(pendingLastAd_));
+    pendingLastAd_ = -1;
+    lastAdWrittenAt_ = clock().elapsedMicros();
 }
 
 void CrawlerRotation::NextAd()
@@ -93,9 +178,7 @@ void CrawlerRotation::NextAd()
             return;
         }
     }
-    for (QString* v : {&CrawlHeaderPath, &CrawlScorlPath, &CrawlLeftPath, &CrawlRightPath, &CrawlSideWidth,
-                       &CrawlHeaderHeight})
-        v->clear();
+    emptyCrawlerValues();
     emptyAt_ = now;
     if (ctx_.clearStrip) ctx_.clearStrip();
 }

@@ -3,14 +3,19 @@
 // window's strip asks for each time its scrolling picture has left the strip. frmAdSett owns one and mirrors its
 // list and selection; tests drive one over stand-ins.
 //
-// A step goes on from the row it stood on, passes over inactive ads (each row is tried at most once per step) and
-// hands the first active one to the strip and the preview. When no ad can be shown (an empty list, or none active)
-// the strip is emptied, so no bare band covers the programme, and a later step looks again, at most once a second.
+// A step goes on from the row it stood on, passes over inactive ads and ads that cannot be shown properly (each row
+// is tried at most once per step) and hands the first active one to the strip and the preview. When no ad can be
+// shown the strip is emptied, so no bare band covers the programme, and a later step looks again, at most once a
+// second. The row shown is recorded in Settings.ini ([AdSettings] LastAd) at most once a second, however short the
+// ads' passes are.
 #include "crawler_ad_folders.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <functional>
+#include <memory>
 
 namespace station::crawler {
 
@@ -35,6 +40,7 @@ struct RotationContext {
 class CrawlerRotation {
 public:
     explicit CrawlerRotation(RotationContext ctx);
+    ~CrawlerRotation();   // writes a LastAd still waiting for its second
 
     // The rows, in listing order; a row's 1-based number is its place in the rotation.
     const QList<CrawlerAdRow>& rows() const { return rows_; }
@@ -58,16 +64,32 @@ public:
     // The start: the ad of [AdSettings] LastAd, or the first active ad when LastAd names no row.
     void LoadSett();
     // Loads the named ad into the crawler values; false (and the four paths and two lengths emptied) when the ad is
-    // inactive, or has no adinfo.ini.
+    // inactive, has no adinfo.ini, or cannot be shown properly: its header names no file of its folder, its speed is
+    // no positive number, or its picture cannot be read. Each such ad is named once on standard error. A step
+    // passes over it like an inactive ad.
     bool LoadAda(const QString& name);
 
 private:
     bool hasRow(int row) const;
     void showSelected();
+    bool showablePicture(const QString& path);
+    Clock& clock() const;
+    // LastAd is written at most once a second: a row shown sooner is written when that second is over.
+    void recordLastAd(int row);
+    void writeLastAd();
     RotationContext ctx_;
     QList<CrawlerAdRow> rows_;
     int selected_ = 0;
     qint64 emptyAt_ = -1;    // when a step last found nothing to show (micros), -1 when it found an ad
+    qint64 lastAdWrittenAt_ = -1;   // when LastAd was last written (micros), -1 before the first write
+    int pendingLastAd_ = -1;         // the row waiting to be written, -1 for none
+    std::unique_ptr<Timer> lastAdTimer_;
+    struct PictureCheck {
+        QDateTime modified;
+        qint64 size = 0;
+        bool ok = false;
+    };
+    QHash<QString, PictureCheck> pictures_;   // scrolling pictures already decoded, while unchanged
 };
 
 } // namespace station::crawler

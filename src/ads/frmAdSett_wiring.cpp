@@ -2,6 +2,7 @@
 #include "frmAdSett.h"
 #include "frmAdView.h"
 #include "core/convert/convert.h"
+#include "core/convert/value_notes.h"
 #include "core/output/crawler_values.h"
 #include "core/output/frmPlayer.h"
 #include "core/output/output_hooks.h"
@@ -191,7 +192,7 @@ void frmAdSett::showLoaded(const crawler::LoadedAd& ad)
     const std::pair<Slider*, QString> sliders[] = {
         {SldSpeed, ad.speed}, {sldHeight, ad.headerHeight}, {sldSide, ad.sideWidth}, {SldAdTop, ad.adTop}};
     for (const auto& [s, text] : sliders)
-        if (const auto v = convert::wholeNumber(text)) s->SetValue(int(convert::roundHalfEven(*v)));
+        if (const auto v = convert::wholeNumber(text)) s->SetValue(convert::saturatedInt(*v));
     lblSpeed->setText(QStringLiteral("Speed: ") + ad.speed);
     lblHeight->setText(QStringLiteral("Height: ") + ad.headerHeight);
     lblWidth->setText(QStringLiteral("Side content width: ") + ad.sideWidth);

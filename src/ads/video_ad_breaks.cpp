@@ -1,5 +1,6 @@
 #include "video_ad_breaks.h"
 #include "core/convert/convert.h"
+#include "core/convert/value_notes.h"
 #include "core/store/ini_file.h"
 #include "platform/media_item.h"
 #include <climits>
@@ -10,14 +11,6 @@ namespace station::videoad {
 namespace {
 
 const QString kSection = QStringLiteral("VideoAd");
-
-// The whole text as a whole number (rounded); nothing when it is no number or does not fit.
-std::optional<int> storedInt(const QString& text)
-{
-    const auto v = convert::wholeNumber(text);
-    if (!v || !std::isfinite(*v) || std::fabs(*v) > double(INT_MAX)) return std::nullopt;
-    return int(convert::roundHalfEven(*v));
-}
 
 // A programme that the break finds playing (or on its way to playing) is resumed at the break's end; one that was
 // paused, stopped or had ended stays as it was: play() would start a stopped or ended item again from its start.
@@ -54,9 +47,19 @@ void VideoAdBreaks::LoadSett(const QStringList& ads)
     IniFile& s = ctx_.settings;
     adPlayText_ = s.ReadValue(kSection, QStringLiteral("AdPlay"));
     adTimeText_ = s.ReadValue(kSection, QStringLiteral("AdTime"));
-    if (const auto v = storedInt(adTimeText_)) AdTime = *v;
-    if (const auto v = storedInt(s.ReadValue(kSection, QStringLiteral("AdTimeCount")))) AdTimeCount = *v;
-    if (const auto v = storedInt(s.ReadValue(kSection, QStringLiteral("LastIndex")))) CurIndex = *v;
+    // Every value is a whole count from 0 up: any other text (a negative or huge hand-edited one too) leaves its
+    // member as it was and is named once on standard error. The ads-per-break text stays as stored (the box shows
+    // it); it is only named.
+    auto stored = [&](const char* key, const QString& text) {
+        return convert::wholeNumberIn({QStringLiteral("Settings.ini"), kSection, QString::fromLatin1(key), text}, 0,
+                                      INT_MAX);
+    };
+    stored("AdPlay", adPlayText_);
+    if (const auto v = stored("AdTime", adTimeText_)) AdTime = convert::saturatedInt(*v);
+    if (const auto v = stored("AdTimeCount", s.ReadValue(kSection, QStringLiteral("AdTimeCount"))))
+        AdTimeCount = convert::saturatedInt(*v);
+    if (const auto v = stored("LastIndex", s.ReadValue(kSection, QStringLiteral("LastIndex"))))
+        CurIndex = convert::saturatedInt(*v);
     if (onRemainingChanged) onRemainingChanged();
 }
 

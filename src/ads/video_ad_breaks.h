@@ -42,7 +42,8 @@ public:
     ~VideoAdBreaks();
 
     // Takes the ad list (the rotation's order) and the stored values: ads per break, interval, the count so far
-    // and the rotation position. A stored number that does not convert leaves its member as it was.
+    // and the rotation position. A stored value that is no whole number from 0 to INT_MAX leaves its member as it
+    // was and is named once on standard error.
     void LoadSett(const QStringList& ads);
 
     // One second of the countdown (Timer1's tick).

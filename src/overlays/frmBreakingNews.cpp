@@ -49,7 +49,9 @@ void frmBreakingNews::Form_Load()
     Flash->setVariable(kTextVariable, QStringLiteral("Hello Oskel"));
     Pic->setGeometry(0, 0, width(), height());
     Pic->raise();
-    shared::SetFormLeft(this, convert::leadingNumber(IniSett().ReadValue(kSection, QStringLiteral("Left"), QString())));
+    const QString left = IniSett().ReadValue(kSection, QStringLiteral("Left"), QString());
+    const convert::StoredValue stored{QStringLiteral("Settings.ini"), kSection, QStringLiteral("Left"), left};
+    shared::SetFormLeft(this, tw::heldFormLeft(this, stored));
     lastLeft_ = shared::FormLeft(this);
 }
 

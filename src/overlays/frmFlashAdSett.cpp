@@ -1,4 +1,5 @@
 #include "frmFlashAdSett.h"
+#include "media_library.h"
 #include "core/convert/convert.h"
 #include "core/shared/screen.h"
 #include "core/store/store.h"
@@ -54,11 +55,8 @@ void frmFlashAdSett::Form_Load()
 void frmFlashAdSett::LoadSett()
 {
     loading_ = true;
-    const auto number = [this](const char* key) {
-        return convert::wholeNumber(IniSett().ReadValue(section(), QString::fromLatin1(key), QString()));
-    };
-    if (const auto h = number("Height")) sldHeight->SetValue(int(*h));
-    if (const auto w = number("Width")) SlidWidth->SetValue(int(*w));
+    medialib::restoreSlider(*sldHeight, section(), QStringLiteral("Height"));
+    medialib::restoreSlider(*SlidWidth, section(), QStringLiteral("Width"));
     restoreShowLogo();
     restoreCategory();
     loading_ = false;

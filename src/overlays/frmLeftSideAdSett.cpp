@@ -1,5 +1,6 @@
 #include "frmLeftSideAdSett.h"
 #include "core/convert/convert.h"
+#include "core/convert/value_notes.h"
 #include "core/output/frmPlayer.h"
 #include "core/output/twips_geometry.h"
 #include "core/shared/screen.h"
@@ -10,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/qt/controls_slider.h"
 #include <QLabel>
+#include <algorithm>
 
 namespace station {
 
@@ -72,14 +74,17 @@ void frmLeftSideAdSett::Form_Load()
 void frmLeftSideAdSett::LoadSett()
 {
     loading_ = true;
+    // A hand-edited width is held to the screen: the panel never covers more than the whole output.
     const QString width = IniSett().ReadValue(section(), QStringLiteral("Width"), QString());
-    if (const auto w = convert::wholeNumber(width)) SlidWidth->SetValue(int(*w));
+    const convert::StoredValue stored{QStringLiteral("Settings.ini"), section(), QStringLiteral("Width"), width};
+    const auto w = convert::heldWholeNumber(stored, 0, std::max(0.0, shared::ScreenWidth()));
+    if (w) SlidWidth->SetValue(convert::saturatedInt(*w));
     if (switchedOn()) {
         frmPlayer& out = Forms::get<frmPlayer>();
-        if (const auto w = convert::wholeNumber(width)) tw::setWidth(out.PicSide, *w);
+        if (w) tw::setWidth(out.PicSide, *w);
         out.SideAd();
     } else if (Forms::isLoaded<frmPlayer>()) {
-        if (const auto w = convert::wholeNumber(width)) tw::setWidth(Forms::get<frmPlayer>().PicSide, *w);
+        if (w) tw::setWidth(Forms::get<frmPlayer>().PicSide, *w);
     }
     restoreShowLogo();
     restoreCategory();

@@ -1,7 +1,10 @@
 #include "media_library.h"
 #include "listcontrol/mc_listbox.h"
 #include <QLabel>
+#include "core/convert/value_notes.h"
 #include "core/shared/procedures.h"
+#include "core/store/store.h"
+#include "platform/qt/controls_slider.h"
 #include "platform/platform.h"
 #include <QDir>
 #include <QFile>
@@ -10,6 +13,13 @@
 #include <cstdio>
 
 namespace station::medialib {
+
+void restoreSlider(Slider& s, const QString& section, const QString& key)
+{
+    const QString stored = IniSett().ReadValue(section, key, QString());
+    const convert::StoredValue v{QStringLiteral("Settings.ini"), section, key, stored};
+    if (const auto held = convert::heldWholeNumber(v, s.Min(), s.Max())) s.SetValue(convert::saturatedInt(*held));
+}
 
 QString kindFolder(const QString& kind) { return platform().path(QStringLiteral("Media/") + kind); }
 

@@ -13,9 +13,15 @@ class QWidget;
 
 namespace station {
 class McListBox;
+class Slider;
 }
 
 namespace station::medialib {
+
+// A dialog's slider set to its position stored in Settings.ini [section] key, held to the slider's range. A missing
+// value leaves the slider; a text that is no number leaves it too, and it and a held number are named once on
+// standard error. The slider's Change runs as for any value set from code.
+void restoreSlider(Slider& s, const QString& section, const QString& key);
 
 // <app>/Media/<kind>
 QString kindFolder(const QString& kind);

@@ -142,10 +142,8 @@ void OverlaySettDialog::LoadSett()
 {
     loading_ = true;
     const QString section = latin(kind_.loadSection);
-    if (const auto h = convert::wholeNumber(IniSett().ReadValue(section, QStringLiteral("Height"), QString())))
-        sldHeight->SetValue(int(*h));
-    if (const auto w = convert::wholeNumber(IniSett().ReadValue(section, QStringLiteral("Width"), QString())))
-        SlidWidth->SetValue(int(*w));
+    medialib::restoreSlider(*sldHeight, section, QStringLiteral("Height"));
+    medialib::restoreSlider(*SlidWidth, section, QStringLiteral("Width"));
     if (kind_.isClock) {
         const auto v = convert::wholeNumber(IniSett().ReadValue(section, QStringLiteral("ShowLogo"), QString()));
         if (v && (*v == 0 || *v == 1)) chkShowLogo->setChecked(*v == 1);

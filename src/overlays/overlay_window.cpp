@@ -74,8 +74,9 @@ void OverlayWindow::Form_Load()
 
 void OverlayWindow::Timer1_Timer()
 {
-    const double left = convert::leadingNumber(IniSett().ReadValue(section(), QStringLiteral("Left"), QString()));
-    shared::SetFormLeft(this, left);
+    const QString left = IniSett().ReadValue(section(), QStringLiteral("Left"), QString());
+    const convert::StoredValue stored{QStringLiteral("Settings.ini"), section(), QStringLiteral("Left"), left};
+    shared::SetFormLeft(this, tw::heldFormLeft(this, stored));
     lastLeft_ = shared::FormLeft(this);
     Timer1->setEnabled(false);
 }

@@ -1,5 +1,6 @@
 #include "frmMid.h"
 #include "core/shared/startup_notes.h"
+#include "core/convert/value_notes.h"
 #include <QMenu>
 #include <cstdio>
 #include "core/convert/convert.h"
@@ -230,8 +231,7 @@ void frmMid::reportStartRows()
     if (const QString file = settingsFileNote(IniSett().filePath()); !file.isEmpty()) notes << file;
     for (const StartRow& r : rows)
         if (const QString note = startRowNote(r); !note.isEmpty()) notes << QStringLiteral("Settings.ini ") + note;
-    for (const QString& n : notes) std::fprintf(stderr, "%s\n", n.toLocal8Bit().constData());
-    std::fflush(stderr);
+    for (const QString& n : notes) convert::noteOnce(n);
 }
 
 void frmMid::MoveTo() { Forms::get<frmPlayer>().MoveTo(m_Monitor2 ? 2 : 1); }

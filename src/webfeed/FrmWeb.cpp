@@ -1,5 +1,6 @@
 #include "FrmWeb.h"
 #include "core/convert/convert.h"
+#include "core/convert/value_notes.h"
 #include "core/shared/screen.h"
 #include "core/store/store.h"
 #include "platform/forms.h"
@@ -9,6 +10,7 @@
 #include "webfeed/web_feed_files.h"
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace station {
 
@@ -73,17 +75,29 @@ void FrmWeb::LoadPage(const QString& PageName)
 {
     OpenAppFile(kPageIni);
     CurrentPageName() = PageName;
-    webTop_ = number(PageName, QStringLiteral("PageTop"));
-    webLeft_ = number(PageName, QStringLiteral("PageLeft"));
+    // Hand-edited lengths are held to the screen: the page is never shifted out of its frame by more than a screen,
+    // and the frame stays wholly on the monitors. A held length is named once on standard error.
+    auto held = [&](const char* key, double lo, double hi, const char* def = "") {
+        const QString k = QString::fromLatin1(key);
+        return convert::heldNumber({kPageIni, PageName, k, IniApp().ReadValue(PageName, k, QString::fromLatin1(def))},
+                                   lo, std::max(lo, hi));
+    };
+    const double sw = shared::ScreenWidth(), sh = shared::ScreenHeight();
+    webTop_ = held("PageTop", -sh, sh);
+    webLeft_ = held("PageLeft", -sw, sw);
     placeWeb();
     Web->navigate(IniApp().ReadValue(PageName, QStringLiteral("URL")));
     Web->setSilent(true);
 
+    const QRect screen = platform().monitors().virtualScreen();
+    const QPoint o = primaryOrigin();
+    const double tx = m_TwipsPerPixelX, ty = m_TwipsPerPixelY;
     WebFeedGeometry g = geometryTwips();
-    g.height = number(PageName, QStringLiteral("FrmHeight"), QStringLiteral("2000"));
-    g.width = number(PageName, QStringLiteral("FrmWidth"), QStringLiteral("3000"));
-    g.top = number(PageName, QStringLiteral("FrmTop"), QStringLiteral("3000"));
-    g.left = number(PageName, QStringLiteral("FrmLeft"), QStringLiteral("3000"));
+    g.height = held("FrmHeight", ty, screen.height() * ty, "2000");
+    g.width = held("FrmWidth", tx, screen.width() * tx, "3000");
+    const double top = (screen.top() - o.y()) * ty, left = (screen.left() - o.x()) * tx;
+    g.top = held("FrmTop", top, top + screen.height() * ty - g.height, "3000");
+    g.left = held("FrmLeft", left, left + screen.width() * tx - g.width, "3000");
     setGeometryTwips(g);
 }
 

@@ -1,6 +1,8 @@
 #include "frmPageSettings.h"
 #include "FrmWeb.h"
 #include "core/convert/convert.h"
+#include "core/convert/value_notes.h"
+#include <cmath>
 #include "platform/dialogs.h"
 #include "core/shared/procedures.h"
 #include "core/shared/screen.h"
@@ -27,7 +29,7 @@ const QString kDisplay = QStringLiteral("Display");
 const QString kSettings = QStringLiteral("Settings");
 int storedNumber(const QString& section, const QString& key)
 {
-    return int(convert::roundHalfEven(convert::leadingNumber(IniApp().ReadValue(section, key))));
+    return convert::saturatedInt(convert::leadingNumber(IniApp().ReadValue(section, key)));
 }
 // The refresh period in seconds of a period text ("5 Min"). Kept in a full int: a period edited by hand beyond
 // the list's 120 minutes still counts as many minutes as it says.
@@ -126,7 +128,7 @@ void frmPageSettings::LoadSettings()
     const auto alpha = convert::wholeNumber(trans);
     {
         const QSignalBlocker quiet(scrlTrans);
-        scrlTrans->setValue(alpha ? int(convert::roundHalfEven(*alpha)) : 255);
+        scrlTrans->setValue(alpha ? convert::saturatedInt(*alpha) : 255);
     }
     scrlTrans_Change();
     OpenAppFile(kPageSettingsIni);
@@ -268,7 +270,7 @@ void frmPageSettings::chkRefresh_Click()
 void frmPageSettings::scrlTrans_Change()
 {
     txtTrans->setText(QString::number(scrlTrans->value()));
-    SetTransparent(&web(), int(convert::leadingNumber(txtTrans->text())));
+    SetTransparent(&web(), convert::saturatedInt(std::trunc(convert::leadingNumber(txtTrans->text()))));
     OpenAppFile(kPageSettingsIni);
     IniApp().WriteValue(kDisplay, QStringLiteral("Trans"), txtTrans->text());
 }

@@ -58,8 +58,12 @@ TEST(CrawlerRotation, EdgeCases)
             QStringList names;
             if (Forms::isLoaded<frmPlayer>()) names = st.shown();
             EXPECT_EQ(names, c.shown);
-            EXPECT_EQ(st.lastAd(), QString::fromLatin1(c.lastAdAfter));
             EXPECT_EQ(d.rotation().CurAd, c.curAdAfter);
+            // LastAd is written at most once a second: the latest row is stored once that second is over (the
+            // strip held still meanwhile).
+            if (Forms::isLoaded<frmPlayer>()) st.output().Timer1->setEnabled(false);
+            st.pf.fakeClock.advanceMs(1000);
+            EXPECT_EQ(st.lastAd(), QString::fromLatin1(c.lastAdAfter));
         }
     }
 }

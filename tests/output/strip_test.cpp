@@ -1,6 +1,7 @@
 // The crawler strip and the side-ad panel of the output window.
 #include "core/output/crawl_step.h"
 #include "core/output/crawler_strip.h"
+#include "core/convert/value_notes.h"
 #include "output_fixture.h"
 
 namespace station::testing {
@@ -66,11 +67,59 @@ TEST_F(Strip, PositionValueLiftsTheStripFromTheBottomEdge)
     }
 }
 
-TEST_F(Strip, MissingPictureKeepsThePreviousOne)
+// Hand-edited lengths never take the strip off the window (1920 x 1080 px, the picture 40 px high): each is held
+// and named once on standard error, the stored text is left as it is.
+TEST_F(Strip, LengthsAreHeldToTheWindow)
+{
+    struct {
+        const char *header, *side, *adTop;
+        QRect strip;       // PicAd
+        int sidePixels;    // each end panel's width
+        const char* note;  // a part of what standard error says
+    } cases[] = {
+        {"900", "1500", "300", QRect(0, 960, 1920, 100), 100, ""},
+        {"1000000", "1500", "300", QRect(0, 0, 1920, 1080), 100,
+         "HeaderHeight is \"1000000\", not a number from 0 to 15600: 15600 is used"},
+        {"1e300", "1500", "0", QRect(0, 0, 1920, 1080), 100, "HeaderHeight is \"1e300\""},
+        {"900", "1500", "99999999", QRect(0, 0, 1920, 100), 100,
+         "AdTop is \"99999999\", not a number from 0 to 14700: 14700 is used"},
+        {"900", "1500", "-500", QRect(0, 980, 1920, 100), 100,
+         "AdTop is \"-500\", not a number from 0 to 14700: 0 is used"},
+        {"900", "1e300", "300", QRect(0, 960, 1920, 100), 960,
+         "SideWidth is \"1e300\", not a number from 0 to 14400: 14400 is used"},
+        {"-900", "-1500", "300", QRect(0, 1020, 1920, 40), 0, "SideWidth is \"-1500\""},
+    };
+    loadAd();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " " + c.side + " " + c.adTop);
+        convert::forgetNotes();
+        CrawlValuesFrom = QStringLiteral("Ads/a/adinfo.ini");
+        CrawlHeaderHeight = QString::fromLatin1(c.header);
+        CrawlSideWidth = QString::fromLatin1(c.side);
+        CrawlAdTop = QString::fromLatin1(c.adTop);
+        ::testing::internal::CaptureStderr();
+        window().SetHeight();
+        window().SetHeight();
+        const QString err = QString::fromStdString(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(window().PicAd->geometry(), c.strip);
+        EXPECT_EQ(left()->width(), c.sidePixels);
+        EXPECT_EQ(right()->geometry().right(), 1919);
+        EXPECT_TRUE(err.contains(QString::fromLatin1(c.note))) << err.toStdString();
+        for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            EXPECT_TRUE(line.startsWith(QStringLiteral("Ads/a/adinfo.ini [Settings] "))) << line.toStdString();
+            EXPECT_EQ(err.count(line), 1) << line.toStdString();
+        }
+        EXPECT_EQ(CrawlHeaderHeight, QString::fromLatin1(c.header));
+    }
+}
+
+// The previous advertiser's picture never runs under another ad's header: an empty picture asks for the next ad.
+TEST_F(Strip, MissingPictureLeavesNoPicture)
 {
     loadAd();
     window().ViewAd(QStringLiteral("h2.swf"), pf.path(QStringLiteral("missing.jpg")), {}, {});
-    EXPECT_EQ(window().Pic->size(), QSize(600, 40));
+    EXPECT_TRUE(window().Pic->pixmap().isNull());
+    EXPECT_EQ(window().Pic->size(), QSize(0, 0));
     EXPECT_EQ(movie(window().Flash.get()).movie(), QStringLiteral("h2.swf"));
 }
 

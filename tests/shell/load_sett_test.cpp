@@ -215,6 +215,7 @@ TEST_F(StationTest, StartUpSaysWhichRowsFoundNothingToApply)
     };
     for (const Case& c : cases) {
         Forms::unloadAll();
+        convert::forgetNotes();   // each case is a start of its own
         const QString path = fake.path(QStringLiteral("Settings.ini"));
         QFile::remove(path);
         QDir(path).removeRecursively();

@@ -1,6 +1,7 @@
 #pragma once
 // A station folder with a Settings.ini of the test's choosing, the fake platform, and the control window loaded
 // from it the way the splash loads it.
+#include "core/convert/value_notes.h"
 #include "shell/frmMid.h"
 #include "core/shared/procedures.h"
 #include "core/store/store.h"
@@ -14,6 +15,7 @@ class StationTest : public ::testing::Test {
 protected:
     StationTest()
     {
+        convert::forgetNotes();   // each station starts as a fresh process, which has named nothing yet
         previousExit_ = shared::SetExitFunction([this] { ++exits; });
     }
     ~StationTest() override { shared::SetExitFunction(previousExit_); }

@@ -1,7 +1,7 @@
 #pragma once
 // The current crawler ad as the crawler-ad settings hand it to the strip of the output window (and to the preview
 // window): four file paths and four lengths, all kept as text and read at each use. The lengths are read with the
-// tolerant leading-number conversion, so "" counts as 0.
+// tolerant leading-number conversion, so "" counts as 0; the strip holds them to its window (heldStripLengths).
 //   CrawlHeaderPath    header movie across the top of the strip
 //   CrawlScorlPath     the scrolling picture
 //   CrawlLeftPath      left end movie, "" for none
@@ -22,8 +22,20 @@ extern QString CrawlSpeed;
 extern QString CrawlHeaderHeight;
 extern QString CrawlSideWidth;
 extern QString CrawlAdTop;
+// Where the four lengths were read ("Ads/<name>/adinfo.ini"), to name a length the strip cannot use.
+extern QString CrawlValuesFrom;
 
-// Empties all eight (a fresh process; tests start from here).
+// The strip's three lengths in twips, each held so that the strip stays on a window of the given size with a
+// scrolling picture of the given height: the header no taller than leaves the picture on the window, the two end
+// panels no wider than half of it each, the strip's distance from the bottom edge no more than leaves the whole
+// strip on the window. A length that is held, or that is no number, is named once on standard error with the
+// length used; a missing or empty one is 0, as the tolerant reading always gave.
+struct StripLengths {
+    double headerHeight = 0, sideWidth = 0, adTop = 0;
+};
+StripLengths heldStripLengths(double windowWidth, double windowHeight, double pictureHeight);
+
+// Empties all (a fresh process; tests start from here).
 void resetCrawlerValues();
 
 } // namespace station

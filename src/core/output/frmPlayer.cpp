@@ -299,6 +299,10 @@ void frmPlayer::ViewAd(const QString& header, const QString& scroll, const QStri
     if (Pic && picture.load(scroll)) {
         Pic->setPixmap(picture);
         Pic->resize(picture.size());
+    } else if (Pic) {
+        // Never the previous ad's picture under this ad's header: an empty picture asks for the next ad at once.
+        Pic->clear();
+        Pic->resize(0, 0);
     }
     if (FlashLeft) {
         if (!left.isEmpty()) {
@@ -325,8 +329,10 @@ void frmPlayer::SetHeight()
     QWidget* flash = Flash ? Flash->view() : nullptr;
     QWidget* left = FlashLeft ? FlashLeft->view() : nullptr;
     QWidget* right = FlashRight ? FlashRight->view() : nullptr;
-    const double h = number(CrawlHeaderHeight);
-    const double w = number(CrawlSideWidth);
+    // Hand-edited lengths are held to the window, so the strip never leaves the screen.
+    const StripLengths held = heldStripLengths(tw::Width(this), tw::Height(this), tw::Height(Pic));
+    const double h = held.headerHeight;
+    const double w = held.sideWidth;
 
     tw::setHeight(flash, h);
     tw::setWidth(left, w);
@@ -340,7 +346,7 @@ void frmPlayer::SetHeight()
     tw::setHeight(right, tw::Height(Pic) + tw::Height(flash));
     tw::move(right, tw::Width(PicAd) - tw::Width(right), 0);
     tw::setHeight(PicAd, tw::Height(flash) + tw::Height(Pic));
-    tw::setTop(PicAd, tw::Height(this) - tw::Height(PicAd) - number(CrawlAdTop));
+    tw::setTop(PicAd, tw::Height(this) - tw::Height(PicAd) - held.adTop);
 }
 
 void frmPlayer::SideAd()

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include <QWidget>
+#include <algorithm>
 
 namespace station::tw {
 
@@ -45,6 +46,19 @@ void setGeometry(QWidget* w, double left, double top, double width, double heigh
 {
     const double x = perPixelX(), y = perPixelY();
     if (w) w->setGeometry(twipsToPixels(left, x), twipsToPixels(top, y), twipsToPixels(width, x), twipsToPixels(height, y));
+}
+
+double heldFormLeft(const QWidget* w, const convert::StoredValue& stored)
+{
+    const Monitors& m = platform().monitors();
+    const QRect screen = m.virtualScreen();
+    const int origin = m.primary().monitor.left();
+    const int width = w ? w->frameGeometry().width() : 0;
+    // At least half of the window stays on the screen: an overlay the operator dragged partly past an edge keeps
+    // its place, one sent far off by a hand-edited value comes back.
+    const double lo = (screen.left() - origin - width / 2.0) * perPixelX();
+    const double hi = std::max(lo, (screen.left() + screen.width() - origin - width / 2.0) * perPixelX());
+    return convert::heldNumber(stored, lo, hi);
 }
 
 QLabel* label(QWidget* parent, const QString& text, double left, double top, double width)

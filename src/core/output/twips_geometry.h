@@ -3,6 +3,7 @@
 // them. Widgets keep pixels; a length set in twips lands on the nearest whole pixel (halves to even), so reading it
 // back gives the pixel-exact length, as controls of the original forms runtime did. The twips per pixel come from the
 // platform's monitors (15 at 96 DPI). For a top-level window, Left and Top are its position on the virtual screen.
+#include "core/convert/value_notes.h"
 class QLabel;
 class QString;
 class QWidget;
@@ -25,6 +26,11 @@ void setHeight(QWidget* w, double twips);
 void move(QWidget* w, double left, double top);
 // Place and size at once, as a form's design gives them.
 void setGeometry(QWidget* w, double left, double top, double width, double height);
+
+// A stored left edge of a top-level window (twips from the primary monitor's left edge, as FormLeft counts it),
+// held so that at least half of the window stays on the screen (the monitors together). A held value, or one that is no
+// number, is named once on standard error with the edge used; a missing or empty one is 0, held too.
+double heldFormLeft(const QWidget* w, const convert::StoredValue& stored);
 
 // Layout code creates a control and places it in one line: place(new QPushButton(..), 120, 120, 1215, 375).
 template <class W> W* place(W* w, double left, double top, double width, double height)

@@ -1,19 +1,47 @@
 #include "form_extender.h"
 #include "core/convert/convert.h"
+#include "core/convert/value_notes.h"
 #include "core/store/ini_file.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include "screen.h"
 #include <QEvent>
+#include <algorithm>
 
 namespace station {
 
 namespace {
 constexpr int kSettleMs = 500;
 
-std::optional<double> readNumber(const IniFile& ini, const QString& section, const char* key)
+convert::StoredValue stored(const IniFile& ini, const QString& section, const char* key)
 {
-    return convert::wholeNumber(ini.ReadValue(section, QString::fromLatin1(key), QString()));
+    return {QStringLiteral("Window.ini"), section, QString::fromLatin1(key),
+            ini.ReadValue(section, QString::fromLatin1(key), QString())};
+}
+
+// A recorded place in twips: a whole number; any other text is not used, and is named once.
+std::optional<double> recordedPlace(const IniFile& ini, const QString& section, const char* key)
+{
+    const convert::StoredValue v = stored(ini, section, key);
+    const auto n = convert::wholeNumber(v.value);
+    if (!n && !v.value.trimmed().isEmpty())
+        convert::noteOnce(convert::valueNote(v, QStringLiteral("a number"), QStringLiteral("it is not used")));
+    return n;
+}
+
+// A recorded size in twips: a positive whole number, held to the screen's (a hand-edited one never makes a window
+// larger than all the monitors together). Any other text is not used; both are named once.
+std::optional<double> recordedSize(const IniFile& ini, const QString& section, const char* key, double screenTwips)
+{
+    const convert::StoredValue v = stored(ini, section, key);
+    const auto n = convert::wholeNumber(v.value);
+    if (!n || *n <= 0) {
+        if (!v.value.trimmed().isEmpty())
+            convert::noteOnce(
+                convert::valueNote(v, QStringLiteral("a size above 0"), QStringLiteral("it is not used")));
+        return std::nullopt;
+    }
+    return convert::heldWholeNumber(v, 1, std::max(1.0, screenTwips));
 }
 } // namespace
 
@@ -50,24 +78,28 @@ void FormExtender::Restore()
     if (!window_ || file_.isEmpty() || !Platform::installed()) return;
     IniFile ini;
     ini.setFilePath(file_);
-    const auto left = readNumber(ini, name_, "Left"), top = readNumber(ini, name_, "Top");
-    const auto width = readNumber(ini, name_, "Width"), height = readNumber(ini, name_, "Height");
-    restoring_ = true;
     const double tx = shared::TwipsPerPixelX(), ty = shared::TwipsPerPixelY();
-    if (width && height && *width > 0 && *height > 0)
-        window_->resize(twipsToPixels(*width, tx), twipsToPixels(*height, ty));
+    const QRect screen = platform().monitors().virtualScreen();
+    const auto left = recordedPlace(ini, name_, "Left"), top = recordedPlace(ini, name_, "Top");
+    const auto width = recordedSize(ini, name_, "Width", screen.width() * tx);
+    const auto height = recordedSize(ini, name_, "Height", screen.height() * ty);
+    restoring_ = true;
+    if (width && height) window_->resize(twipsToPixels(*width, tx), twipsToPixels(*height, ty));
     if (left && top) {
         bool visible = !window_->isWindow();
         if (!visible) {
             const QPoint origin = platform().monitors().primary().monitor.topLeft();
-            const QRect at(origin + QPoint(twipsToPixels(*left, tx), twipsToPixels(*top, ty)),
-                           window_->frameGeometry().size());
+            // In floating point: a hand-edited "1e300" must not wrap round onto a monitor.
+            const QRectF at(QPointF(origin) + QPointF(*left / tx, *top / ty), QSizeF(window_->frameGeometry().size()));
             for (const MonitorInfo& m : platform().monitors().list())
-                if (m.monitor.intersects(at)) visible = true;
+                if (QRectF(m.monitor).intersects(at)) visible = true;
         }
         if (visible) {
             shared::SetFormLeft(window_, *left);
             shared::SetFormTop(window_, *top);
+        } else {
+            convert::noteOnce(convert::valueNote(stored(ini, name_, "Left"), QStringLiteral("a place on a monitor"),
+                                                 QStringLiteral("the window keeps its place")));
         }
     }
     restoring_ = false;

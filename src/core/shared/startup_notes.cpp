@@ -1,5 +1,6 @@
 #include "startup_notes.h"
 #include "core/convert/convert.h"
+#include "core/convert/value_notes.h"
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,8 +16,7 @@ QString startRowNote(const StartRow& row)
     const QString expected = row.kind == StartRow::TrueFalse ? QStringLiteral("\"True\" or \"False\"")
                            : row.kind == StartRow::OneZero   ? QStringLiteral("\"1\" or \"0\"")
                                                              : QStringLiteral("a number");
-    if (row.value.isNull()) return QStringLiteral("%1 is missing: %2").arg(where, row.outcome);
-    return QStringLiteral("%1 is \"%2\", not %3: %4").arg(where, row.value, expected, row.outcome);
+    return convert::valueNote(where, row.value, expected, row.outcome);
 }
 
 QString settingsFileNote(const QString& path)
