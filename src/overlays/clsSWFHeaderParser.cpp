@@ -10,10 +10,10 @@ namespace station {
 
 namespace {
 
-void tellOperator(const char* text, const char* title)
+// The header is read when an overlay starts and at every step of a movie-ad rotation: nobody may have to answer.
+void tellOperator(const char* text, const QString& path, const char* title)
 {
-    platform().dialogs().msgBox(QString::fromLatin1(text), MsgButtons::OK, MsgIcon::Exclamation,
-                                QString::fromLatin1(title));
+    platform().dialogs().notice(QString::fromLatin1(text), path, MsgIcon::Exclamation, QString::fromLatin1(title));
 }
 
 // (max - min) / 20 twips in whole pixels, a tie to the even one, kept within a 16-bit whole number.
@@ -33,9 +33,9 @@ void clsSWFHeaderParser::OpenSwf(const QString& Path)
     // again at this point, and a file that shrinks or changes afterwards cannot hurt the reader.
     QByteArray start;
     switch (readFileStart(Path, qsizetype(head_.size()), start)) {
-    case FileStart::NotAFile: tellOperator("File could not be opened.", "Error Opening File"); return;
-    case FileStart::Empty: tellOperator("Could not create mapping object.", "Error Creating Mapping Object"); return;
-    case FileStart::Failed: tellOperator("Failed to map the file into memory.", "Error Mapping File"); return;
+    case FileStart::NotAFile: tellOperator("File could not be opened.", Path, "Error Opening File"); return;
+    case FileStart::Empty: tellOperator("Could not create mapping object.", Path, "Error Creating Mapping Object"); return;
+    case FileStart::Failed: tellOperator("Failed to map the file into memory.", Path, "Error Mapping File"); return;
     case FileStart::Read: break;
     }
     size_ = std::min(std::size_t(start.size()), head_.size());

@@ -1,5 +1,7 @@
 #include "file_start.h"
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -13,6 +15,9 @@ FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out
     out.clear();
     if (path.isEmpty()) return FileStart::NotAFile;
     QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: opening a device can act on it (a tape rewinds, a modem line is raised).
+    struct stat named {};
+    if (::stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode)) return FileStart::NotAFile;
     int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return FileStart::NotAFile;
     struct stat st {};
@@ -20,7 +25,8 @@ FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out
         ::close(fd);
         return FileStart::NotAFile;
     }
-    out.resize(std::max<qsizetype>(maxBytes, 0));
+    // No more than the file holds is set aside: a caller may allow far more than most files have.
+    out.resize(std::clamp<qsizetype>(qsizetype(st.st_size), 0, std::max<qsizetype>(maxBytes, 0)));
     qsizetype got = 0;
     bool failed = false;
     while (got < out.size()) {
@@ -34,6 +40,26 @@ FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out
     out.resize(got);
     if (failed && got == 0) return FileStart::Failed;
     return got == 0 && maxBytes > 0 ? FileStart::Empty : FileStart::Read;
+}
+
+FileStart readPictureFile(const QString& path, QByteArray& out)
+{
+    return readFileStart(path, kPictureFileLimit, out);
+}
+
+QImage loadPicture(const QString& path)
+{
+    QByteArray bytes;
+    if (readPictureFile(path, bytes) != FileStart::Read) return {};
+    return QImage::fromData(bytes);
+}
+
+QPixmap loadPixmap(const QString& path)
+{
+    QByteArray bytes;
+    QPixmap p;
+    if (readPictureFile(path, bytes) == FileStart::Read) p.loadFromData(bytes);
+    return p;
 }
 
 } // namespace station

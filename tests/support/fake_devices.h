@@ -151,6 +151,20 @@ public:
     std::deque<QString> texts;       // input boxes, file and folder dialogs
     std::vector<Asked> asked;
     QStringList messages() const;    // the texts of the message boxes shown
+
+    // The notices shown, in order (a repeated one is not shown again, so it is not here twice).
+    struct Noticed {
+        QString text, subject, title;
+        MsgIcon icon = MsgIcon::None;
+    };
+    std::vector<Noticed> noticed;
+    QStringList noticeTexts() const;
+
+protected:
+    void showNotice(const QString& text, const QString& subject, MsgIcon icon, const QString& title) override
+    {
+        noticed.push_back({text, subject, title, icon});
+    }
 };
 
 class FakeDesktop : public Desktop {

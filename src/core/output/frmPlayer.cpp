@@ -7,6 +7,7 @@
 #include "twips_geometry.h"
 #include "core/convert/convert.h"
 #include "core/shared/form_extender.h"
+#include "platform/file_start.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include <QComboBox>
@@ -295,8 +296,8 @@ void frmPlayer::setPicLeft(double twips)
 void frmPlayer::ViewAd(const QString& header, const QString& scroll, const QString& left, const QString& right)
 {
     if (Flash) Flash->setMovie(header);
-    QPixmap picture;
-    if (Pic && picture.load(scroll)) {
+    const QPixmap picture = Pic ? loadPixmap(scroll) : QPixmap();
+    if (!picture.isNull()) {
         Pic->setPixmap(picture);
         Pic->resize(picture.size());
     }
