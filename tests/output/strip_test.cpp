@@ -2,6 +2,7 @@
 #include "core/output/crawl_step.h"
 #include "core/output/crawler_strip.h"
 #include "output_fixture.h"
+#include "support/special_files.h"
 
 namespace station::testing {
 namespace {
@@ -72,6 +73,20 @@ TEST_F(Strip, MissingPictureKeepsThePreviousOne)
     window().ViewAd(QStringLiteral("h2.swf"), pf.path(QStringLiteral("missing.jpg")), {}, {});
     EXPECT_EQ(window().Pic->size(), QSize(600, 40));
     EXPECT_EQ(movie(window().Flash.get()).movie(), QStringLiteral("h2.swf"));
+}
+
+// A strip picture that is no regular file is passed over without opening it for reading: a FIFO would hold the
+// station until something wrote to it.
+TEST_F(Strip, ABadPictureNeitherBlocksNorReplacesThePreviousOne)
+{
+    loadAd();
+    for (const BadFile& bad : makeBadFiles(pf.path(QStringLiteral("Ads")), QStringLiteral(".jpg"))) {
+        FifoRescue rescue(bad.path);
+        window().ViewAd(QStringLiteral("h2.swf"), bad.path, {}, {});
+        EXPECT_FALSE(rescue.rescued()) << bad.kind << ": loading the picture blocked";
+        EXPECT_EQ(window().Pic->size(), QSize(600, 40)) << bad.kind;
+    }
+    EXPECT_TRUE(pf.fakeDialogs.asked.empty());
 }
 
 // 9000 twips at 100 a tick: -9000 after the 90th tick is not past the edge yet, -9100 after the 91st is; the 92nd
