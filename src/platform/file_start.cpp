@@ -1,4 +1,5 @@
 #include "file_start.h"
+#include "platform.h"
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
@@ -40,6 +41,28 @@ FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out
     out.resize(got);
     if (failed && got == 0) return FileStart::Failed;
     return got == 0 && maxBytes > 0 ? FileStart::Empty : FileStart::Read;
+}
+
+void noticeUnreadable(FileStart how, const QString& path)
+{
+    auto tell = [&](const char* text, const char* title) {
+        if (Platform::installed())
+            platform().dialogs().notice(QString::fromLatin1(text), path, MsgIcon::Exclamation, QString::fromLatin1(title));
+    };
+    switch (how) {
+    case FileStart::NotAFile: tell("File could not be opened.", "Error Opening File"); break;
+    case FileStart::Empty: tell("Could not create mapping object.", "Error Creating Mapping Object"); break;
+    case FileStart::Failed: tell("Failed to map the file into memory.", "Error Mapping File"); break;
+    case FileStart::Read: break;
+    }
+}
+
+bool readableOrNoticed(const QString& path)
+{
+    QByteArray first;
+    const FileStart how = readFileStart(path, 1, first);
+    noticeUnreadable(how, path);
+    return how == FileStart::Read;
 }
 
 FileStart readPictureFile(const QString& path, QByteArray& out)

@@ -295,6 +295,9 @@ void frmPlayer::setPicLeft(double twips)
 
 void frmPlayer::ViewAd(const QString& header, const QString& scroll, const QString& left, const QString& right)
 {
+    // A file of the ad that cannot be shown is passed over; the operator hears of it once, and nobody has to answer.
+    for (const QString& path : {header, scroll, left, right})
+        if (!path.isEmpty()) readableOrNoticed(path);
     if (Flash) Flash->setMovie(header);
     const QPixmap picture = Pic ? loadPixmap(scroll) : QPixmap();
     if (!picture.isNull()) {
