@@ -141,18 +141,25 @@ protected:
             err_ += b;
             std::cerr << b.constData();
         });
+        // Two processes keep the machine busy the whole time: nothing may come late enough to matter.
+        for (auto*& busy : busy_) {
+            busy = new QProcess;
+            busy->start(QStringLiteral("sh"), {"-c", "while :; do :; done"});
+        }
         proc_->start(st_ + "/Merivon", {});
         proc_->waitForStarted(10000);
     }
     static void TearDownTestSuite()
     {
-        if (proc_) {
-            proc_->kill();
-            proc_->waitForFinished();
+        for (QProcess** p : {&proc_, &busy_[0], &busy_[1]}) {
+            if (*p) {
+                (*p)->kill();
+                (*p)->waitForFinished();
+            }
+            delete *p;
+            *p = nullptr;
         }
-        delete proc_;
         delete dir_;
-        proc_ = nullptr;
         dir_ = nullptr;
     }
     void SetUp() override
@@ -174,6 +181,7 @@ protected:
 
     static inline QTemporaryDir* dir_ = nullptr;
     static inline QProcess* proc_ = nullptr;
+    static inline QProcess* busy_[2] = {};
     static inline QString st_;
     static inline QByteArray err_;
 };
