@@ -46,8 +46,8 @@ FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out
 void noticeUnreadable(FileStart how, const QString& path)
 {
     auto tell = [&](const char* text, const char* title) {
-        if (Platform::installed())
-            platform().dialogs().notice(QString::fromLatin1(text), path, MsgIcon::Exclamation, QString::fromLatin1(title));
+        if (!Platform::installed()) return;
+        platform().dialogs().notice(QString::fromLatin1(text), path, MsgIcon::Exclamation, QString::fromLatin1(title));
     };
     switch (how) {
     case FileStart::NotAFile: tell("File could not be opened.", "Error Opening File"); break;

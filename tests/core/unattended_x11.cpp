@@ -41,7 +41,8 @@ bool makeClip(const QString& out, const char* colour, int seconds)
     const QString s = QString::number(seconds);
     return QProcess::execute(QStringLiteral("ffmpeg"),
                              {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                              QStringLiteral("color=c=%1:size=320x240:rate=25:duration=%2").arg(QLatin1String(colour), s),
+                              QStringLiteral("color=c=%1:size=320x240:rate=25:duration=%2")
+                                  .arg(QLatin1String(colour), s),
                               "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", out}) == 0;
 }
 
@@ -193,7 +194,8 @@ TEST_F(Unattended, StartUpEndsAndTheProgrammePlays)
     ASSERT_TRUE(waitFor([] { return redShare() > 0.4; }, 40s)) << "the programme did not come on air";
     EXPECT_TRUE(waitFor([] { return said(st_ + "/Media/Logo/gone.swf"); }, 5s)) << "the missing logo was not named";
     EXPECT_TRUE(said(QStringLiteral("File could not be opened.")));
-    EXPECT_TRUE(waitFor([] { return said(st_ + "/Ads/Strip/scorl.jpg"); }, 5s)) << "the FIFO strip picture was not named";
+    EXPECT_TRUE(waitFor([] { return said(st_ + "/Ads/Strip/scorl.jpg"); }, 5s))
+        << "the FIFO strip picture was not named";
     EXPECT_TRUE(waitFor([] { return onScreen(QColor(204, 204, 255), 30) < 0.001; }, 10s))
         << "the overlays' key colour is on air";
 }

@@ -125,6 +125,8 @@ TEST(QtNotice, ShownWithoutBlockingAndNeverOverTheOutput)
     d.notice(QStringLiteral("Could not create mapping object."), QStringLiteral("/m/clock.swf"));
     EXPECT_FALSE(watch.sawModal);
     ASSERT_EQ(d.noticeBoxes().size(), 2);
-    for (QMessageBox* b : d.noticeBoxes())
-        EXPECT_FALSE(b->isVisible() && b->frameGeometry().intersects(output.frameGeometry())) << b->text().toStdString();
+    for (QMessageBox* b : d.noticeBoxes()) {
+        EXPECT_FALSE(b->isVisible() && b->frameGeometry().intersects(output.frameGeometry()))
+            << b->text().toStdString();
+    }
 }
