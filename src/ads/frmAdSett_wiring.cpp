@@ -8,6 +8,7 @@
 #include "core/output/output_hooks.h"
 #include "core/shared/form_extender.h"
 #include "core/store/store.h"
+#include "platform/file_start.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
@@ -77,7 +78,7 @@ void frmAdSett::Form_Load()
     ec.showPicked = [this](crawler::Pick p, const QString& path) {
         switch (p) {
         case crawler::Pick::Header: setMovie(FlashHeader.get(), path); break;
-        case crawler::Pick::Scorl: picScorl->setPixmap(QPixmap(path)); break;
+        case crawler::Pick::Scorl: picScorl->setPixmap(loadPixmap(path)); break;
         case crawler::Pick::Left: setMovie(FlashLeft.get(), path); break;
         case crawler::Pick::Right: setMovie(FlashRight.get(), path); break;
         }
@@ -185,7 +186,7 @@ void frmAdSett::showLoaded(const crawler::LoadedAd& ad)
 {
     loading_ = true;
     setMovie(FlashHeader.get(), ad.headerMovie);
-    picScorl->setPixmap(QPixmap(ad.scorlPicture));
+    picScorl->setPixmap(loadPixmap(ad.scorlPicture));
     setMovie(FlashLeft.get(), ad.leftMovie);
     setMovie(FlashRight.get(), ad.rightMovie);
     chkAdActive->setChecked(ad.active == 1);

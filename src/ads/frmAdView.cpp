@@ -4,6 +4,7 @@
 #include "core/output/twips_geometry.h"
 #include "core/shared/form_extender.h"
 #include "core/shared/screen.h"
+#include "platform/file_start.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
@@ -25,8 +26,8 @@ std::optional<double> number(const QString& text) { return convert::wholeNumber(
 
 void loadPicture(QLabel* into, const QString& path)
 {
-    QPixmap p;
-    if (into && p.load(path)) {
+    const QPixmap p = into ? loadPixmap(path) : QPixmap();
+    if (!p.isNull()) {
         into->setPixmap(p);
         into->resize(p.size());
     }

@@ -51,7 +51,9 @@ QString adVideoPath(const QString& name)
 bool copyAdFile(const QString& source, const QString& target)
 {
     QFile in(source);
-    if (source.isEmpty() || QFileInfo(source).isDir() || !in.open(QIODevice::ReadOnly)) return false;
+    // Only a regular file is copied: opening a FIFO chosen by mistake would hold the station until something wrote
+    // to it, and a device never ends.
+    if (source.isEmpty() || !QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly)) return false;
     // QSaveFile writes a temporary file beside target and renames it over target only at commit; a failed copy
     // removes the temporary file.
     QSaveFile out(target);

@@ -1,5 +1,4 @@
 #include "clsSWFHeaderParser.h"
-#include "platform/platform.h"
 #include "platform/file_start.h"
 #include <algorithm>
 #include <cmath>
@@ -9,12 +8,6 @@
 namespace station {
 
 namespace {
-
-void tellOperator(const char* text, const char* title)
-{
-    platform().dialogs().msgBox(QString::fromLatin1(text), MsgButtons::OK, MsgIcon::Exclamation,
-                                QString::fromLatin1(title));
-}
 
 // (max - min) / 20 twips in whole pixels, a tie to the even one, kept within a 16-bit whole number.
 int pixels(uint32_t min, uint32_t max)
@@ -32,12 +25,11 @@ void clsSWFHeaderParser::OpenSwf(const QString& Path)
     // Only the first bytes up to the frame count are ever read. They are copied out at once: the file is free
     // again at this point, and a file that shrinks or changes afterwards cannot hurt the reader.
     QByteArray start;
-    switch (readFileStart(Path, qsizetype(head_.size()), start)) {
-    case FileStart::NotAFile: tellOperator("File could not be opened.", "Error Opening File"); return;
-    case FileStart::Empty: tellOperator("Could not create mapping object.", "Error Creating Mapping Object"); return;
-    case FileStart::Failed: tellOperator("Failed to map the file into memory.", "Error Mapping File"); return;
-    case FileStart::Read: break;
-    }
+    // The header is read when an overlay starts and at every step of a movie-ad rotation: what cannot be read is
+    // told in a notice, which nobody has to answer.
+    const FileStart how = readFileStart(Path, qsizetype(head_.size()), start);
+    noticeUnreadable(how, Path);
+    if (how != FileStart::Read) return;
     size_ = std::min(std::size_t(start.size()), head_.size());
     std::memcpy(head_.data(), start.constData(), size_);
     open_ = true;

@@ -1,7 +1,8 @@
 #pragma once
 // Reads the fixed header of a Flash movie file ("FWS" or "CWS"): OpenSwf copies the header's bytes out of the file
 // and lets the file go. A path that names no regular file (missing, a folder, a FIFO, a device), an empty file or
-// a file that cannot be read tells the operator in a message box; the reader then reads all zero.
+// a file that cannot be read is told to the operator in a notice, which waits for no one; the reader then reads
+// all zero.
 // The fields are taken as they stand: a compressed movie's fields after the length are compressed bytes.
 #include <QString>
 #include <array>

@@ -1,6 +1,9 @@
 #pragma once
-// Modal questions to the operator: message boxes, input boxes, file and folder choosers.
+// Modal questions to the operator: message boxes, input boxes, file and folder choosers; and notices, which ask
+// nothing and wait for no one.
+#include <QSet>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -25,6 +28,24 @@ public:
     virtual QString fileOpen(const QString& title, const QString& filter, const QString& startFolder = {}) = 0;
     // "" when cancelled.
     virtual QString browseForFolder(QWidget* owner, const QString& title, const QString& startFolder) = 0;
+
+    // Tells the operator something that asks nothing, from a path nobody may wait on (start-up, the programme, a
+    // rotation, a timer): a file that cannot be shown, a playlist that is not there. `subject` names what it is
+    // about (a file's path). It is printed on standard error at once and shown without blocking; it returns at
+    // once. The same text about the same subject is told once only, so a rotation that meets the same bad file
+    // every few seconds says so once.
+    void notice(const QString& text, const QString& subject, MsgIcon icon = MsgIcon::Exclamation,
+                const QString& title = kDefaultMsgTitle);
+    // The windows a notice is placed by, given by the program once they exist: shown on the control window's
+    // monitor, never over the output window. Either may answer nullptr.
+    std::function<QWidget*()> controlWindow, outputWindow;
+
+protected:
+    // Shows a notice that notice() lets through, without waiting: never a modal box, never over the output.
+    virtual void showNotice(const QString& text, const QString& subject, MsgIcon icon, const QString& title) = 0;
+
+private:
+    QSet<QString> noticed_;
 };
 
 } // namespace station

@@ -1,5 +1,8 @@
 #include "file_start.h"
+#include "platform.h"
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -13,6 +16,9 @@ FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out
     out.clear();
     if (path.isEmpty()) return FileStart::NotAFile;
     QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: opening a device can act on it (a tape rewinds, a modem line is raised).
+    struct stat named {};
+    if (::stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode)) return FileStart::NotAFile;
     int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return FileStart::NotAFile;
     struct stat st {};
@@ -20,7 +26,8 @@ FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out
         ::close(fd);
         return FileStart::NotAFile;
     }
-    out.resize(std::max<qsizetype>(maxBytes, 0));
+    // No more than the file holds is set aside: a caller may allow far more than most files have.
+    out.resize(std::clamp<qsizetype>(qsizetype(st.st_size), 0, std::max<qsizetype>(maxBytes, 0)));
     qsizetype got = 0;
     bool failed = false;
     while (got < out.size()) {
@@ -34,6 +41,48 @@ FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out
     out.resize(got);
     if (failed && got == 0) return FileStart::Failed;
     return got == 0 && maxBytes > 0 ? FileStart::Empty : FileStart::Read;
+}
+
+void noticeUnreadable(FileStart how, const QString& path)
+{
+    auto tell = [&](const char* text, const char* title) {
+        if (!Platform::installed()) return;
+        platform().dialogs().notice(QString::fromLatin1(text), path, MsgIcon::Exclamation, QString::fromLatin1(title));
+    };
+    switch (how) {
+    case FileStart::NotAFile: tell("File could not be opened.", "Error Opening File"); break;
+    case FileStart::Empty: tell("Could not create mapping object.", "Error Creating Mapping Object"); break;
+    case FileStart::Failed: tell("Failed to map the file into memory.", "Error Mapping File"); break;
+    case FileStart::Read: break;
+    }
+}
+
+bool readableOrNoticed(const QString& path)
+{
+    QByteArray first;
+    const FileStart how = readFileStart(path, 1, first);
+    noticeUnreadable(how, path);
+    return how == FileStart::Read;
+}
+
+FileStart readPictureFile(const QString& path, QByteArray& out)
+{
+    return readFileStart(path, kPictureFileLimit, out);
+}
+
+QImage loadPicture(const QString& path)
+{
+    QByteArray bytes;
+    if (readPictureFile(path, bytes) != FileStart::Read) return {};
+    return QImage::fromData(bytes);
+}
+
+QPixmap loadPixmap(const QString& path)
+{
+    QByteArray bytes;
+    QPixmap p;
+    if (readPictureFile(path, bytes) == FileStart::Read) p.loadFromData(bytes);
+    return p;
 }
 
 } // namespace station

@@ -1,8 +1,11 @@
 #pragma once
-// The first bytes of a file, read safely: the movie header readers and the movie control look at a file's start
-// before they hand it on.
+// The bytes of a file, read safely: the movie header readers, the movie control and every picture the station shows
+// look at a file through here before they hand it on.
 #include <QByteArray>
 #include <QString>
+
+class QImage;
+class QPixmap;
 
 namespace station {
 
@@ -14,5 +17,25 @@ enum class FileStart { Read, NotAFile, Empty, Failed };
 // it). The bytes are copied, never mapped: a file that shrinks under a mapping kills the program when the lost part
 // is touched. Empty: a regular file with nothing in it.
 FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out);
+
+// Tells the operator why the file at path cannot be shown after a read that went as `how` (nothing for Read), in a
+// notice that waits for no one: the texts the movie header reader has always given.
+void noticeUnreadable(FileStart how, const QString& path);
+// True when the file at path can be read; otherwise says so as noticeUnreadable does. For what is read later by
+// someone else (a movie handed to the movie control), so that the operator hears of a bad file all the same.
+bool readableOrNoticed(const QString& path);
+
+// The largest picture file the station reads whole (a crawler strip of a few thousand pixels is far below it).
+inline constexpr qsizetype kPictureFileLimit = qsizetype(256) << 20;
+
+// The whole of a regular file (up to kPictureFileLimit bytes) under the same rule as readFileStart. Every picture
+// and animation the station shows is decoded from these bytes, never opened again by name, so nothing that is no
+// regular file reaches a decoder, even when the name changes what it names in between.
+FileStart readPictureFile(const QString& path, QByteArray& out);
+
+// A picture (JPEG, PNG, BMP, GIF...) read through readPictureFile: null for a path that names no regular file, an
+// empty file or one no decoder reads.
+QImage loadPicture(const QString& path);
+QPixmap loadPixmap(const QString& path);
 
 } // namespace station

@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -132,6 +133,10 @@ void frmMid::buildDesign()
 
 void frmMid::Form_Load()
 {
+    // Notices raised from here on stand on this window's monitor and keep off the output.
+    Dialogs& d = platform().dialogs();
+    d.controlWindow = [self = QPointer<frmMid>(this)]() -> QWidget* { return self.data(); };
+    d.outputWindow = []() -> QWidget* { return Forms::isLoaded<frmPlayer>() ? &Forms::get<frmPlayer>() : nullptr; };
     OpenSettings();
     LoadSett();
     RegisterAutoRun();

@@ -2,6 +2,7 @@
 // "Active" box and the sliders.
 #include "crawler_fixture.h"
 #include "ads/crawler_ad_folders.h"
+#include "support/special_files.h"
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,20 @@ protected:
         return ad;
     }
 };
+
+// The dialog's picture preview reads the picked file by the station's one rule: what is no regular file is not
+// opened (a FIFO would hold the station while the strip runs) and shows nothing.
+TEST_F(Editor, ThePreviewOfAPickedPictureNeitherBlocksNorShowsABadFile)
+{
+    frmAdSett& d = dialog();
+    for (const BadFile& bad : makeBadFiles(pf.path("pick"), QStringLiteral(".jpg"))) {
+        pf.fakeDialogs.texts = {bad.path};
+        FifoRescue rescue(bad.path);
+        d.editor().pick(crawler::Pick::Scorl);
+        EXPECT_FALSE(rescue.rescued()) << bad.kind << ": the preview blocked opening it";
+        EXPECT_TRUE(d.picScorl->pixmap().isNull()) << bad.kind;
+    }
+}
 
 TEST_F(Editor, SaveCopiesTheFilesAndDescribesTheAd)
 {

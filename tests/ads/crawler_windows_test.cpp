@@ -1,6 +1,7 @@
 // The crawler preview window and the stand-alone strip window.
 #include "crawler_fixture.h"
 #include "ads/frmScrlAd.h"
+#include "support/special_files.h"
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -49,6 +50,17 @@ TEST_F(Preview, PictureScrollsThroughOnceAndRestartsWithTheLayout)
     CrawlSpeed = "fast";
     v.Timer1_Timer();
     EXPECT_EQ(v.picturePosition(), 0);   // a speed that is no number stops the scroll
+}
+
+// The preview reads the strip's pictures by the same rule as the output: what is no regular file is not opened.
+TEST_F(Preview, BadPicturesNeitherBlockNorShow)
+{
+    for (const BadFile& bad : makeBadFiles(pf.path("Ads"), QStringLiteral(".jpg"))) {
+        FifoRescue rescue(bad.path);
+        view().ViewAd(bad.path, bad.path, bad.path, bad.path);   // jpg header and ends are drawn as pictures too
+        EXPECT_FALSE(rescue.rescued()) << bad.kind << ": loading a picture blocked";
+        EXPECT_TRUE(view().Pic->pixmap().isNull()) << bad.kind;
+    }
 }
 
 TEST(ScrlAd, StepAndReEntry)

@@ -8,6 +8,7 @@
 #include "platform/forms.h"
 #include "platform/qt/controls_listview.h"
 #include "support/fake_platform.h"
+#include "support/special_files.h"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -290,6 +291,18 @@ TEST_F(VideoAdWindow, UnloadingTheOutputDuringABreakEndsIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w.breaks().inBreak());
     EXPECT_TRUE(w.Timer1().isEnabled());
+}
+
+TEST(VideoAdFolders, OnlyARegularFileIsCopied)
+{
+    FakePlatform pf;
+    for (const BadFile& bad : makeBadFiles(pf.path("incoming"), QStringLiteral(".mp4"))) {
+        if (bad.kind == std::string("empty")) continue;   // an empty file is copied as it is
+        FifoRescue rescue(bad.path);
+        EXPECT_FALSE(videoad::copyAdFile(bad.path, pf.path("copy.mp4"))) << bad.kind;
+        EXPECT_FALSE(rescue.rescued()) << bad.kind << ": the copy blocked opening it";
+        EXPECT_FALSE(QFileInfo::exists(pf.path("copy.mp4"))) << bad.kind;
+    }
 }
 
 TEST(VideoAdFolders, CreateVideoAdFolder)

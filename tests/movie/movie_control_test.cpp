@@ -106,6 +106,20 @@ TEST_F(MovieControlTest, UnreadableFilesReadZeroFramesWithoutAMessage)
     EXPECT_TRUE(fp.fakeDialogs.asked.empty());
 }
 
+// The picture view itself reads only regular files, whoever hands it a path.
+TEST_F(MovieControlTest, ThePictureViewRefusesWhatIsNoRegularFileWithoutBlocking)
+{
+    MoviePicture view(&parent);
+    for (const BadFile& bad : makeBadFiles(fp.path("Media"), QStringLiteral(".gif"))) {
+        FifoRescue rescue(bad.path);
+        EXPECT_FALSE(view.load(bad.path)) << bad.kind;
+        EXPECT_FALSE(rescue.rescued()) << bad.kind << ": blocked opening it";
+        EXPECT_FALSE(view.loaded()) << bad.kind;
+    }
+    EXPECT_TRUE(view.load(savePicture(fp.path("ok.png"), {40, 20}, Qt::red, "PNG")));
+    EXPECT_EQ(view.frameCount(), 1);
+}
+
 TEST_F(MovieControlTest, PicturesShowInEveryFormat)
 {
     struct { const char* file; const char* format; } cases[] = {

@@ -3,6 +3,7 @@
 #include "core/output/crawler_strip.h"
 #include "core/convert/value_notes.h"
 #include "output_fixture.h"
+#include "support/special_files.h"
 
 namespace station::testing {
 namespace {
@@ -122,6 +123,44 @@ TEST_F(Strip, MissingPictureLeavesNoPicture)
     EXPECT_EQ(window().Pic->size(), QSize(0, 0));
     EXPECT_EQ(movie(window().Flash.get()).movie(), QStringLiteral("h2.swf"));
 }
+
+// Each file of an ad (header, strip picture, left and right end) that is no file the strip can show is passed over
+// without opening it for reading (a FIFO would hold the station until something wrote to it), and told once in a
+// notice that names it on standard error. A bad strip picture leaves the previous one in place.
+class StripBadFiles : public Strip, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StripBadFiles, NothingBlocksAndEachFileIsToldOnce)
+{
+    const int at = GetParam();   // which file of the ad is the bad one
+    loadAd();
+    const QString good[] = {pf.writeFile("Ads/Good/head.swf", "FWS"), picture("Ads/Good/scorl.jpg", 600, 40),
+                            pf.writeFile("Ads/Good/left.swf", "FWS"), pf.writeFile("Ads/Good/right.swf", "FWS")};
+    for (const BadFile& bad : makeBadFiles(pf.path(QStringLiteral("Ads/Bad")), QStringLiteral(".jpg"))) {
+        QString files[4] = {good[0], good[1], good[2], good[3]};
+        files[at] = bad.path;
+        pf.fakeDialogs.noticed.clear();
+        ::testing::internal::CaptureStderr();
+        {
+            FifoRescue rescue(bad.path);
+            for (int round = 0; round < 2; ++round) window().ViewAd(files[0], files[1], files[2], files[3]);
+            EXPECT_FALSE(rescue.rescued()) << bad.kind << ": loading the ad blocked";
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(pf.fakeDialogs.noticed.size(), 1u) << bad.kind;
+        EXPECT_EQ(pf.fakeDialogs.noticed[0].subject, bad.path) << bad.kind;
+        EXPECT_NE(err.find(bad.path.toStdString()), std::string::npos) << bad.kind << ": " << err;
+        EXPECT_EQ(window().Pic->size(), QSize(600, 40)) << bad.kind;
+    }
+    EXPECT_TRUE(pf.fakeDialogs.asked.empty());
+}
+
+std::string fileOfTheAd(const ::testing::TestParamInfo<int>& i)
+{
+    static const char* const names[] = {"Header", "Picture", "LeftEnd", "RightEnd"};
+    return names[i.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFileOfTheAd, StripBadFiles, ::testing::Values(0, 1, 2, 3), fileOfTheAd);
 
 // 9000 twips at 100 a tick: -9000 after the 90th tick is not past the edge yet, -9100 after the 91st is; the 92nd
 // asks for the next ad and moves nothing.

@@ -102,15 +102,16 @@ TEST_F(FlashAdDialog, RotationLoadsEachAdIntoTheOverlayNearItsEnd)
 }
 
 // The header reader tells the operator about a file it cannot read each time the file is loaded. An empty ad was
-// loaded (and the message box shown) once a tick, then, with the second on air, once a second; it is now told
-// once and then passed over.
+// loaded (and told) once a tick, then, with the second on air, once a second; it is now told once, in a notice
+// that waits for no one, and then passed over.
 TEST_F(FlashAdDialog, AnUnreadableAdIsToldOnce)
 {
     fp.writeFile("Media/FlashAd/Broken/empty.swf");
     settings("[FlashAd]\nShow=True\nLastPath=" + fp.path("Media/FlashAd/Broken").toUtf8() + "\n");
     dialog();
     fp.fakeClock.advance(30s);
-    EXPECT_EQ(fp.fakeDialogs.messages(), QStringList{"Could not create mapping object."});
+    EXPECT_EQ(fp.fakeDialogs.noticeTexts(), QStringList{"Could not create mapping object."});
+    EXPECT_TRUE(fp.fakeDialogs.asked.empty());
     EXPECT_EQ(window().movies.size(), 1);
 }
 

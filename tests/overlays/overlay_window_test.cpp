@@ -49,9 +49,10 @@ TEST_F(OverlayWindows, FirstStartWithoutAPathSaysSoOnceAndStandsAtLeftZero)
 {
     auto& w = Forms::get<FrmLogoShow>();
     w.move(300, 40);
-    ASSERT_EQ(fp.fakeDialogs.asked.size(), 1u);
-    EXPECT_EQ(fp.fakeDialogs.asked[0].text, "File could not be opened.");
-    EXPECT_EQ(fp.fakeDialogs.asked[0].title, "Error Opening File");
+    EXPECT_TRUE(fp.fakeDialogs.asked.empty());
+    ASSERT_EQ(fp.fakeDialogs.noticed.size(), 1u);
+    EXPECT_EQ(fp.fakeDialogs.noticed[0].text, "File could not be opened.");
+    EXPECT_EQ(fp.fakeDialogs.noticed[0].title, "Error Opening File");
     EXPECT_EQ(w.Flash->movie(), "");
     EXPECT_TRUE(w.isTransparent());
     fp.fakeClock.advanceMs(500);

@@ -62,14 +62,16 @@ protected:
         EXPECT_EQ(parser.FrameRate(), 0);
         EXPECT_EQ(parser.FrameCount(), 0);
     }
-    void expectOneMessage(const char* text, const char* title) const
+    // The file is told about in a notice, which nobody has to answer: never in a message box.
+    void expectOneNotice(const char* text, const char* title, const QString& path, const char* what = "") const
     {
-        ASSERT_EQ(fp.fakeDialogs.asked.size(), 1u);
-        const auto& a = fp.fakeDialogs.asked[0];
-        EXPECT_EQ(a.text, QString::fromLatin1(text));
-        EXPECT_EQ(a.title, QString::fromLatin1(title));
-        EXPECT_EQ(a.icon, MsgIcon::Exclamation);
-        EXPECT_EQ(a.buttons, MsgButtons::OK);
+        EXPECT_TRUE(fp.fakeDialogs.asked.empty()) << what;
+        ASSERT_EQ(fp.fakeDialogs.noticed.size(), 1u) << what;
+        const auto& n = fp.fakeDialogs.noticed[0];
+        EXPECT_EQ(n.text, QString::fromLatin1(text)) << what;
+        EXPECT_EQ(n.title, QString::fromLatin1(title)) << what;
+        EXPECT_EQ(n.subject, path) << what;
+        EXPECT_EQ(n.icon, MsgIcon::Exclamation) << what;
     }
 };
 
@@ -117,13 +119,11 @@ TEST_F(SwfHeaderParser, WidthAndHeightRoundHalvesToEven)
 TEST_F(SwfHeaderParser, MissingFileOrEmptyPathCannotBeOpened)
 {
     for (QString path : {fp.path("no-such.swf"), QString(), fp.appPath()}) {
-        fp.fakeDialogs.asked.clear();
+        fp.fakeDialogs.noticed.clear();
         clsSWFHeaderParser p;
         p.OpenSwf(path);
         EXPECT_FALSE(p.hasView()) << path.toStdString();
-        ASSERT_EQ(fp.fakeDialogs.asked.size(), 1u) << path.toStdString();
-        EXPECT_EQ(fp.fakeDialogs.asked[0].text, "File could not be opened.");
-        EXPECT_EQ(fp.fakeDialogs.asked[0].title, "Error Opening File");
+        expectOneNotice("File could not be opened.", "Error Opening File", path, qPrintable(path));
     }
     parser.OpenSwf(fp.path("no-such.swf"));
     expectAllZero();
@@ -131,8 +131,9 @@ TEST_F(SwfHeaderParser, MissingFileOrEmptyPathCannotBeOpened)
 
 TEST_F(SwfHeaderParser, EmptyFileCannotBeMapped)
 {
-    parser.OpenSwf(fp.writeFile("empty.swf", {}));
-    expectOneMessage("Could not create mapping object.", "Error Creating Mapping Object");
+    const QString path = fp.writeFile("empty.swf", {});
+    parser.OpenSwf(path);
+    expectOneNotice("Could not create mapping object.", "Error Creating Mapping Object", path);
     expectAllZero();
 }
 
@@ -190,15 +191,13 @@ TEST_F(SwfHeaderParser, AnythingButARegularFileCannotBeOpened)
         {"socket", fp.path("socket.swf")},
     };
     for (const auto& c : cases) {
-        fp.fakeDialogs.asked.clear();
+        fp.fakeDialogs.noticed.clear();
         FifoRescue rescue(fifo);
         clsSWFHeaderParser p;
         p.OpenSwf(c.path);
         EXPECT_FALSE(rescue.rescued()) << c.name << ": the reader blocked opening it";
         EXPECT_FALSE(p.hasView()) << c.name;
-        ASSERT_EQ(fp.fakeDialogs.asked.size(), 1u) << c.name;
-        EXPECT_EQ(fp.fakeDialogs.asked[0].text, "File could not be opened.") << c.name;
-        EXPECT_EQ(fp.fakeDialogs.asked[0].title, "Error Opening File") << c.name;
+        expectOneNotice("File could not be opened.", "Error Opening File", c.path, c.name);
         EXPECT_EQ(p.Version(), 0) << c.name;
     }
 }

@@ -139,8 +139,11 @@ TEST_F(ScheduleTest, DaySwitchToAMissingPlaylistTellsOnceAndKeepsTheList)
                                      "]\r\nPlaylistName=\r\n").toUtf8());
     load("DaySchdule=1\r\n");
     st.advanceMs(5000);
-    EXPECT_EQ(st.fp.fakeDialogs.messages(), QStringList(2, "Playlist file not found"));
-    EXPECT_EQ(st.fp.fakeDialogs.asked.front().title, "Error");
+    // Told in notices: the schedule's timer goes on without anyone answering a box.
+    EXPECT_TRUE(st.fp.fakeDialogs.asked.empty());
+    ASSERT_EQ(st.fp.fakeDialogs.noticeTexts(), QStringList(2, "Playlist file not found"));
+    EXPECT_EQ(st.fp.fakeDialogs.noticed[0].subject, "gone.plt");
+    EXPECT_EQ(st.fp.fakeDialogs.noticed[0].title, "Error");
     EXPECT_EQ(st.ctx().listPlay.count(), 3);
     EXPECT_EQ(st.setting("LastPlaylist"), "day.plt");
 }

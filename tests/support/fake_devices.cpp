@@ -147,6 +147,13 @@ QStringList FakeDialogs::messages() const
     return out;
 }
 
+QStringList FakeDialogs::noticeTexts() const
+{
+    QStringList out;
+    for (const auto& n : noticed) out << n.text;
+    return out;
+}
+
 bool FakeDesktop::registerHotKey(int id, Qt::KeyboardModifiers m, int key)
 {
     if (heldByOthers.contains(id)) return false;

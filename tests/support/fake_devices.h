@@ -155,6 +155,20 @@ public:
     // Runs while a message box is open, before it is answered: what the station's timers do under a real box,
     // whose event loop keeps them running.
     std::function<void()> whileOpen;
+
+    // The notices shown, in order (a repeated one is not shown again, so it is not here twice).
+    struct Noticed {
+        QString text, subject, title;
+        MsgIcon icon = MsgIcon::None;
+    };
+    std::vector<Noticed> noticed;
+    QStringList noticeTexts() const;
+
+protected:
+    void showNotice(const QString& text, const QString& subject, MsgIcon icon, const QString& title) override
+    {
+        noticed.push_back({text, subject, title, icon});
+    }
 };
 
 class FakeDesktop : public Desktop {

@@ -1,4 +1,5 @@
 #include "special_files.h"
+#include <QDir>
 #include <QFile>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +11,21 @@
 namespace station::testing {
 
 bool makeFifo(const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
+
+std::vector<BadFile> makeBadFiles(const QString& folder, const QString& suffix)
+{
+    QDir().mkpath(folder);
+    const QString at = folder + QStringLiteral("/bad-");
+    QFile empty(at + QStringLiteral("empty") + suffix);
+    empty.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    makeFifo(at + QStringLiteral("fifo") + suffix);
+    QDir().mkpath(at + QStringLiteral("folder") + suffix);
+    return {{"missing", at + QStringLiteral("missing") + suffix},
+            {"empty", empty.fileName()},
+            {"FIFO", at + QStringLiteral("fifo") + suffix},
+            {"device", QStringLiteral("/dev/zero")},
+            {"folder", at + QStringLiteral("folder") + suffix}};
+}
 
 SocketFile::SocketFile(const QString& path) : path_(path)
 {

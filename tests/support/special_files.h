@@ -7,11 +7,20 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace station::testing {
 
 // Makes a FIFO at path; false when it cannot be made.
 bool makeFifo(const QString& path);
+
+// A path that names no file the station can show, of one kind each: missing, empty, a FIFO, a device (/dev/zero)
+// and a folder. Made in `folder` with names ending in `suffix` (".jpg", ".swf"...); the device is the system's.
+struct BadFile {
+    const char* kind;
+    QString path;
+};
+std::vector<BadFile> makeBadFiles(const QString& folder, const QString& suffix);
 
 // A Unix socket bound at path, removed with the object.
 class SocketFile {

@@ -7,6 +7,7 @@
 #include "twips_geometry.h"
 #include "core/convert/convert.h"
 #include "core/shared/form_extender.h"
+#include "platform/file_start.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include <QComboBox>
@@ -294,9 +295,12 @@ void frmPlayer::setPicLeft(double twips)
 
 void frmPlayer::ViewAd(const QString& header, const QString& scroll, const QString& left, const QString& right)
 {
+    // A file of the ad that cannot be shown is passed over; the operator hears of it once, and nobody has to answer.
+    for (const QString& path : {header, scroll, left, right})
+        if (!path.isEmpty()) readableOrNoticed(path);
     if (Flash) Flash->setMovie(header);
-    QPixmap picture;
-    if (Pic && picture.load(scroll)) {
+    const QPixmap picture = Pic ? loadPixmap(scroll) : QPixmap();
+    if (!picture.isNull()) {
         Pic->setPixmap(picture);
         Pic->resize(picture.size());
     } else if (Pic) {

@@ -96,7 +96,8 @@ void DaySchedule::lookAt(const QDateTime& second)
         LoadPlaylistItems(ctx_);
         IniSett().WriteValue(QStringLiteral("Playlist"), QStringLiteral("LastPlaylist"), name);
     } else {
-        platform().dialogs().msgBox(QStringLiteral("Playlist file not found"), MsgButtons::OK, MsgIcon::None,
+        // The day schedule's timer finds this: a notice, so the programme goes on without anyone answering.
+        platform().dialogs().notice(QStringLiteral("Playlist file not found"), name, MsgIcon::None,
                                     QStringLiteral("Error"));
     }
 }

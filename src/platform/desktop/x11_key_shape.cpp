@@ -76,7 +76,11 @@ void KeyShape::update()
     QImage mask = picture.createMaskFromColor(key_.rgb(), Qt::MaskInColor);
     if (shaped_ && mask == lastMask_) return;
     lastMask_ = mask;
-    window_->setMask(QBitmap::fromImage(mask));
+    const QRegion shape(QBitmap::fromImage(mask));
+    // Nothing but the key colour (an overlay whose file could not be shown, a movie before its first frame): an
+    // empty shape would take the shape away and put the whole key-coloured window on air. One pixel outside the
+    // window is a shape the server clips to nothing.
+    window_->setMask(shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape);
     shaped_ = true;
 }
 

@@ -1,4 +1,5 @@
 #include "movie_picture.h"
+#include "platform/file_start.h"
 #include <QImageReader>
 #include <QPainter>
 
@@ -27,17 +28,23 @@ MoviePicture::MoviePicture(QWidget* parent) : QWidget(parent)
 bool MoviePicture::load(const QString& path)
 {
     clear();
-    auto m = std::make_unique<QMovie>(path);
+    QByteArray data;
+    if (readPictureFile(path, data) != FileStart::Read) return false;
+    auto bytes = std::make_unique<QBuffer>();
+    bytes->setData(data);
+    if (!bytes->open(QIODevice::ReadOnly)) return false;
+    auto m = std::make_unique<QMovie>(bytes.get());
     if (!m->isValid()) return false;
     m->setCacheMode(QMovie::CacheAll);
     QObject::connect(m.get(), &QMovie::frameChanged, this, [this] { update(); });
     QObject::connect(m.get(), &QMovie::finished, this, [this] {
         if (loop_ && movie_ && movie_->frameCount() > 1) movie_->start();
     });
+    bytes_ = std::move(bytes);
     movie_ = std::move(m);
     movie_->start();
     if (movie_->currentImage().isNull()) {   // a file that starts like a picture but cannot be decoded
-        movie_.reset();
+        clear();
         return false;
     }
     update();
@@ -47,6 +54,7 @@ bool MoviePicture::load(const QString& path)
 void MoviePicture::clear()
 {
     movie_.reset();
+    bytes_.reset();
     update();
 }
 

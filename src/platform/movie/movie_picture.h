@@ -1,6 +1,7 @@
 #pragma once
 // Pictures in the movie control: JPEG, PNG, BMP and GIF (animated too), drawn with the control's scale mode.
 #include "platform/movie_control.h"
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QMovie>
@@ -12,7 +13,8 @@ namespace station {
 class MoviePicture : public QWidget {
 public:
     explicit MoviePicture(QWidget* parent);
-    // False when the file is no picture Qt can read; the view then shows nothing.
+    // False when the path names no regular file or one that is no picture Qt can read; the view then shows
+    // nothing. The file is read once, whole, and decoded from memory.
     bool load(const QString& path);
     void clear();
     int frameCount() const;
@@ -27,6 +29,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    std::unique_ptr<QBuffer> bytes_;   // what movie_ decodes; outlives it
     std::unique_ptr<QMovie> movie_;
     MovieControl::ScaleMode scale_ = MovieControl::ScaleMode::ShowAll;
     bool opaque_ = true, loop_ = true;

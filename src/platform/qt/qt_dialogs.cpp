@@ -3,21 +3,49 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
+#include <vector>
 
 namespace station {
+
+namespace {
+
+QMessageBox::Icon qtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// How often the open notices look again where the output is: one that found no room may find it now (the operator
+// moved or hid the output), one the output came over moves aside.
+constexpr int kNoticeRetryMs = 2000;
+
+} // namespace
+
+QtDialogs::QtDialogs()
+{
+    retry_.setInterval(kNoticeRetryMs);
+    QObject::connect(&retry_, &QTimer::timeout, [this] { placeNotices(); });
+}
+
+QtDialogs::~QtDialogs()
+{
+    for (const auto& b : std::as_const(notices_)) delete b.data();
+}
 
 MsgAnswer QtDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setText(text);
-    switch (icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    }
+    box.setIcon(qtIcon(icon));
     QMessageBox::StandardButtons b;
     switch (buttons) {
     case MsgButtons::OK: b = QMessageBox::Ok; break;
@@ -38,6 +66,76 @@ MsgAnswer QtDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon ico
     case QMessageBox::No: return MsgAnswer::No;
     default: return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
     }
+}
+
+std::optional<QRect> noticePlace(const QRect& monitor, const QRect& control, const QRect& output, const QSize& box)
+{
+    if (box.width() > monitor.width() || box.height() > monitor.height()) return std::nullopt;
+    std::vector<QRect> areas;
+    if (!control.isEmpty()) areas.push_back(control);
+    const QRect out = output & monitor;
+    if (out.isEmpty()) {
+        areas.push_back(monitor);
+    } else {   // the bands beside, above and below the output
+        areas.push_back(QRect(monitor.topLeft(), QPoint(out.left() - 1, monitor.bottom())));
+        areas.push_back(QRect(QPoint(out.right() + 1, monitor.top()), monitor.bottomRight()));
+        areas.push_back(QRect(monitor.topLeft(), QPoint(monitor.right(), out.top() - 1)));
+        areas.push_back(QRect(QPoint(monitor.left(), out.bottom() + 1), monitor.bottomRight()));
+    }
+    for (const QRect& area : areas) {
+        QRect r(QPoint(), box);
+        r.moveCenter(area.center());
+        r.moveLeft(std::clamp(r.left(), monitor.left(), monitor.right() + 1 - box.width()));
+        r.moveTop(std::clamp(r.top(), monitor.top(), monitor.bottom() + 1 - box.height()));
+        if (!r.intersects(output)) return r;
+    }
+    return std::nullopt;
+}
+
+void QtDialogs::showNotice(const QString& text, const QString& subject, MsgIcon icon, const QString& title)
+{
+    auto* box = new QMessageBox(qtIcon(icon), title, text, QMessageBox::Ok);
+    box->setInformativeText(subject);
+    box->setModal(false);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);   // the operator's typing stays where it is
+    notices_ << box;
+    placeNotices();
+}
+
+QList<QMessageBox*> QtDialogs::noticeBoxes() const
+{
+    QList<QMessageBox*> out;
+    for (const auto& b : notices_)
+        if (b) out << b.data();
+    return out;
+}
+
+void QtDialogs::placeNotices()
+{
+    notices_.removeAll(nullptr);
+    QWidget* control = controlWindow ? controlWindow() : nullptr;
+    QWidget* output = outputWindow ? outputWindow() : nullptr;
+    QScreen* screen = control ? control->screen() : QGuiApplication::primaryScreen();
+    const QRect shownControl =
+        control && control->isVisible() && !control->isMinimized() ? control->frameGeometry() : QRect();
+    const QRect shownOutput = output && output->isVisible() ? output->frameGeometry() : QRect();
+    for (const auto& b : std::as_const(notices_)) {
+        // A box shown before the output came up (or moved) where the output now is gives way to it.
+        if (b->isVisible() && !b->frameGeometry().intersects(shownOutput)) continue;
+        b->adjustSize();
+        const auto at = screen ? noticePlace(screen->availableGeometry(), shownControl, shownOutput, b->size())
+                               : std::nullopt;
+        if (!at) {
+            b->hide();
+            continue;
+        }
+        b->move(at->topLeft());
+        b->show();
+    }
+    if (notices_.isEmpty()) retry_.stop();
+    else if (!retry_.isActive()) retry_.start();
 }
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
