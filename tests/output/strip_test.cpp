@@ -126,7 +126,7 @@ TEST_F(Strip, MissingPictureLeavesNoPicture)
 
 // Each file of an ad (header, strip picture, left and right end) that is no file the strip can show is passed over
 // without opening it for reading (a FIFO would hold the station until something wrote to it), and told once in a
-// notice that names it on standard error. A bad strip picture leaves the previous one in place.
+// notice that names it on standard error. A bad strip picture leaves the strip empty, never the previous ad's picture.
 class StripBadFiles : public Strip, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StripBadFiles, NothingBlocksAndEachFileIsToldOnce)
@@ -149,7 +149,7 @@ TEST_P(StripBadFiles, NothingBlocksAndEachFileIsToldOnce)
         ASSERT_EQ(pf.fakeDialogs.noticed.size(), 1u) << bad.kind;
         EXPECT_EQ(pf.fakeDialogs.noticed[0].subject, bad.path) << bad.kind;
         EXPECT_NE(err.find(bad.path.toStdString()), std::string::npos) << bad.kind << ": " << err;
-        EXPECT_EQ(window().Pic->size(), QSize(600, 40)) << bad.kind;
+        EXPECT_EQ(window().Pic->size(), at == 1 ? QSize(0, 0) : QSize(600, 40)) << bad.kind;
     }
     EXPECT_TRUE(pf.fakeDialogs.asked.empty());
 }
