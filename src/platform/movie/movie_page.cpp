@@ -23,6 +23,21 @@ namespace {
 
 const char* kPageProperty = "stationMoviePage";
 
+// The page tells the program what it cannot ask about later (a movie that failed) as console lines of its own.
+class MovieWebPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+    std::function<void(const QJsonObject&)> onNotice;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
+    {
+        static const QString prefix = QStringLiteral("station:");
+        if (!message.startsWith(prefix) || !onNotice) return;
+        onNotice(QJsonDocument::fromJson(message.mid(prefix.size()).toUtf8()).object());
+    }
+};
+
 QString jsString(const QString& s)
 {
     return QString::fromUtf8(QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
@@ -89,7 +104,13 @@ MoviePage::MoviePage(QWidget* top) : QObject(top), top_(top)
 
 void MoviePage::setUpPage()
 {
-    page_ = new QWebEnginePage(stationWebProfile(), view_);
+    auto* page = new MovieWebPage(stationWebProfile(), view_);
+    page->onNotice = [this](const QJsonObject& notice) {
+        if (!notice.contains(QStringLiteral("failed"))) return;
+        if (RealMovie* m = movies_.value(notice.value(QStringLiteral("failed")).toInt()))
+            m->failedInPage(notice.value(QStringLiteral("load")).toInt(), notice.value(QStringLiteral("why")).toString());
+    };
+    page_ = page;
     page_->setBackgroundColor(Qt::transparent);
     view_->setPage(page_);
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
@@ -105,7 +126,15 @@ void MoviePage::setUpPage()
     connect(page_, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status == QWebEnginePage::NormalTerminationStatus) return;
-                startAgain(0);
+                // A movie still loading when the process died is taken for its cause: it is not given again, or it
+                // would take the page down over and over.
+                int cause = 0;
+                for (auto it = movies_.cbegin(); it != movies_.cend(); ++it)
+                    if (it.value()->loading() && (!cause || it.value()->loadedAt() > movies_.value(cause)->loadedAt()))
+                        cause = it.key();
+                RealMovie* culprit = movies_.value(cause);
+                startAgain(cause);
+                if (culprit) culprit->failedInPage(culprit->loadNumber(), QStringLiteral("it took its page's process down"));
             });
 }
 
