@@ -96,10 +96,9 @@ window.station = (function () {
     style.textContent = stationPanelStyle;
     root.appendChild(style);
     const check = () => {
-      const panic = root.querySelector("#panic");
-      if (panic) {
-        const body = root.querySelector("#panic-body");
-        failed(id, record, "the player gave up on it" + (body ? ": " + body.textContent.trim().slice(0, 160) : ""));
+      // The panel's own words speak to a web page's visitor, not of the movie.
+      if (root.querySelector("#panic")) {
+        failed(id, record, "the player gave up on it");
       } else if (root.querySelector("#message-overlay")) {
         failed(id, record, "the player cannot show it");
       }

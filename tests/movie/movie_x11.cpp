@@ -1,6 +1,7 @@
 // The movie control with real rendering: Ruffle in Qt WebEngine and pictures, on an X display.
 #include "platform/movie/movie_real.h"
 #include "support/wait.h"
+#include "movie_window.h"
 #include "swf_fixtures.h"
 #include <QGuiApplication>
 #include <QQuickWidget>
@@ -16,49 +17,6 @@ using namespace station;
 using namespace station::testing;
 using namespace std::chrono_literals;
 
-namespace {
-
-bool near(QColor a, QColor b, int tolerance = 40)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-// The first start of the web engine may take a few seconds on a loaded machine.
-constexpr auto kLoadTimeout = 40s;
-
-// A top-level window holding movie controls, the way the station's windows hold them.
-class MovieWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        win.setWindowFlag(Qt::FramelessWindowHint);
-        win.setGeometry(40, 40, 320, 240);
-        win.setAutoFillBackground(true);
-        QPalette p = win.palette();
-        p.setColor(QPalette::Window, QColor(0, 0, 255));
-        win.setPalette(p);
-    }
-    std::unique_ptr<RealMovie> addMovie(QRect at, MovieControl::WindowMode mode = MovieControl::WindowMode::Window)
-    {
-        auto m = std::make_unique<RealMovie>(&win);
-        m->setWindowMode(mode);
-        m->view()->setGeometry(at);
-        return m;
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    // What the page shows of a control, with its alpha: the web view's own frame.
-    static QImage pageImage(RealMovie& m)
-    {
-        auto* quick = m.page()->webView()->findChild<QQuickWidget*>();
-        return quick ? quick->grabFramebuffer().convertToFormat(QImage::Format_ARGB32) : QImage();
-    }
-
-    QTemporaryDir dir;
-    QWidget win;
-};
-
-} // namespace
 
 TEST_F(MovieWindow, FramesAdvanceAndWrap)
 {
