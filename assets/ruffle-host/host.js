@@ -69,6 +69,9 @@ const stationAudio = (function () {
 const stationPanelStyle = "#panic, #message-overlay, #splash-screen, #unmute-overlay, #context-menu-overlay, .modal " +
   "{ display: none !important; }";
 
+// A page that takes over from another starts hidden and is shown once all its movies play (station.reveal).
+if (location.hash === "#hidden") document.documentElement.style.visibility = "hidden";
+
 window.RufflePlayer = window.RufflePlayer || {};
 window.RufflePlayer.config = { polyfills: false, publicPath: new URL(".", document.baseURI).href };
 
@@ -203,6 +206,26 @@ window.station = (function () {
       s.player = null;
       s.record = null;
       s.hosted = false;
+    },
+    // True when every movie given plays (a hosted movie reports its frames, another has been loaded) or failed.
+    settled() {
+      for (const s of slots.values()) {
+        if (!s.player || !s.record || s.record.gone) continue;
+        if (s.hosted) {
+          const v = call(s, "stFrames", []);
+          if (v === undefined || v === null || !(parseInt(String(v).split(",")[1], 10) > 0)) return false;
+        } else {
+          const a = api(s);
+          if (!a || !a.metadata) return false;
+        }
+      }
+      return true;
+    },
+    // Shows the page, and tells the program once that has been drawn.
+    reveal() {
+      document.documentElement.style.visibility = "";
+      requestAnimationFrame(() => requestAnimationFrame(() => notify({ revealed: true })));
+      return true;
     },
     // Audio outputs open in the page (for tests).
     audioOutputs() { return stationAudio.openCount(); },

@@ -280,12 +280,14 @@ TEST_F(MovieWindow, PageThatGrewIsReplacedByAFreshProcessAtAMovieChange)
     // Settled and within its allowance, the page keeps its process through movie changes (the first change after it
     // settled sets its level).
     MoviePage::settlingMs = 0;
+    MoviePage::growthAllowedKb = 1024 * 1024;   // a process still warming up may grow a lot between two changes
     rotating->setMovie(b);
     ASSERT_TRUE(waitFor([&] { return rotating->totalFrames() == 20 && rotating->reported(); }, kLoadTimeout));
     rotating->setMovie(a);
     ASSERT_TRUE(waitFor([&] { return rotating->totalFrames() == 10 && rotating->reported(); }, kLoadTimeout));
     EXPECT_EQ(page->renewals(), 0);
     EXPECT_EQ(page->webView()->page()->renderProcessPid(), pid);
+    MoviePage::growthAllowedKb = allowed;
 
     // Past it, the next change brings a fresh process; the old one ends, and every movie plays on in the new one.
     MoviePage::growthAllowedKb = -1024 * 1024;

@@ -83,7 +83,7 @@ void RealMovie::unloadCurrent()
     kind_ = Kind::None;
     info_ = {};
     failure_.clear();
-    reportedFrame_ = reportedTotal_ = reportedEnds_ = 0;
+    reportedFrame_ = reportedTotal_ = reportedEnds_ = endsBefore_ = 0;
     targetLoaded_ = false;
     pending_.clear();
     given_.clear();
@@ -165,10 +165,10 @@ int RealMovie::endsReported() const
     case Kind::Direct: return endsIn(framesSince(startedAt_, rate));
     case Kind::Hosted: {
         if (page_) page_->framesWanted();
-        if (!playing_ || onScreen() || reportedAt_ < 0) return reportedEnds_;
+        if (!playing_ || onScreen() || reportedAt_ < 0) return endsBefore_ + reportedEnds_;
         // Off screen the page does not run its movies: the ends go on as the frames do (see currentFrame).
         const long long f = reportedFrame_ + framesSince(reportedAt_, rate);
-        return reportedEnds_ + std::max(0, endsIn(f) - endsIn(reportedFrame_));
+        return endsBefore_ + reportedEnds_ + std::max(0, endsIn(f) - endsIn(reportedFrame_));
     }
     case Kind::None: break;
     }
@@ -179,6 +179,8 @@ void RealMovie::loadSwf()
 {
     targetLoaded_ = false;
     ended_ = false;
+    // Given again to the page (a new page, a new look): its ends go on from those already counted.
+    endsBefore_ += reportedEnds_;
     reportedFrame_ = reportedTotal_ = reportedEnds_ = 0;
     reportedAt_ = -1;
     loadedAt_ = clock_.elapsedMicros();

@@ -102,6 +102,7 @@ private:
     // Cached counters: the last report, and when it came (to carry on while the page cannot run the movie), in
     // microseconds of the clock; -1 before the first report.
     int reportedFrame_ = 0, reportedTotal_ = 0, reportedEnds_ = 0;
+    int endsBefore_ = 0;   // ends counted by earlier loads of the same movie into a page (a renewal, a crash)
     qint64 reportedAt_ = -1, startedAt_ = 0, loadedAt_ = 0;
     QString failure_;
     int loads_ = 0;
