@@ -31,9 +31,6 @@
   };
 })();
 
-// Nothing here reads a gamepad: an empty list keeps the player from polling for one sixty times a second.
-navigator.getGamepads = function () { return []; };
-
 // Every movie's player opens an audio output of its own, and the engine allows a page only a few: outputs are given
 // only to the player of a movie with sound, recorded with it, and closed when it goes. Players are made one at a
 // time (see station.load), so an output asked for belongs to the movie being loaded; a player asking for one when it

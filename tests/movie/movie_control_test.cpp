@@ -308,3 +308,24 @@ TEST_F(MovieControlTest, SharedViewCoversOnlyTheVisibleControlsAndKeepsTheWindow
     ASSERT_TRUE(waitFor([&] { return page->coveredRegion().isEmpty(); }));
     EXPECT_TRUE(view->isHidden());
 }
+
+TEST_F(MovieControlTest, EachMovieAndCauseIsNamedOnceOnStandardError)
+{
+    // A rotation gives the same bad movie over and over: the log names it once per cause, not at every turn.
+    const QString missing = fp.path("Media/gone-for-good.swf");
+    auto a = make();
+    auto b = make();
+    ::testing::internal::CaptureStderr();
+    for (int turn = 0; turn < 3; ++turn) {
+        a->setMovie(missing);
+        a->setMovie({});
+        b->setMovie(missing);
+        b->setMovie({});
+    }
+    fp.writeFile("Media/gone-for-good.swf");   // now there, and empty: another cause
+    a->setMovie(missing);
+    const QString log = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(log.count(missing), 2) << log.toStdString();
+    EXPECT_EQ(log.count(QLatin1Char('\n')), 2) << log.toStdString();
+    EXPECT_EQ(a->failure(), QStringLiteral("the file is empty"));
+}

@@ -128,3 +128,20 @@ TEST_F(MovieWindow, RenewalTakesOverWithoutAnEmptyFrameAndTheOldProcessGoes)
     const int frame = steady->currentFrame();
     EXPECT_TRUE(waitFor([&] { return steady->currentFrame() != frame; }, 5s));
 }
+
+TEST_F(MovieWindow, PageOverItsCeilingIsRenewedWithoutWaitingForAChange)
+{
+    auto m = addMovie({0, 0, 200, 100});
+    win.show();
+    m->setMovie(TestMovie().save(path("a.swf")));
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    const qint64 pid = pidOf(*m);
+    const int before = m->page()->renewals();
+    const qint64 ceiling = MoviePage::ceilingKb;
+    MoviePage::ceilingKb = 1;   // any process is over it
+    const bool renewed = waitFor([&] { return m->page()->renewals() > before; }, 10s);
+    MoviePage::ceilingKb = ceiling;
+    ASSERT_TRUE(renewed) << "the page was not renewed";
+    ASSERT_TRUE(waitFor([&] { return !m->page()->renewing() && m->reported(); }, kLoadTimeout));
+    EXPECT_NE(pidOf(*m), pid);
+}

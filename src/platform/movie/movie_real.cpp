@@ -186,12 +186,12 @@ void RealMovie::loadSwf()
     loadedAt_ = clock_.elapsedMicros();
     if (!page_) {
         page_ = MoviePage::forWidget(view_);
-        if (!page_) return;
+        if (!page_) return fail(QStringLiteral("the movie player (Ruffle) is not installed beside the program"));
         slot_ = page_->attach(this);
     }
     QJsonObject o;
     QString url = QUrl::fromLocalFile(QFileInfo(movie_).absoluteFilePath()).toString(QUrl::FullyEncoded);
-    if (kind_ == Kind::Hosted) o[QStringLiteral("data")] = QString::fromLatin1(buildHostMovie(info_, url).toBase64());
+    if (kind_ == Kind::Hosted) o[QStringLiteral("data")] = QString::fromLatin1(buildHostMovie(info_, url, loop_).toBase64());
     else o[QStringLiteral("url")] = url;
     o[QStringLiteral("transparent")] = mode_ == WindowMode::Transparent;
     o[QStringLiteral("scale")] = scaleName(scale_);

@@ -29,7 +29,7 @@ Actions frameProperty(swf::Property p)
 
 } // namespace
 
-QByteArray buildHostMovie(const SwfInfo& target, const QString& targetUrl)
+QByteArray buildHostMovie(const SwfInfo& target, const QString& targetUrl, bool loop)
 {
     QSize size(550, 400);
     double rate = 12;
@@ -68,6 +68,15 @@ QByteArray buildHostMovie(const SwfInfo& target, const QString& targetUrl)
     everyFrame.op(kMultiply).op(Actions::ToInteger).op(Actions::Add2).op(Actions::SetVariable);
     everyFrame.push(QStringLiteral("stLast")).append(frameProperty(swf::Property::CurrentFrame));
     everyFrame.op(Actions::ToInteger).op(Actions::SetVariable);
+    if (!loop) {
+        // _level1[["stPlays", "stop"][whole(current == total)]](): stop on the last frame, call nothing before.
+        constexpr uint8_t kInitArray = 0x42;
+        everyFrame.pushInt(0).push(QStringLiteral("_level1")).op(Actions::GetVariable);
+        everyFrame.push(QStringLiteral("stop")).push(QStringLiteral("stPlays")).pushInt(2).op(kInitArray);
+        everyFrame.append(frameProperty(swf::Property::CurrentFrame)).append(frameProperty(swf::Property::TotalFrames));
+        everyFrame.op(Actions::Equals2).op(Actions::ToInteger).op(Actions::GetMember);
+        everyFrame.op(Actions::CallMethod).op(Actions::Pop);
+    }
 
     Actions get;
     get.push(QStringLiteral("n")).op(Actions::GetVariable).op(Actions::GetVariable).op(Actions::Return);
