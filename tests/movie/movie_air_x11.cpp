@@ -75,6 +75,12 @@ TEST_F(MovieWindow, MoviesThatCannotPlayLeaveNothingOnAirAndTheOthersPlayOn)
     ASSERT_TRUE(makeFifo(path("pipe.swf")));
     TestMovie as3;
     as3.actionScript3 = true;
+    // A movie the host cannot load shows only the host's empty stage: it fails once it is overdue.
+    struct StartLimit {
+        int kept = MoviePage::startLimitMs;
+        StartLimit() { MoviePage::startLimitMs = 3000; }
+        ~StartLimit() { MoviePage::startLimitMs = kept; }
+    } limit;
     // How each bad movie is given: most are simply set; one is taken away after its check, before the player reads
     // it; one takes its page's process down while it loads.
     enum class Way { Set, GoneBeforeThePlayerReadsIt, CrashesThePage };
@@ -93,6 +99,7 @@ TEST_F(MovieWindow, MoviesThatCannotPlayLeaveNothingOnAirAndTheOthersPlayOn)
         {"4 GB dictionary", save(path("dict.swf"), BadMovies::hugeDictionary()), Way::Set},
         {"declares 4 GB", save(path("huge.swf"), BadMovies::declaring(zlib.bytes(), 0xffffffffu)), Way::Set},
         {"refused by the player", as3.save(path("gone.swf")), Way::GoneBeforeThePlayerReadsIt},
+        {"hosted, never loaded", good.save(path("gone2.swf")), Way::GoneBeforeThePlayerReadsIt},
         {"crashes its page", good.save(path("crash.swf")), Way::CrashesThePage},
     };
     const QRect slot(win.geometry().topLeft() + bad->view()->geometry().topLeft(), bad->view()->size());

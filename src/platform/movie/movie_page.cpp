@@ -279,6 +279,10 @@ void MoviePage::poll()
         const QVariantMap map = v.toMap();
         for (auto it = map.begin(); it != map.end(); ++it)
             if (RealMovie* m = self->movies_.value(it.key().toInt())) m->framesReported(it.value().toString());
+        // A hosted movie the player could not load leaves the host's empty stage: it has failed.
+        if (self->readyAt_.elapsed() < startLimitMs) return;
+        for (RealMovie* m : QList<RealMovie*>(self->movies_.values()))
+            if (m->startOverdue(startLimitMs)) m->failedInPage(m->loadNumber(), QStringLiteral("it did not start playing"));
     });
 }
 

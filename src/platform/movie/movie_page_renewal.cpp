@@ -31,6 +31,7 @@ constexpr int kOverlapMs = 200;
 qint64 MoviePage::growthAllowedKb = 96 * 1024;
 qint64 MoviePage::ceilingKb = 1536 * 1024;
 int MoviePage::settlingMs = 60 * 1000;
+int MoviePage::startLimitMs = 20 * 1000;
 int MoviePage::generation_ = 0;
 qint64 MoviePage::levelKb_ = 0;
 QElapsedTimer MoviePage::generationAt_;
