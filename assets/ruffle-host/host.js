@@ -77,9 +77,10 @@ window.station = (function () {
   let loading = Promise.resolve();   // players are made one after the other
   const kLoadTimeoutMs = 15000;
 
-  // Tells the program that the movie of load `load` in slot `id` cannot play.
+  // Tells the program at once what it would otherwise learn only when it asks (MoviePage reads these lines).
   function notify(what) { console.info("station:" + JSON.stringify(what)); }
 
+  // The movie of `record` in slot `id` cannot play: off the page at once, and the program hears why.
   function failed(id, record, why) {
     if (record.gone) return;
     const s = slots.get(id);

@@ -29,7 +29,7 @@ constexpr int kOverlapMs = 200;
 } // namespace
 
 qint64 MoviePage::growthAllowedKb = 96 * 1024;
-qint64 MoviePage::ceilingKb = 1536 * 1024;
+qint64 MoviePage::ceilingKb = 1024 * 1024;   // far above what every window's movies take together
 int MoviePage::settlingMs = 60 * 1000;
 int MoviePage::startLimitMs = 20 * 1000;
 int MoviePage::generation_ = 0;
