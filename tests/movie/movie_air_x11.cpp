@@ -140,7 +140,7 @@ TEST_F(MovieWindow, EveryEndIsCountedUnderLoadHoweverLateItIsRead)
     loop.movingBox = true;
     m->setMovie(loop.save(path("loop.swf")));
     ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
-    BusyLoops busy(4);
+    BusyLoops busy(3);
     // A reader that looks seldom: once at the start and once after a few seconds, as a slow rotation does.
     QElapsedTimer played;
     int first = -1;

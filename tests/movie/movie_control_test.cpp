@@ -194,6 +194,24 @@ TEST_F(MovieControlTest, MovieCountsFromItsHeaderUntilThePageReports)
     EXPECT_TRUE(fp.fakeDialogs.asked.empty());
 }
 
+TEST_F(MovieControlTest, HostedMovieTakesItsEndsFromTheHostsCount)
+{
+    // The host counts the ends at every frame; the control keeps the highest count it was told, so a report that
+    // comes late or out of order never takes an end back. Counters of an older host (no count) give none.
+    TestMovie movie;
+    auto m = make();
+    m->setMovie(movie.save(fp.path("ten.swf")));
+    struct { const char* report; int ends; } steps[] = {
+        {"1,10", 0}, {"5,10,0", 0}, {"10,10,1", 1}, {"2,10,1", 1}, {"7,10,4", 4}, {"3,10,3", 4}, {"x,10,9", 4},
+    };
+    for (const auto& s : steps) {
+        m->framesReported(QString::fromLatin1(s.report));
+        EXPECT_EQ(m->endsReported(), s.ends) << s.report;
+    }
+    m->setMovie({});
+    EXPECT_EQ(m->endsReported(), 0) << "a new movie starts counting afresh";
+}
+
 TEST_F(MovieControlTest, HiddenMovieCarriesOnFromItsLastReport)
 {
     TestMovie movie;
