@@ -1,12 +1,14 @@
 // Timed scenario: what the movie control costs with software rendering. Prints figures, asserts nothing.
 //   first frame, cold (web engine and page start) and warm (another movie, another window)
 //   CPU of one window with one 25 fps movie, and with five, the page's own processes included
+//   the whole-movie check of a large movie
 //   resident memory of the program and its page processes; page processes of two windows; a renewal for memory
 // Accepts and ignores --benchmark_* options.
 #include "output_common.h"
 #include "proc_tree.h"
 #include "../tests/movie/swf_fixtures.h"
 #include "platform/movie/movie_real.h"
+#include "platform/movie/swf_check.h"
 #include "platform/web/web_engine_setup.h"
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -73,6 +75,28 @@ int main(int argc, char** argv)
     logo.movingBox = true;
     QString path = logo.save(dir.filePath("logo.swf"));
     for (int i = 1; i < 5; ++i) QFile::copy(path, dir.filePath(QStringLiteral("logo%1.swf").arg(i)));
+
+    {
+        // The whole-movie check before a movie reaches the player, on a large packed movie: first time, and again.
+        swf::Writer big(8, {320, 240}, 25);
+        QByteArray noise(20 * 1024 * 1024, '\0');
+        quint32 x = 1;
+        for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);   // hardly packs
+        big.tag(777, noise);
+        big.showFrame();
+        QFile f(dir.filePath("big.swf"));
+        if (f.open(QIODevice::WriteOnly)) f.write(big.finish(swf::Packing::Zlib));
+        f.close();
+        SwfInfo info = readSwfInfoFile(f.fileName());
+        QElapsedTimer t;
+        t.start();
+        const QString why = checkSwfFile(f.fileName(), info);
+        const double first = t.nsecsElapsed() / 1e6;
+        t.restart();
+        checkSwfFile(f.fileName(), info);
+        std::printf("whole-movie check of a 20 MB packed movie: %.0f ms, again (unchanged) %.2f ms%s\n", first,
+                    t.nsecsElapsed() / 1e6, why.isEmpty() ? "" : " (refused!)");
+    }
 
     QWidget one;
     one.setGeometry(0, 0, 320, 240);

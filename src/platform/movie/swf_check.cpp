@@ -1,5 +1,8 @@
 #include "swf_check.h"
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -201,9 +204,27 @@ QString checkSwfFile(const QString& path, SwfInfo& info)
     // Opened only once it is known to be a regular file with something in it: a FIFO would hold the program.
     QByteArray start;
     if (readFileStart(path, 8, start) != FileStart::Read) return QStringLiteral("it cannot be read");
+    // The rotations give the same few movies again and again: a file unchanged since its last check is not walked
+    // again.
+    struct Checked {
+        qint64 size;
+        QDateTime modified;
+        QString why;
+        bool sound;
+    };
+    static QHash<QString, Checked> checked;
+    const QFileInfo fi(path);
+    const auto known = checked.constFind(fi.absoluteFilePath());
+    if (known != checked.cend() && known->size == fi.size() && known->modified == fi.lastModified()) {
+        info.hasSound = known->sound;
+        return known->why;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("it cannot be read");
-    return check([&f](char* d, qsizetype n) { return qsizetype(f.read(d, n)); }, info);
+    const QString why = check([&f](char* d, qsizetype n) { return qsizetype(f.read(d, n)); }, info);
+    if (checked.size() > 512) checked.clear();
+    checked.insert(fi.absoluteFilePath(), {fi.size(), fi.lastModified(), why, info.hasSound});
+    return why;
 }
 
 QString checkSwfBytes(const QByteArray& bytes, SwfInfo& info)
