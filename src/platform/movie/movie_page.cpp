@@ -151,6 +151,13 @@ void MoviePage::setUpPage()
             });
 }
 
+void MoviePage::retirePage()
+{
+    // The old page plays on until it goes, but nothing it says concerns the controls any more.
+    page_->disconnect(this);
+    static_cast<MovieWebPage*>(page_)->onNotice = nullptr;
+}
+
 void MoviePage::startAgain(int except)
 {
     ready_ = false;

@@ -75,6 +75,7 @@ private:
     // Loads the host page anew and gives every movie but `except` its movie again.
     void startAgain(int except);
     void makeView();
+    void retirePage();
     bool renewIfGrown(int id);
     // Every page moves to a new generation (a fresh process); `except` is the control whose movie is changing.
     static void renewAll(MoviePage* changing, int except);

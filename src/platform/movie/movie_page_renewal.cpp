@@ -83,7 +83,7 @@ void MoviePage::renew(int except)
     finishRenewal();   // a renewal under way ends at once: its old page goes
     pageGeneration_ = generation_;
     ++renewals_;
-    page_->disconnect(this);
+    retirePage();
     oldView_ = view_;
     makeView();
     setUpPage();
