@@ -6,11 +6,11 @@
 #include "swf_check.h"
 #include "swf_host.h"
 #include <QFileInfo>
-#include <QSet>
-#include <cstdio>
 #include <QJsonObject>
 #include <QResizeEvent>
+#include <QSet>
 #include <QUrl>
+#include <cstdio>
 #include <cmath>
 
 namespace station {
