@@ -185,3 +185,17 @@ TEST_F(MovieWindow, AudioOutputsAreOnlyForMoviesWithSoundAndGoWithThem)
     m->setMovie({});
     EXPECT_TRUE(waitFor([&] { return outputs() == QVariant(0); }, 5s)) << "the output went with the movie";
 }
+
+TEST_F(MovieWindow, MovieMadeToLoopOnceItPlaysGoesOnLooping)
+{
+    auto m = addMovie({0, 0, 200, 100});
+    m->setLoop(false);
+    win.show();
+    TestMovie movie;   // 0.4 s a round
+    movie.frames = 10;
+    movie.movingBox = true;
+    m->setMovie(movie.save(path("once.swf")));
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    m->setLoop(true);
+    EXPECT_TRUE(waitFor([&] { return m->endsReported() >= 3; }, 10s)) << "ends " << m->endsReported();
+}

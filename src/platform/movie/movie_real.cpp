@@ -274,6 +274,8 @@ void RealMovie::framesReported(const QString& text)
     if (!targetLoaded_) {
         targetLoaded_ = true;
         flushVariables();
+        // The loop may have changed while the movie loaded (the host was built with the one it had then).
+        if (page_) page_->setVariable(slot_, QStringLiteral("stOnce"), loop_ ? QStringLiteral("0") : QStringLiteral("1"));
     }
     if (!loop_ && playing_ && cur >= total && page_) {
         page_->control(slot_, QStringLiteral("stop"));
@@ -334,6 +336,8 @@ void RealMovie::setBackgroundColor(const QColor& colour)
 
 void RealMovie::setLoop(bool on)
 {
+    if (on != loop_ && kind_ == Kind::Hosted && page_ && slot_)
+        page_->setVariable(slot_, QStringLiteral("stOnce"), on ? QStringLiteral("0") : QStringLiteral("1"));
     loop_ = on;
     picture_->setLoop(on);
     if (page_) page_->reviewPolling();

@@ -12,7 +12,8 @@
 
 namespace station {
 
-// A host for a movie that does not loop stops it on its last frame itself, at the frame it gets there.
+// A host for a movie that does not loop stops it on its last frame itself, at the frame it gets there; setting the
+// host's variable stOnce to 1 or 0 (stSet) changes that later.
 QByteArray buildHostMovie(const SwfInfo& target, const QString& targetUrl, bool loop = true);
 
 // A variable path as the hosted movie sees it ("text1", "_level0.text1", "/:text1") turned into the same path
