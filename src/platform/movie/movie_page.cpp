@@ -121,7 +121,8 @@ void MoviePage::setUpPage()
         if (notice.contains(QStringLiteral("revealed"))) return renewalRevealed();
         if (!notice.contains(QStringLiteral("failed"))) return;
         if (RealMovie* m = movies_.value(notice.value(QStringLiteral("failed")).toInt()))
-            m->failedInPage(notice.value(QStringLiteral("load")).toInt(), notice.value(QStringLiteral("why")).toString());
+            m->failedInPage(notice.value(QStringLiteral("load")).toInt(),
+                            notice.value(QStringLiteral("why")).toString());
     };
     page_ = page;
     page_->setBackgroundColor(Qt::transparent);
@@ -147,7 +148,8 @@ void MoviePage::setUpPage()
                         cause = it.key();
                 RealMovie* culprit = movies_.value(cause);
                 startAgain(cause);
-                if (culprit) culprit->failedInPage(culprit->loadNumber(), QStringLiteral("it took its page's process down"));
+                if (culprit)
+                    culprit->failedInPage(culprit->loadNumber(), QStringLiteral("it took its page's process down"));
             });
 }
 
@@ -289,7 +291,8 @@ void MoviePage::poll()
         // A hosted movie the player could not load leaves the host's empty stage: it has failed.
         if (self->readyAt_.elapsed() < startLimitMs) return;
         for (RealMovie* m : QList<RealMovie*>(self->movies_.values()))
-            if (m->startOverdue(startLimitMs)) m->failedInPage(m->loadNumber(), QStringLiteral("it did not start playing"));
+            if (m->startOverdue(startLimitMs))
+                m->failedInPage(m->loadNumber(), QStringLiteral("it did not start playing"));
     });
 }
 

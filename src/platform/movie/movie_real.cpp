@@ -191,7 +191,8 @@ void RealMovie::loadSwf()
     }
     QJsonObject o;
     QString url = QUrl::fromLocalFile(QFileInfo(movie_).absoluteFilePath()).toString(QUrl::FullyEncoded);
-    if (kind_ == Kind::Hosted) o[QStringLiteral("data")] = QString::fromLatin1(buildHostMovie(info_, url, loop_).toBase64());
+    if (kind_ == Kind::Hosted)
+        o[QStringLiteral("data")] = QString::fromLatin1(buildHostMovie(info_, url, loop_).toBase64());
     else o[QStringLiteral("url")] = url;
     o[QStringLiteral("transparent")] = mode_ == WindowMode::Transparent;
     o[QStringLiteral("scale")] = scaleName(scale_);
@@ -275,7 +276,7 @@ void RealMovie::framesReported(const QString& text)
         targetLoaded_ = true;
         flushVariables();
         // The loop may have changed while the movie loaded (the host was built with the one it had then).
-        if (page_) page_->setVariable(slot_, QStringLiteral("stOnce"), loop_ ? QStringLiteral("0") : QStringLiteral("1"));
+        if (page_) page_->setVariable(slot_, QStringLiteral("stOnce"), QString::number(loop_ ? 0 : 1));
     }
     if (!loop_ && playing_ && cur >= total && page_) {
         page_->control(slot_, QStringLiteral("stop"));
