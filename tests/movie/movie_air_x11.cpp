@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTest>
@@ -25,30 +24,6 @@ QString save(const QString& path, const QByteArray& bytes)
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
     return path;
 }
-
-// Processes that keep the machine's processors busy while they live.
-class BusyLoops {
-public:
-    explicit BusyLoops(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
-            p->waitForStarted();
-            loops_.push_back(std::move(p));
-        }
-    }
-    ~BusyLoops()
-    {
-        for (auto& p : loops_) {
-            p->kill();
-            p->waitForFinished();
-        }
-    }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> loops_;
-};
 
 QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
 

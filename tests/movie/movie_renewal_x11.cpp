@@ -95,6 +95,7 @@ TEST_F(MovieWindow, RenewalTakesOverWithoutAnEmptyFrameAndTheOldProcessGoes)
         ASSERT_TRUE(waitFor([&] { return rotating->totalFrames() == 20 && rotating->reported(); }, kLoadTimeout));
         rotating->setMovie(a);   // grown past it: every page renews
     }
+    BusyLoops busy(2);   // the take-over holds on a busy machine too
     ASSERT_TRUE(steady->page()->renewing());
     EXPECT_TRUE(elsewhere->page()->renewing()) << "the other window's page holds the old process";
     // Through the take-over the steady movie's slot shows the movie in every sample of the screen, never the window.
