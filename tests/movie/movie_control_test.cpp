@@ -102,6 +102,7 @@ TEST_F(MovieControlTest, UnreadableFilesReadZeroFramesWithoutAMessage)
         EXPECT_EQ(m->totalFrames(), 0) << c.name;
         EXPECT_EQ(m->currentFrame(), 0) << c.name;
         EXPECT_EQ(render(*m).pixelColor(100, 50).alpha(), 0) << c.name;
+        EXPECT_FALSE(m->failure().isEmpty()) << c.name << ": says why it cannot play";
     }
     EXPECT_TRUE(fp.fakeDialogs.asked.empty());
 }
@@ -173,6 +174,8 @@ TEST_F(MovieControlTest, AnimatedGifPlaysItsFramesAndKeepsPlayingWhenGivenAgain)
     EXPECT_EQ(m->currentFrame(), before);
     // It loops: frame 0 comes round again.
     ASSERT_TRUE(waitFor([&] { return m->currentFrame() == 0; })) << "frame " << m->currentFrame();
+    EXPECT_GE(m->endsReported(), 1) << "its last frame went by";
+    EXPECT_EQ(m->failure(), QString());
 }
 
 TEST(PictureTarget, ScaleModes)
@@ -203,6 +206,24 @@ TEST_F(MovieControlTest, MovieCountsFromItsHeaderUntilThePageReports)
     // A control that is not on screen goes on counting at the movie's frame rate, and wraps.
     expectFrames(fp.fakeClock, *m, {{0, 0}, {399, 9}, {400, 10}, {1999, 49}, {2000, 0}, {2440, 11}});
     EXPECT_TRUE(fp.fakeDialogs.asked.empty());
+}
+
+TEST_F(MovieControlTest, HostedMovieTakesItsEndsFromTheHostsCount)
+{
+    // The host counts the ends at every frame; the control keeps the highest count it was told, so a report that
+    // comes late or out of order never takes an end back. Counters of an older host (no count) give none.
+    TestMovie movie;
+    auto m = make();
+    m->setMovie(movie.save(fp.path("ten.swf")));
+    struct { const char* report; int ends; } steps[] = {
+        {"1,10", 0}, {"5,10,0", 0}, {"10,10,1", 1}, {"2,10,1", 1}, {"7,10,4", 4}, {"3,10,3", 4}, {"x,10,9", 4},
+    };
+    for (const auto& s : steps) {
+        m->framesReported(QString::fromLatin1(s.report));
+        EXPECT_EQ(m->endsReported(), s.ends) << s.report;
+    }
+    m->setMovie({});
+    EXPECT_EQ(m->endsReported(), 0) << "a new movie starts counting afresh";
 }
 
 TEST_F(MovieControlTest, HiddenMovieCarriesOnFromItsLastReport)
@@ -260,6 +281,26 @@ TEST_F(MovieControlTest, LzmaMoviesPlayLikeTheOthers)
     }
 }
 
+TEST_F(MovieControlTest, ActionScript3MovieEndsOnTheClock)
+{
+    // The page cannot see an ActionScript 3 movie's frames: its ends come from the time it played, its last frame
+    // (frame 9 of 10 at 10 a second) reached at 0.9 s, 1.9 s...
+    TestMovie movie;
+    movie.actionScript3 = true;
+    movie.fps = 10;
+    struct { bool loop; int ms; int ends; } cases[] = {
+        {true, 850, 0}, {true, 900, 1}, {true, 1899, 1}, {true, 1900, 2}, {true, 10'000, 10},
+        {false, 850, 0}, {false, 900, 1}, {false, 10'000, 1},
+    };
+    for (const auto& c : cases) {
+        auto m = make();
+        m->setLoop(c.loop);
+        m->setMovie(movie.save(fp.path(QStringLiteral("as3-%1.swf").arg(c.ms))));
+        fp.fakeClock.advanceMs(c.ms);
+        EXPECT_EQ(m->endsReported(), c.ends) << c.ms << " ms, loop " << c.loop;
+    }
+}
+
 TEST_F(MovieControlTest, SharedViewCoversOnlyTheVisibleControlsAndKeepsTheWindowsOrder)
 {
     // The crawler strip: header movie, the scrolling picture below it, an end panel over each end.
@@ -298,4 +339,25 @@ TEST_F(MovieControlTest, SharedViewCoversOnlyTheVisibleControlsAndKeepsTheWindow
     strip.hide();
     ASSERT_TRUE(waitFor([&] { return page->coveredRegion().isEmpty(); }));
     EXPECT_TRUE(view->isHidden());
+}
+
+TEST_F(MovieControlTest, EachMovieAndCauseIsNamedOnceOnStandardError)
+{
+    // A rotation gives the same bad movie over and over: the log names it once per cause, not at every turn.
+    const QString missing = fp.path("Media/gone-for-good.swf");
+    auto a = make();
+    auto b = make();
+    ::testing::internal::CaptureStderr();
+    for (int turn = 0; turn < 3; ++turn) {
+        a->setMovie(missing);
+        a->setMovie({});
+        b->setMovie(missing);
+        b->setMovie({});
+    }
+    fp.writeFile("Media/gone-for-good.swf");   // now there, and empty: another cause
+    a->setMovie(missing);
+    const QString log = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(log.count(missing), 2) << log.toStdString();
+    EXPECT_EQ(log.count(QLatin1Char('\n')), 2) << log.toStdString();
+    EXPECT_EQ(a->failure(), QStringLiteral("the file is empty"));
 }
