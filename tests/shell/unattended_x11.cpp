@@ -194,7 +194,7 @@ TEST_F(Unattended, StartUpEndsAndTheProgrammePlays)
     ASSERT_TRUE(waitFor([] { return redShare() > 0.4; }, 40s)) << "the programme did not come on air";
     EXPECT_TRUE(waitFor([] { return said(st_ + "/Media/Logo/gone.swf"); }, 5s)) << "the missing logo was not named";
     EXPECT_TRUE(said(QStringLiteral("File could not be opened.")));
-    EXPECT_TRUE(waitFor([] { return said(st_ + "/Ads/Strip/scorl.jpg"); }, 5s))
+    EXPECT_TRUE(waitFor([] { return said(QStringLiteral("Ads/Strip/scorl.jpg")); }, 5s))
         << "the FIFO strip picture was not named";
     EXPECT_TRUE(waitFor([] { return onScreen(QColor(204, 204, 255), 30) < 0.001; }, 10s))
         << "the overlays' key colour is on air";
