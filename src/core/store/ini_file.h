@@ -84,6 +84,10 @@ public:
     QString ReadValue(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     // false when the value could not be written (nothing else changes then)
     bool WriteValue(const QString& section, const QString& key, const QString& value);
+    // Writes the value atomically on the store's writer thread (ini_later.h) and returns at once; reads of the key
+    // see the value from now on. For values written every second from the user-interface thread. false when the
+    // section or key name is refused.
+    bool WriteValueLater(const QString& section, const QString& key, const QString& value);
     IniSections Sections();
 
     // Whole-file views, for callers that walk many sections at once (a playlist of thousands of entries).
