@@ -175,7 +175,7 @@ void measureBreaks(const QString& appPath, const QString& programme, const QStri
     printFigure("black at the resume (the ad's end to 3 s later)", atResume);
 }
 
-// A live HLS stream of blue with a moving test pattern in its corner, written in real time while it runs.
+// A live HLS stream of blue with a small moving test pattern in its middle, written in real time while it runs.
 class LiveStream {
 public:
     explicit LiveStream(const QString& dir)
@@ -185,8 +185,8 @@ public:
                   {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
                    QStringLiteral("-re"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                    QStringLiteral("color=c=0x1030e0:size=320x240:rate=25"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                   QStringLiteral("-i"), QStringLiteral("testsrc=size=64x48:rate=25"), QStringLiteral("-filter_complex"),
-                   QStringLiteral("[0][1]overlay=8:8"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                   QStringLiteral("-i"), QStringLiteral("testsrc=size=32x24:rate=25"), QStringLiteral("-filter_complex"),
+                   QStringLiteral("[0][1]overlay=(W-w)/2:(H-h)/2"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
                    QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"),
                    QStringLiteral("yuv420p"), QStringLiteral("-g"), QStringLiteral("25"), QStringLiteral("-f"),
                    QStringLiteral("hls"), QStringLiteral("-hls_time"), QStringLiteral("1"),
@@ -228,7 +228,7 @@ void measureStalls(const QString& appPath, const QString& streamDir, const QStri
         tape.start();
         bench::idle(300);
         const std::vector<Sample> looks = tape.stop();
-        return !looks.empty() && looks.back().blue > 0.6;
+        return !looks.empty() && looks.back().blue > 0.8;
     };
     std::vector<double> toProgramme, blackAfter, backAfter;
     b.start(server.url(QStringLiteral("live.m3u8")), QStringLiteral("Blue"));
@@ -247,12 +247,16 @@ void measureStalls(const QString& appPath, const QString& streamDir, const QStri
         // The stall: the last look at which the stream's picture still moved.
         std::int64_t stall = -1;
         for (size_t k = 1; k < looks.size(); ++k)
-            if (looks[k].blue > 0.6 && looks[k].sum != looks[k - 1].sum) stall = looks[k].ns;
+            if (looks[k].blue > 0.8 && looks[k].sum != looks[k - 1].sum) stall = looks[k].ns;
         for (const Sample& s : looks)
-            if (stall >= 0 && s.ns > stall && s.blue < 0.05 && s.dark < 0.5) {
+            if (stall >= 0 && s.ns > stall && s.blue < 0.6 && s.dark < 0.5) {
                 back = s.ns;
                 break;
             }
+        if (qEnvironmentVariableIsSet("BREAKS_DEBUG"))
+            for (size_t k = 0; k < looks.size(); k += 50)
+                std::printf("%.3f dark %.2f blue %.2f red %.2f\n", double(looks[k].ns - looks[0].ns) / 1e9, looks[k].dark,
+                            looks[k].blue, looks[k].red);
         if (stall < 0 || back < 0) {
             std::printf("stall %d: the programme was not back within %d s\n", i, kStallLimitMs / 1000);
             break;
