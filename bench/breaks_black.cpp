@@ -1,6 +1,7 @@
 // Black on the air, seen from the screen: the seconds of black at a video-ad break's start and at its resume (also
 // with a programme started during the break), and the time from an online stream's stall (its picture stops moving:
-// the server takes requests and never answers) to the programme back on the screen. The screen is read from outside
+// the server takes requests and never answers) to the programme back on the screen. BREAKS_LOAD=n runs it beside n
+// busy processes; BREAKS_NO_STALL leaves the stream out. The screen is read from outside
 // the program by a sampler thread of its own (about every millisecond). A timed scenario: it prints its figures,
 // asserts nothing and ignores benchmark flags.
 #include "ads/frmVideoAdSett.h"
@@ -136,6 +137,7 @@ void measureBreaks(const QString& appPath, const QString& programme, const QStri
     w.setCountdownOn(true);
     Tape tape(screenArea());
     std::vector<double> atStart, atResume, toAd;
+    double coldStart = -1, coldResume = -1;
     for (int i = 0; i <= kBreaks; ++i) {
         bench::idle(1500);   // the programme plays a while
         pausedNs = adEndNs = -1;
@@ -159,9 +161,13 @@ void measureBreaks(const QString& appPath, const QString& programme, const QStri
                 firstRed = s.ns;
                 break;
             }
-        if (i == 0) continue;   // the first break opens the ad player's window: cold
         if (firstRed < 0) {
             std::printf("break %d: the ad never showed on the screen\n", i);
+            continue;
+        }
+        if (i == 0) {   // the first break opens the ad player's window: cold, told apart
+            coldStart = blackSeconds(looks, pausedNs, firstRed);
+            coldResume = blackSeconds(looks, adEndNs, looks.back().ns);
             continue;
         }
         toAd.push_back(double(firstRed - pausedNs) / 1e6);
@@ -173,6 +179,7 @@ void measureBreaks(const QString& appPath, const QString& programme, const QStri
     printFigure("black at the break's start (programme paused to the ad on screen)", atStart);
     printFigure("programme paused to the ad on screen", toAd, "ms");
     printFigure("black at the resume (the ad's end to 3 s later)", atResume);
+    std::printf("first break (cold): black at its start %.3f s, at its resume %.3f s\n", coldStart, coldResume);
 }
 
 // A live HLS stream of blue with a small moving test pattern in its middle, written in real time while it runs.
@@ -253,10 +260,6 @@ void measureStalls(const QString& appPath, const QString& streamDir, const QStri
                 back = s.ns;
                 break;
             }
-        if (qEnvironmentVariableIsSet("BREAKS_DEBUG"))
-            for (size_t k = 0; k < looks.size(); k += 50)
-                std::printf("%.3f dark %.2f blue %.2f red %.2f\n", double(looks[k].ns - looks[0].ns) / 1e9, looks[k].dark,
-                            looks[k].blue, looks[k].red);
         if (stall < 0 || back < 0) {
             std::printf("stall %d: the programme was not back within %d s\n", i, kStallLimitMs / 1000);
             break;
@@ -292,8 +295,17 @@ int main(int argc, char** argv)
         std::printf("ffmpeg could not make the clips: nothing measured\n");
         return 0;
     }
+    // BREAKS_LOAD=n: n busy processes keep the machine's processors busy meanwhile.
+    std::vector<std::unique_ptr<QProcess>> load;
+    for (int i = 0; i < qEnvironmentVariableIntValue("BREAKS_LOAD"); ++i) {
+        load.push_back(std::make_unique<QProcess>());
+        load.back()->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+    }
+    if (!load.empty()) std::printf("with %zu busy processes beside\n", load.size());
     measureBreaks(dir.filePath(QStringLiteral("station1")), programme, next, ad, false);
     measureBreaks(dir.filePath(QStringLiteral("station2")), programme, next, ad, true);
-    measureStalls(dir.filePath(QStringLiteral("station3")), streams.path(), programme);
+    if (!qEnvironmentVariableIsSet("BREAKS_NO_STALL"))
+        measureStalls(dir.filePath(QStringLiteral("station3")), streams.path(), programme);
+    for (auto& p : load) p->kill(), p->waitForFinished(2000);
     return 0;
 }
