@@ -1,7 +1,8 @@
 #pragma once
 // The settings store: an INI file read and written through one object. Every call works on the file as it is on
 // disk at that moment (the program rewrites some files itself behind the store's back), and every write reaches the
-// disk atomically before the call returns: a crash at any moment leaves the old file or the new one, never half of it.
+// disk atomically before the call returns (WriteValueLater: soon after, on the store's writer thread): a crash at any
+// moment leaves the old file or the new one, never half of it.
 //
 // Layout: "[name]" opens a section, "key=value" holds a key, blank lines are ignored. Section names match without
 // regard to letter case; key names too. Lines the store does not understand (comments, junk) survive a rewrite.
