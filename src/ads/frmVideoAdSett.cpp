@@ -51,6 +51,9 @@ void frmVideoAdSett::Form_Load()
         out->PicVideoAd->setVisible(on);
         if (on) watchOutput();
     };
+    ctx.output.holdProgramme = [](bool on) {
+        if (frmPlayer* out = output()) out->holdProgramme(on);
+    };
     ctx.videoPath = [](const QString& ad) { return adVideoPath(ad); };
     breaks_ = std::make_unique<VideoAdBreaks>(std::move(ctx));
     breaks_->onRemainingChanged = [this] { showRemaining(); };
@@ -92,13 +95,21 @@ void frmVideoAdSett::watchOutput()
 void frmVideoAdSett::Form_Unload(int& cancel)
 {
     cancel = 1;
+    stopPreview();
     hide();
 }
 
 void frmVideoAdSett::closeEvent(QCloseEvent* e)
 {
     e->ignore();
+    stopPreview();
     hide();
+}
+
+// The preview plays through the station's sound: it ends with the dialog.
+void frmVideoAdSett::stopPreview()
+{
+    if (AdView) AdView->stop();
 }
 
 void frmVideoAdSett::showRemaining() { txtAdTime->setText(QString::number(breaks_->remaining())); }

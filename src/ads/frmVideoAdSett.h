@@ -66,6 +66,7 @@ private:
     void buildDesign();                 // frmVideoAdSett_layout.cpp
     void wireHandlers();
     void showRemaining();
+    void stopPreview();
     void watchOutput();
 
     std::unique_ptr<videoad::VideoAdBreaks> breaks_;

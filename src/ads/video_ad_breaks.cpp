@@ -26,18 +26,50 @@ bool running(int state)
 
 } // namespace
 
-VideoAdBreaks::VideoAdBreaks(BreaksContext ctx) : ctx_(std::move(ctx))
+VideoAdBreaks::VideoAdBreaks(BreaksContext ctx) : ctx_(std::move(ctx)), self_(std::make_shared<VideoAdBreaks*>(this))
 {
     timer1_ = ctx_.clock.makeTimer(1000, [this] { Timer1_Timer(); }, false);
+    resumeWait_ = ctx_.clock.makeTimer(kResumeWaitMs, [this] { takeLayerDown(); }, false);
 }
 
-VideoAdBreaks::~VideoAdBreaks() = default;
+VideoAdBreaks::~VideoAdBreaks() { *self_ = nullptr; }
+
+namespace {
+// Hands a player's picture report to the engine while the engine lives.
+std::function<void()> reportTo(const std::shared_ptr<VideoAdBreaks*>& self, void (VideoAdBreaks::*what)())
+{
+    return [weak = std::weak_ptr<VideoAdBreaks*>(self), what] {
+        if (auto b = weak.lock(); b && *b) ((*b)->*what)();
+    };
+}
+} // namespace
 
 MediaPlayer* VideoAdBreaks::programme() const { return ctx_.output.programme ? ctx_.output.programme() : nullptr; }
 MediaPlayer* VideoAdBreaks::adPlayer() const { return ctx_.output.adPlayer ? ctx_.output.adPlayer() : nullptr; }
 void VideoAdBreaks::showLayer(bool on) const
 {
     if (ctx_.output.showLayer) ctx_.output.showLayer(on);
+}
+
+// The first ad with a picture puts the layer up over the paused programme.
+void VideoAdBreaks::adPictureReady()
+{
+    if (!inBreak_ || layerUp_) return;
+    layerUp_ = true;
+    showLayer(true);
+}
+
+void VideoAdBreaks::programmePictureReady()
+{
+    if (!inBreak_ && resumeWait_->isEnabled()) takeLayerDown();
+}
+
+void VideoAdBreaks::takeLayerDown()
+{
+    resumeWait_->setEnabled(false);
+    if (inBreak_ || !layerUp_) return;
+    layerUp_ = false;
+    showLayer(false);
 }
 
 void VideoAdBreaks::LoadSett(const QStringList& ads)
@@ -74,7 +106,8 @@ void VideoAdBreaks::Timer1_Timer()
         AdTimeCount = 0;
         startBreak();
     }
-    ctx_.settings.WriteValue(kSection, QStringLiteral("AdTimeCount"), QString::number(AdTimeCount));
+    // Written every second: on the store's writer thread, which keeps the write atomic and the last count winning.
+    ctx_.settings.WriteValueLater(kSection, QStringLiteral("AdTimeCount"), QString::number(AdTimeCount));
 }
 
 void VideoAdBreaks::startBreak()
@@ -82,8 +115,10 @@ void VideoAdBreaks::startBreak()
     MediaPlayer* p = programme();
     resumeProgramme_ = p && running(p->playState());
     if (p) p->pause();
+    if (ctx_.output.holdProgramme) ctx_.output.holdProgramme(true);
     timer1_->setEnabled(false);
-    showLayer(true);
+    // A layer still up from the break before (waiting for the programme's picture) stays up.
+    resumeWait_->setEnabled(false);
     PlayedInBreak = 0;
     inBreak_ = true;
     NextAd();
@@ -112,6 +147,7 @@ void VideoAdBreaks::NextAd()
             continue;
         }
         player->setStretchToFit(true);
+        player->onPictureReady = reportTo(self_, &VideoAdBreaks::adPictureReady);
         player->setUrl(path);
         return;
     }
@@ -121,10 +157,22 @@ void VideoAdBreaks::endBreak()
 {
     PlayedInBreak = 0;
     inBreak_ = false;
-    if (MediaPlayer* p = programme(); p && resumeProgramme_) p->play();
+    MediaPlayer* p = programme();
+    if (p && resumeProgramme_) p->play();
     resumeProgramme_ = false;
+    // A programme started during the break plays now.
+    if (ctx_.output.holdProgramme) ctx_.output.holdProgramme(false);
     timer1_->setEnabled(wanted_);
-    showLayer(false);
+    if (!layerUp_) return;
+    // The paused programme's picture is there already; one that is still opening is waited for, a while.
+    const bool opening = p && !p->url().isEmpty() && !p->pictureReady() && p->playState() != psMediaEnded &&
+                         p->playState() != psStopped && p->playState() != psUndefined;
+    if (!opening) {
+        takeLayerDown();
+        return;
+    }
+    p->onPictureReady = reportTo(self_, &VideoAdBreaks::programmePictureReady);
+    resumeWait_->setEnabled(true);
 }
 
 void VideoAdBreaks::outputGone()
@@ -133,6 +181,8 @@ void VideoAdBreaks::outputGone()
     PlayedInBreak = 0;
     inBreak_ = false;
     resumeProgramme_ = false;
+    layerUp_ = false;
+    resumeWait_->setEnabled(false);
     timer1_->setEnabled(wanted_);
 }
 

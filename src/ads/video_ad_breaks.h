@@ -3,10 +3,15 @@
 // rotation across breaks (NextAd) and the [VideoAd] values of Settings.ini. frmVideoAdSett owns one; tests build one
 // from stand-ins.
 //
-// A break pauses the programme, shows the video-ad layer and plays the set number of ads one after another in the
-// ad player; each ad's end (reported by the output window) asks NextAd for the next one, and the call after the last
-// ad resumes the programme where it paused. An ad that cannot be played counts as played and ended at once, so a
-// break always ends and the programme never stays paused because of a bad ad.
+// A break pauses the programme and plays the set number of ads one after another in the ad player; each ad's end
+// (reported by the output window) asks NextAd for the next one, and the call after the last ad resumes the programme
+// where it paused. An ad that cannot be played counts as played and ended at once, so a break always ends and the
+// programme never stays paused because of a bad ad.
+//
+// Nothing black reaches the air: the video-ad layer goes up when the first ad's first picture is ready (the
+// programme's paused picture stays on until then), and at the end it comes down when the programme's picture is
+// there (at once for the paused programme; a programme started during the break may still be opening). A programme
+// started during the break (a schedule, the operator) is held: loaded, paused and silent until the break ends.
 #include "platform/clock.h"
 #include "platform/media_player.h"
 #include <QString>
@@ -25,7 +30,13 @@ struct OutputPort {
     std::function<MediaPlayer*()> programme;      // frmPlayer.Player
     std::function<MediaPlayer*()> adPlayer;       // frmPlayer.AdPlayer
     std::function<void(bool)> showLayer;          // frmPlayer.PicVideoAd.Visible
+    // While held, a programme started on the output waits paused, and plays when the hold ends.
+    std::function<void(bool)> holdProgramme;
 };
+
+// The longest the ad layer waits at a break's end for the programme's picture: a programme that cannot show one
+// must not keep the ads' last picture on the air.
+constexpr int kResumeWaitMs = 3000;
 
 struct BreaksContext {
     BreaksContext(Clock& c, IniFile& s) : clock(c), settings(s) {}
@@ -86,17 +97,23 @@ public:
 private:
     void startBreak();
     void endBreak();
+    void adPictureReady();
+    void programmePictureReady();
+    void takeLayerDown();
     MediaPlayer* programme() const;
     MediaPlayer* adPlayer() const;
     void showLayer(bool on) const;
 
     BreaksContext ctx_;
     std::unique_ptr<Timer> timer1_;
+    std::unique_ptr<Timer> resumeWait_;           // kResumeWaitMs at the break's end
+    std::shared_ptr<VideoAdBreaks*> self_;        // what the players' picture reports reach; cleared with the engine
     QStringList ads_;
     QString adPlayText_, adTimeText_;
     bool wanted_ = false;           // the feature is switched on
     bool inBreak_ = false;
     bool resumeProgramme_ = false;  // the programme was running when the break paused it
+    bool layerUp_ = false;          // the video-ad layer is shown
 };
 
 } // namespace videoad

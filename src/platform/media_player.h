@@ -39,6 +39,11 @@ public:
     virtual int volume() const = 0;
     virtual void setStretchToFit(bool on) = 0;
     virtual bool stretchToFit() const = 0;
+    // The current item's first picture has been made in the view's window, whether that window is shown yet or not
+    // (an item without a picture: once it plays). False again as soon as another item is set. What covers the
+    // output waits for this, so that it never puts up a black picture of a stream or an ad that is still opening.
+    // A player that cannot tell counts an item that plays or pauses as having its picture, and reports nothing.
+    virtual bool pictureReady() const { return playState() == psPlaying || playState() == psPaused; }
 
     // The current item changed, or its state did (an ended item reports here with play state 8, once). An item that
     // cannot be played (missing, no media, a folder, a broken name) ends too: it reports play state 8 the same way.
@@ -46,6 +51,8 @@ public:
     // The position was set (a seek), from oldPosition to newPosition seconds.
     std::function<void(double oldPosition, double newPosition)> onPositionChange;
     std::function<void(int newState)> onPlayStateChange;
+    // pictureReady() became true for the current item.
+    std::function<void()> onPictureReady;
 };
 
 } // namespace station

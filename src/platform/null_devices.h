@@ -56,6 +56,7 @@ public:
     int volume() const override { return volume_; }
     void setStretchToFit(bool on) override { stretch_ = on; }
     bool stretchToFit() const override { return stretch_; }
+    bool pictureReady() const override { return false; }
 
 private:
     QPointer<QWidget> view_;

@@ -3,57 +3,63 @@
 
 namespace station {
 
-int OnlineBroadcast::retryDelaySeconds(int attempt)
-{
-    if (attempt <= 1) return 1;
-    if (attempt >= 6) return 30;
-    return 1 << (attempt - 1);   // 2, 4, 8, 16
-}
-
 OnlineBroadcast::OnlineBroadcast(Clock& clock, Output output, QObject* parent)
-    : QObject(parent), clock_(clock), out_(std::move(output))
+    : QObject(parent), clock_(clock), out_(std::move(output)), self_(std::make_shared<OnlineBroadcast*>(this))
 {
     watchdog_ = clock_.makeTimer(1000, [this] { watch(); });
-    retry_ = clock_.makeTimer(1000, [this] { reconnect(); });
+    retry_ = clock_.makeTimer(kRetrySeconds * 1000, [this] { tryAgain(); });
 }
 
-OnlineBroadcast::~OnlineBroadcast() = default;
+OnlineBroadcast::~OnlineBroadcast() { *self_ = nullptr; }
 
 void OnlineBroadcast::start(const QString& url, const QString& caption)
 {
     retry_->setEnabled(false);
-    waiting_ = false;
     attempt_ = 0;
     message_.clear();
     url_ = url;
     onAir_ = true;
-    if (out_.showLayer) out_.showLayer(true);
-    if (MediaPlayer* s = stream()) s->setUrl(url);
+    showStream(true);
+    openStream();
     if (out_.setCaption) out_.setCaption(caption);
     lastPosition_ = -1;
     lastProgress_ = seconds();
-    // An empty address shows an empty layer: there is nothing to watch or to reconnect.
+    // An empty address shows an empty layer: there is nothing to watch or to try again.
     watchdog_->setEnabled(!url.isEmpty());
-    if (MediaPlayer* p = programme()) p->setMute(true);
 }
 
 void OnlineBroadcast::stop()
 {
     watchdog_->setEnabled(false);
     retry_->setEnabled(false);
-    waiting_ = false;
     attempt_ = 0;
     message_.clear();
-    if (MediaPlayer* s = stream()) s->stop();
-    offAir();
+    onAir_ = false;
+    MediaPlayer* s = stream();
+    if (s) s->stop();
+    showStream(false);
+    if (s) s->setMute(false);
 }
 
-// The layer down and the programme's sound back; the stream itself is left to the caller.
-void OnlineBroadcast::offAir()
+// Up: the layer over the programme, whose sound gives way to the stream's. Down: the programme with its sound, and
+// the stream (still being tried) silent behind it.
+void OnlineBroadcast::showStream(bool on)
 {
-    onAir_ = false;
-    if (out_.showLayer) out_.showLayer(false);
-    if (MediaPlayer* p = programme()) p->setMute(false);
+    up_ = on;
+    if (out_.showLayer) out_.showLayer(on);
+    if (MediaPlayer* p = programme()) p->setMute(on);
+    if (MediaPlayer* s = stream()) s->setMute(!on);
+}
+
+void OnlineBroadcast::openStream()
+{
+    MediaPlayer* s = stream();
+    if (!s) return;
+    std::weak_ptr<OnlineBroadcast*> self = self_;
+    s->onPictureReady = [self] {
+        if (auto b = self.lock(); b && *b) (*b)->pictureReady();
+    };
+    s->setUrl(url_);
 }
 
 QString OnlineBroadcast::status() const
@@ -61,46 +67,24 @@ QString OnlineBroadcast::status() const
     if (!message_.isEmpty()) return message_;
     MediaPlayer* s = stream();
     const QString own = s ? s->status() : QString();
-    if (waiting_) {
-        const int in = std::max(0, int(std::ceil(retryAt_ - seconds())));
-        return QStringLiteral("%1. Reconnecting in %2 s (attempt %3 of %4)")
-            .arg(lostWhy_).arg(in).arg(attempt_).arg(kMaxAttempts);
-    }
-    if (attempt_ > 0)
-        return QStringLiteral("Reconnecting (attempt %1 of %2): %3").arg(attempt_).arg(kMaxAttempts).arg(own);
-    return own;
+    if (!reconnecting()) return own;
+    const int in = std::max(0, int(std::ceil(retryAt_ - seconds())));
+    return QStringLiteral("%1. The programme is on the air; trying the channel again (attempt %2: %3; next in %4 s)")
+        .arg(lostWhy_).arg(attempt_).arg(own).arg(in);
 }
 
 void OnlineBroadcast::watch()
 {
-    if (!onAir_ || waiting_) return;
+    if (!onAir_) return;
     MediaPlayer* s = stream();
     if (!s) {
-        // The output window went away with its player: nothing is on the air any more.
-        watchdog_->setEnabled(false);
-        retry_->setEnabled(false);
-        attempt_ = 0;
-        onAir_ = false;
-        message_ = QStringLiteral("The output window was closed: the stream is off the air");
+        outputGone();
         return;
     }
+    // Down, the attempts in the background and the stream's picture report take it from here.
+    if (!up_) return;
     const double now = seconds();
     switch (s->playState()) {
-    case psPlaying:
-    case psBuffering:
-    case psPaused: {
-        const double pos = s->currentPosition();
-        if (pos != lastPosition_) {
-            const bool first = lastPosition_ < 0;
-            lastPosition_ = pos;
-            lastProgress_ = now;
-            // A stream that moves again after its first look has come back: the next loss starts a fresh round.
-            if (!first) attempt_ = 0;
-        } else if (now - lastProgress_ >= kStallSeconds) {
-            lost(QStringLiteral("No data from the stream for %1 s").arg(kStallSeconds));
-        }
-        break;
-    }
     case psMediaEnded:
     case psStopped:
     case psUndefined: {
@@ -108,56 +92,68 @@ void OnlineBroadcast::watch()
         lost(why.isEmpty() || why == QLatin1String("Finished") || why == QLatin1String("Stopped")
                  ? QStringLiteral("The stream ended")
                  : QStringLiteral("The stream failed (%1)").arg(why));
+        return;
+    }
+    default:
         break;
     }
-    default:   // opening
+    if (!s->pictureReady()) {
         if (now - lastProgress_ >= kOpenSeconds)
             lost(QStringLiteral("The stream did not open within %1 s").arg(kOpenSeconds));
-        break;
+        return;
+    }
+    // Waiting for data (the player buffering) or stuck: either way the position stands still.
+    const double pos = s->currentPosition();
+    if (pos != lastPosition_) {
+        lastPosition_ = pos;
+        lastProgress_ = now;
+    } else if (now - lastProgress_ >= kStallSeconds) {
+        lost(QStringLiteral("No new pictures from the stream for %1 s").arg(kStallSeconds));
     }
 }
 
 void OnlineBroadcast::lost(const QString& why)
 {
-    if (attempt_ >= kMaxAttempts) {
-        giveUp(why);
-        return;
-    }
-    ++attempt_;
     lostWhy_ = why;
-    waiting_ = true;
-    const int delay = retryDelaySeconds(attempt_);
-    retryAt_ = seconds() + delay;
-    retry_->setInterval(delay * 1000);
+    attempt_ = 0;
+    showStream(false);
+    tryAgain();
     retry_->setEnabled(true);
 }
 
-void OnlineBroadcast::reconnect()
+void OnlineBroadcast::tryAgain()
 {
-    retry_->setEnabled(false);
-    waiting_ = false;
-    if (!onAir_) return;
-    MediaPlayer* s = stream();
-    if (!s) {
-        watch();
+    if (!onAir_ || up_) return;
+    if (!stream()) {
+        outputGone();
         return;
     }
-    s->setUrl(url_);
-    lastPosition_ = -1;
-    lastProgress_ = seconds();
+    ++attempt_;
+    retryAt_ = seconds() + kRetrySeconds;
+    openStream();
 }
 
-void OnlineBroadcast::giveUp(const QString& why)
+// The stream's current item has its first picture: an attempt in the background goes up.
+void OnlineBroadcast::pictureReady()
 {
+    if (!onAir_ || up_) return;
+    retry_->setEnabled(false);
+    attempt_ = 0;
+    showStream(true);
+    lastPosition_ = -1;
+    lastProgress_ = seconds();
+    watchdog_->setEnabled(true);
+}
+
+void OnlineBroadcast::outputGone()
+{
+    // The output window went away with its player: nothing is on the air any more.
     watchdog_->setEnabled(false);
     retry_->setEnabled(false);
-    waiting_ = false;
     attempt_ = 0;
-    if (MediaPlayer* s = stream()) s->stop();
-    offAir();
-    message_ = QStringLiteral("%1. The stream could not be reached in %2 attempts: it is off the air and the "
-                              "programme has its sound back")
-                   .arg(why).arg(kMaxAttempts);
+    onAir_ = false;
+    up_ = false;
+    message_ = QStringLiteral("The output window was closed: the stream is off the air");
 }
 
 } // namespace station

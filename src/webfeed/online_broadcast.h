@@ -3,11 +3,12 @@
 // the programme player's mute. Both channel dialogs drive the one broadcast, so there is one stream on the air at a
 // time, and it outlives the dialog that started it.
 //
-// A live feed is expected to survive a short network loss: while on the air a watchdog looks at the stream once a
-// second, and a stream that ended, failed or stopped bringing new pictures is opened again after a growing pause
-// (1, 2, 4, 8, 16, 30, 30, 30 s). After the last attempt the station goes back to its own programme: the layer is
-// taken down and the programme gets its sound back, so the viewers never sit in front of a dead stream. Every step
-// of this is told in the status text. Nothing here ever waits on the network: the player opens streams on its own.
+// The viewers never sit in front of a dead stream: while the stream is up a watchdog looks at it once a second, and
+// a stream that ended, failed, does not open or stops bringing new pictures hands the output back to the station's
+// own programme within seconds (the layer goes down, the programme has its sound again). The channel is then tried
+// again in the background, silent and out of sight, at once and every kRetrySeconds after, for as long as the
+// broadcast is not stopped; once an attempt has its first picture the stream goes up again. Every step of this is
+// told in the status text. Nothing here ever waits on the network: the player opens streams on its own.
 #include "platform/clock.h"
 #include "platform/media_player.h"
 #include <QObject>
@@ -28,11 +29,10 @@ public:
         std::function<void(const QString&)> setCaption;   // lblChannelName
     };
 
-    static constexpr int kMaxAttempts = 8;
-    static constexpr int kStallSeconds = 8;     // no new picture or sound for this long while playing: lost
-    static constexpr int kOpenSeconds = 15;     // a stream still not open after this long: lost
-    // The pause before reconnection attempt n (1-based), in seconds.
-    static int retryDelaySeconds(int attempt);
+    // The watchdog looks once a second, so the programme is back at most a second after these limits.
+    static constexpr int kStallSeconds = 3;     // no new picture or sound for this long while up: lost
+    static constexpr int kOpenSeconds = 4;      // a stream put up that has no picture after this long: lost
+    static constexpr int kRetrySeconds = 15;    // between attempts in the background
 
     OnlineBroadcast(Clock& clock, Output output, QObject* parent = nullptr);
     ~OnlineBroadcast() override;
@@ -44,8 +44,10 @@ public:
     // its sound back.
     void stop();
 
+    // The broadcast runs (started and not stopped), whether its stream is up or being tried again.
     bool onAir() const { return onAir_; }
-    bool reconnecting() const { return attempt_ > 0; }
+    // The stream was lost and is being tried again in the background; the programme is on the air meanwhile.
+    bool reconnecting() const { return onAir_ && !up_; }
     int attempt() const { return attempt_; }
     QString url() const { return url_; }
     // What the operator reads in the dialogs' status line: the player's own status, or what the broadcast is doing
@@ -57,20 +59,23 @@ public:
 
 private:
     void lost(const QString& why);
-    void reconnect();
-    void giveUp(const QString& why);
-    void offAir();
+    void tryAgain();
+    void pictureReady();
+    void openStream();
+    void outputGone();
     double seconds() const { return double(clock_.elapsedMicros()) / 1e6; }
     MediaPlayer* stream() const { return out_.stream ? out_.stream() : nullptr; }
     MediaPlayer* programme() const { return out_.programme ? out_.programme() : nullptr; }
+    void showStream(bool on);
 
     Clock& clock_;
     Output out_;
     std::unique_ptr<Timer> watchdog_, retry_;
+    std::shared_ptr<OnlineBroadcast*> self_;   // what the stream's picture report reaches; cleared with the broadcast
     QString url_, message_, lostWhy_;
     bool onAir_ = false;
-    bool waiting_ = false;       // between a loss and the next attempt
-    int attempt_ = 0;            // reconnection attempts since the stream last played
+    bool up_ = false;            // the layer is up over the muted programme
+    int attempt_ = 0;            // attempts in the background since the stream was lost
     double lastPosition_ = -1;
     double lastProgress_ = 0;    // seconds (clock) of the last progress, or of the last (re)start
     double retryAt_ = 0;         // seconds (clock) of the next attempt

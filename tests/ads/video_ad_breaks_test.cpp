@@ -1,5 +1,6 @@
 // The break countdown and the ad rotation on the fake clock.
 #include "video_ad_fixture.h"
+#include "core/store/ini_later.h"
 #include <QFile>
 
 using namespace station;
@@ -45,6 +46,23 @@ TEST(VideoAdBreaks, RotationContinuesAcrossBreaks)
     EXPECT_EQ(st.programme().pauses, 3);
     EXPECT_EQ(st.programme().plays, 3);
     EXPECT_TRUE(st.ad().stretchToFit());
+}
+
+// The count is saved every second off the interface's thread: the tick returns before the disk is touched, the
+// store's readers see the newest count at once, and the disk gets the last one.
+TEST(VideoAdBreaks, TheCountIsSavedOffTheInterfaceThread)
+{
+    BreakStation st;
+    st.settings(kOneMinuteTwoAds);
+    st.addAd(QStringLiteral("a"));
+    st.load();
+    ini::LaterWrites::get().hold(true);   // a disk that is slow right now
+    st.advanceSeconds(5);
+    EXPECT_EQ(st.pf.readFile(QStringLiteral("Settings.ini")).toUtf8(), kOneMinuteTwoAds);
+    EXPECT_EQ(st.stored("AdTimeCount"), QStringLiteral("5"));
+    ini::LaterWrites::get().hold(false);
+    ini::LaterWrites::get().flush();
+    EXPECT_EQ(st.pf.readFile(QStringLiteral("Settings.ini")).toUtf8(), kOneMinuteTwoAds + "AdTimeCount=5\r\n");
 }
 
 TEST(VideoAdBreaks, RestartGoesOnFromTheStoredCountAndPosition)
@@ -242,7 +260,8 @@ TEST(VideoAdBreaks, EveryAdBadOrNoAdsEndsTheBreakAtOnce)
             for (const char* name : {"a", "b"}) st.addAd(QString::fromLatin1(name), QByteArray());
         st.load();
         st.advanceSeconds(60);
-        EXPECT_EQ(st.breaks, 1);
+        EXPECT_EQ(st.programme().pauses, 1) << "the break came";
+        EXPECT_EQ(st.breaks, 0) << "without an ad's picture the layer stays down";
         EXPECT_FALSE(st.b->inBreak());
         EXPECT_FALSE(st.layer);
         EXPECT_EQ(st.programme().playState(), psPlaying);
@@ -259,7 +278,8 @@ TEST(VideoAdBreaks, NoAdsPerBreakEndsTheBreakAtItsFirstCall)
         st.addAd(QStringLiteral("a"));
         st.load();
         st.advanceSeconds(60);
-        EXPECT_EQ(st.breaks, 1) << text;
+        EXPECT_EQ(st.programme().pauses, 1) << text;
+        EXPECT_EQ(st.breaks, 0) << text;
         EXPECT_FALSE(st.b->inBreak()) << text;
         EXPECT_TRUE(st.played().isEmpty()) << text;
         EXPECT_EQ(st.programme().playState(), psPlaying) << text;

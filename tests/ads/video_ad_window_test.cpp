@@ -278,6 +278,94 @@ TEST_F(VideoAdWindow, ABreakThroughTheOutputWindow)
     EXPECT_TRUE(w.Timer1().isEnabled());
 }
 
+// Nothing black on the air: the layer goes up with the first ad's picture (the programme's paused picture until
+// then), and comes down at the end only once the programme has its picture.
+TEST_F(VideoAdWindow, TheLayerWaitsForTheAdsPictureAndTheProgrammesPicture)
+{
+    pf.writeFile("Settings.ini", "[VideoAd]\r\nAdPlay=1\r\nAdTime=1\r\n");
+    addAd("a");
+    auto& out = Forms::get<frmPlayer>();
+    auto& programme = *static_cast<FakeMediaPlayer*>(out.Player.get());
+    auto& ads = *static_cast<FakeMediaPlayer*>(out.AdPlayer.get());
+    out.MainPlay("programme.mp4");
+    ads.holdPictures(true);
+    auto& w = window();
+    w.setCountdownOn(true);
+    pf.fakeClock.advanceMs(60000);
+    ASSERT_TRUE(w.breaks().inBreak());
+    EXPECT_EQ(programme.playState(), psPaused);
+    EXPECT_TRUE(out.PicVideoAd->isHidden()) << "no picture of the ad yet";
+    pf.fakeClock.advanceMs(2000);
+    EXPECT_TRUE(out.PicVideoAd->isHidden());
+    ads.pictureArrives();
+    EXPECT_FALSE(out.PicVideoAd->isHidden());
+
+    // A schedule starts the next programme during the break: it waits, loaded and paused, under the ads.
+    programme.holdPictures(true);
+    out.MainPlay("next.mp4", 5);
+    EXPECT_EQ(programme.url(), QStringLiteral("next.mp4"));
+    EXPECT_EQ(programme.playState(), psPaused);
+    ads.finish();
+    pf.fakeClock.advanceMs(500);
+    EXPECT_FALSE(w.breaks().inBreak());
+    EXPECT_EQ(programme.playState(), psPlaying) << "it plays once the break is over";
+    EXPECT_FALSE(out.PicVideoAd->isHidden()) << "the programme has no picture yet";
+    programme.pictureArrives();
+    EXPECT_TRUE(out.PicVideoAd->isHidden());
+    EXPECT_FALSE(out.programmeHeld());
+}
+
+// A programme that never shows a picture does not keep the ads' last picture on the air.
+TEST_F(VideoAdWindow, TheLayerGoesAtTheLatestAfterTheResumeWait)
+{
+    pf.writeFile("Settings.ini", "[VideoAd]\r\nAdPlay=1\r\nAdTime=1\r\n");
+    addAd("a");
+    auto& out = Forms::get<frmPlayer>();
+    auto& programme = *static_cast<FakeMediaPlayer*>(out.Player.get());
+    auto& ads = *static_cast<FakeMediaPlayer*>(out.AdPlayer.get());
+    programme.holdPictures(true);
+    out.MainPlay("programme.mp4");
+    window().setCountdownOn(true);
+    pf.fakeClock.advanceMs(60000);
+    ASSERT_FALSE(out.PicVideoAd->isHidden());
+    ads.finish();
+    pf.fakeClock.advanceMs(500);
+    pf.fakeClock.advanceMs(videoad::kResumeWaitMs - 1);
+    EXPECT_FALSE(out.PicVideoAd->isHidden());
+    pf.fakeClock.advanceMs(1);
+    EXPECT_TRUE(out.PicVideoAd->isHidden());
+}
+
+// Outside a break a programme started plays at once.
+TEST_F(VideoAdWindow, AProgrammeStartedOutsideABreakPlays)
+{
+    auto& out = Forms::get<frmPlayer>();
+    auto& programme = *static_cast<FakeMediaPlayer*>(out.Player.get());
+    out.MainPlay("programme.mp4");
+    EXPECT_EQ(programme.playState(), psPlaying);
+    EXPECT_EQ(programme.pauses, 0);
+}
+
+// The preview plays through the station's sound: closing the dialog, or switching the feature off (which asks the
+// dialog to unload), stops it.
+TEST_F(VideoAdWindow, ClosingStopsThePreview)
+{
+    addAd("a");
+    const std::function<void(frmVideoAdSett&)> closes[] = {
+        [](frmVideoAdSett& w) { w.close(); },
+        [](frmVideoAdSett&) { Forms::unload<frmVideoAdSett>(); },
+    };
+    for (const auto& close : closes) {
+        auto& w = window();
+        w.show();
+        w.ListAd->SetSelectedItem(1);
+        w.ListAd_Click();
+        ASSERT_EQ(preview().playState(), psPlaying);
+        close(w);
+        EXPECT_EQ(preview().playState(), psStopped);
+    }
+}
+
 TEST_F(VideoAdWindow, UnloadingTheOutputDuringABreakEndsIt)
 {
     pf.writeFile("Settings.ini", "[VideoAd]\r\nAdPlay=2\r\nAdTime=1\r\n");

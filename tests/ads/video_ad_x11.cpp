@@ -66,7 +66,10 @@ TEST(VideoAdBreakOnScreen, TheProgrammeResumesWhereItPaused)
     auto& breaks = w.breaks();
     w.setCountdownOn(true);
     ASSERT_TRUE(waitFor([&] { return breaks.inBreak(); }, 3000)) << "no break started";
-    EXPECT_FALSE(out.PicVideoAd->isHidden());
+    // The layer comes up with the ad's first picture, not before: until then the paused programme stays on.
+    EXPECT_TRUE(out.PicVideoAd->isHidden() || ads.pictureReady());
+    ASSERT_TRUE(waitFor([&] { return !out.PicVideoAd->isHidden(); }, 5000)) << "the ad layer never came up";
+    EXPECT_TRUE(ads.pictureReady());
     ASSERT_TRUE(waitFor([&] { return adFrames > 0; }, 5000)) << "the ad's picture never came";
 
     // Paused: the position stands still while the ads play.

@@ -20,6 +20,7 @@ void FakeMediaPlayer::setUrlAt(const QString& path, double startSeconds)
     startedAt = startSeconds;
     position_ = startSeconds;
     duration_ = durations_.value(path, path.isEmpty() ? 0 : 60);
+    pictureReady_ = false;
     const QString why = judgeFiles_ && !path.isEmpty() ? whyUnplayable(path) : QString();
     if (path.isEmpty()) {
         status_.clear();
@@ -34,6 +35,14 @@ void FakeMediaPlayer::setUrlAt(const QString& path, double startSeconds)
         setState(psPlaying);
     }
     if (onMediaChange) onMediaChange();
+    if (state_ == psPlaying && !holdPictures_) pictureArrives();
+}
+
+void FakeMediaPlayer::pictureArrives()
+{
+    if (pictureReady_ || url_.isEmpty()) return;
+    pictureReady_ = true;
+    if (onPictureReady) onPictureReady();
 }
 
 void FakeMediaPlayer::play()
@@ -57,6 +66,7 @@ void FakeMediaPlayer::stop()
 {
     ++stops;
     position_ = 0;
+    pictureReady_ = false;
     status_ = QStringLiteral("Stopped");
     setState(psStopped);
 }

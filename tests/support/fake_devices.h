@@ -37,8 +37,12 @@ public:
     int volume() const override { return volume_; }
     void setStretchToFit(bool on) override { stretch_ = on; }
     bool stretchToFit() const override { return stretch_; }
+    bool pictureReady() const override { return pictureReady_; }
 
     // Test controls.
+    // Whether an item that plays has its first picture at once (the default) or only when the test says so.
+    void holdPictures(bool on) { holdPictures_ = on; }
+    void pictureArrives();                          // the current item's first picture is made now
     void finish();                                  // the item ended: play state 8 and a media change
     void setDurationOf(const QString& path, double seconds) { durations_[path] = seconds; }
     void setPositionQuietly(double s) { position_ = s; }
@@ -59,6 +63,7 @@ private:
     double position_ = 0, duration_ = 0;
     int state_ = psUndefined, volume_ = 100;
     bool mute_ = false, stretch_ = false, judgeFiles_ = false;
+    bool pictureReady_ = false, holdPictures_ = false;
     QHash<QString, double> durations_;
 };
 

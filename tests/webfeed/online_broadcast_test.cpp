@@ -18,6 +18,7 @@ public:
         state = path.isEmpty() ? psUndefined : psTransitioning;
         text = path.isEmpty() ? QString() : QStringLiteral("Opening media");
         position = 0;
+        ready = false;
     }
     QString url() const override { return url_; }
     void play() override {}
@@ -39,12 +40,18 @@ public:
     int volume() const override { return 100; }
     void setStretchToFit(bool) override {}
     bool stretchToFit() const override { return true; }
+    bool pictureReady() const override { return ready; }
 
-    void playing(double at)
+    // Plays from the position on; its first picture comes with it unless the test holds it back.
+    void playing(double at, bool picture = true)
     {
         state = psPlaying;
         text = QStringLiteral("Playing");
         position = at;
+        if (picture && !ready) {
+            ready = true;
+            if (onPictureReady) onPictureReady();
+        }
     }
     void fail(const QString& why)
     {
@@ -56,7 +63,7 @@ public:
     int state = psUndefined, stops = 0;
     double position = 0;
     QString text;
-    bool muted = false;
+    bool muted = false, ready = false;
 
 private:
     QString url_;
@@ -85,6 +92,10 @@ protected:
         }
     }
 
+    // The stream is down: the layer gone, the programme heard, the stream silent.
+    bool down() const { return !layer && !programme.muted && stream.muted; }
+    bool up() const { return layer && programme.muted && !stream.muted; }
+
     FakeClock clock;
     ScriptedPlayer stream, programme;
     bool layer = false, outputLoaded = true;
@@ -92,20 +103,12 @@ protected:
     std::unique_ptr<OnlineBroadcast> b;
 };
 
-TEST(OnlineBroadcastDelays, GrowThenHoldAtHalfAMinute)
-{
-    const int expected[] = {1, 2, 4, 8, 16, 30, 30, 30};
-    for (int n = 1; n <= OnlineBroadcast::kMaxAttempts; ++n)
-        EXPECT_EQ(OnlineBroadcast::retryDelaySeconds(n), expected[n - 1]) << "attempt " << n;
-}
-
 TEST_F(Broadcast, StartShowsTheLayerOverTheMutedProgrammeAndStopGivesTheSoundBack)
 {
     b->start(QStringLiteral("http://tv.example/live.m3u8"), QStringLiteral("News 24"));
-    EXPECT_TRUE(layer);
+    EXPECT_TRUE(up());
     EXPECT_EQ(stream.urls, QStringList{QStringLiteral("http://tv.example/live.m3u8")});
     EXPECT_EQ(caption, QStringLiteral("News 24"));
-    EXPECT_TRUE(programme.muted);
     EXPECT_EQ(programme.stops, 0) << "the programme keeps playing underneath";
     EXPECT_TRUE(b->onAir());
     EXPECT_EQ(b->status(), QStringLiteral("Opening media"));
@@ -113,92 +116,94 @@ TEST_F(Broadcast, StartShowsTheLayerOverTheMutedProgrammeAndStopGivesTheSoundBac
     b->stop();
     EXPECT_FALSE(layer);
     EXPECT_FALSE(programme.muted);
+    EXPECT_FALSE(stream.muted);
     EXPECT_EQ(stream.stops, 1);
     EXPECT_FALSE(b->onAir());
 }
 
-// A stream is lost in three ways; each is told in the status and reconnected after the first pause.
-TEST_F(Broadcast, ALostStreamIsOpenedAgainAfterAPause)
+// However the stream is lost, the programme is back on the air, picture and sound, within five seconds, the status
+// says why, and the channel is tried again at once, out of sight.
+TEST_F(Broadcast, ALostStreamGivesTheProgrammeBackWithinFiveSeconds)
 {
     struct Case {
         const char* what;
         std::function<void(ScriptedPlayer&)> lose;
-        int secondsToNotice;
-        const char* status;
+        const char* why;
     } cases[] = {
-        {"drop", [](ScriptedPlayer& s) { s.fail(QStringLiteral("Cannot play this item: connection refused")); }, 1,
-         "The stream failed (Cannot play this item: connection refused). Reconnecting in 1 s (attempt 1 of 8)"},
-        {"live end", [](ScriptedPlayer& s) { s.fail(QStringLiteral("Finished")); }, 1,
-         "The stream ended. Reconnecting in 1 s (attempt 1 of 8)"},
-        {"stall", [](ScriptedPlayer&) {}, OnlineBroadcast::kStallSeconds,
-         "No data from the stream for 8 s. Reconnecting in 1 s (attempt 1 of 8)"},
+        {"drop", [](ScriptedPlayer& s) { s.fail(QStringLiteral("Cannot play this item: connection refused")); },
+         "The stream failed (Cannot play this item: connection refused)"},
+        {"live end", [](ScriptedPlayer& s) { s.fail(QStringLiteral("Finished")); }, "The stream ended"},
+        {"stall", [](ScriptedPlayer&) {}, "No new pictures from the stream for 3 s"},
+        {"buffering", [](ScriptedPlayer& s) { s.state = psBuffering, s.text = QStringLiteral("Buffering"); },
+         "No new pictures from the stream for 3 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         onAirPlaying();
         stream.urls.clear();
         c.lose(stream);
-        seconds(c.secondsToNotice);
-        EXPECT_EQ(b->status(), QString::fromLatin1(c.status));
-        EXPECT_TRUE(stream.urls.isEmpty()) << "not before the pause";
-        EXPECT_TRUE(layer);
-        EXPECT_TRUE(programme.muted);
-        seconds(1);
-        EXPECT_EQ(stream.urls, QStringList{QStringLiteral("http://tv.example/live.m3u8")});
-        EXPECT_EQ(b->status(), QStringLiteral("Reconnecting (attempt 1 of 8): Opening media"));
+        int waited = 0;
+        while (!down() && waited < 60) seconds(1), ++waited;
+        EXPECT_LE(waited, 5);
+        EXPECT_TRUE(b->onAir());
+        EXPECT_TRUE(b->reconnecting());
+        EXPECT_EQ(stream.urls, QStringList{QStringLiteral("http://tv.example/live.m3u8")}) << "tried again at once";
+        EXPECT_EQ(b->status(), QStringLiteral("%1. The programme is on the air; trying the channel again (attempt 1: "
+                                              "Opening media; next in 15 s)").arg(QLatin1String(c.why)));
         b->stop();
     }
 }
 
-TEST_F(Broadcast, AStreamThatNeverOpensIsTriedAgain)
+// A server that takes the connection and never answers: the layer is up at the start, black, and goes within
+// seconds.
+TEST_F(Broadcast, AStreamThatNeverOpensGivesTheProgrammeBack)
 {
     b->start(QStringLiteral("http://tv.example/live.m3u8"), QStringLiteral("News 24"));
     seconds(OnlineBroadcast::kOpenSeconds - 1);
-    EXPECT_EQ(b->attempt(), 0);
+    EXPECT_TRUE(up());
     seconds(1);
-    EXPECT_EQ(b->status(), QStringLiteral("The stream did not open within 15 s. Reconnecting in 1 s (attempt 1 of 8)"));
+    EXPECT_TRUE(down());
+    EXPECT_TRUE(b->status().startsWith(QStringLiteral("The stream did not open within 4 s. The programme is on the air")))
+        << b->status().toStdString();
 }
 
-TEST_F(Broadcast, AStreamThatComesBackStartsAFreshRoundOfAttempts)
+// In the background the channel is tried every kRetrySeconds; an attempt that opens goes up only with its first
+// picture, and the broadcast is then as it was at the start.
+TEST_F(Broadcast, TheChannelIsTriedOnASheduleAndGoesUpWithItsFirstPicture)
 {
     onAirPlaying();
     stream.fail(QStringLiteral("Error"));
-    seconds(2);   // noticed, then the first attempt
-    stream.fail(QStringLiteral("Error"));
-    seconds(1 + 2);   // noticed, then the second attempt after 2 s
-    ASSERT_EQ(b->attempt(), 2);
-    stream.playing(10);
     seconds(1);
-    stream.position = 11;
-    seconds(1);
-    EXPECT_EQ(b->attempt(), 0);
-    EXPECT_EQ(b->status(), QStringLiteral("Playing"));
-    stream.fail(QStringLiteral("Error"));
-    seconds(1);
-    EXPECT_EQ(b->status(), QStringLiteral("The stream failed (Error). Reconnecting in 1 s (attempt 1 of 8)"));
-}
-
-TEST_F(Broadcast, AfterTheLastAttemptTheProgrammeComesBackOnTheAir)
-{
-    onAirPlaying();
-    stream.urls.clear();
-    // Every attempt fails at once: the pauses add up to 121 s, plus a second to notice each failure.
-    for (int i = 0; i < 200 && b->onAir(); ++i) {
-        if (stream.state != psMediaEnded) stream.fail(QStringLiteral("Error"));
+    ASSERT_TRUE(down());
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        ASSERT_EQ(stream.urls.size(), attempt + 1);
+        EXPECT_EQ(b->attempt(), attempt);
+        stream.fail(QStringLiteral("Cannot play this item: connection refused"));
+        seconds(OnlineBroadcast::kRetrySeconds - 1);
+        EXPECT_EQ(stream.urls.size(), attempt + 1) << "not before its time";
+        EXPECT_TRUE(down());
         seconds(1);
     }
-    EXPECT_EQ(stream.urls.size(), OnlineBroadcast::kMaxAttempts);
-    EXPECT_FALSE(b->onAir());
-    EXPECT_FALSE(layer);
-    EXPECT_FALSE(programme.muted);
-    EXPECT_EQ(b->status(), QStringLiteral("The stream failed (Error). The stream could not be reached in 8 attempts: "
-                                          "it is off the air and the programme has its sound back"));
+    stream.playing(0, /*picture*/ false);
+    seconds(3);
+    EXPECT_TRUE(down()) << "the stream opened but has no picture yet";
+    stream.playing(0.2);
+    EXPECT_TRUE(up());
+    EXPECT_EQ(b->status(), QStringLiteral("Playing"));
+    EXPECT_FALSE(b->reconnecting());
     const int n = stream.urls.size();
-    seconds(120);
-    EXPECT_EQ(stream.urls.size(), n) << "nothing more is tried";
+    for (int i = 0; i < 30; ++i) {
+        stream.position += 1;
+        seconds(1);
+    }
+    EXPECT_TRUE(up());
+    EXPECT_EQ(stream.urls.size(), n) << "a stream that plays is left alone";
+    // Lost again: the programme is back as quickly as the first time.
+    seconds(OnlineBroadcast::kStallSeconds + 1);
+    EXPECT_TRUE(down());
 }
 
-TEST_F(Broadcast, StopWhileWaitingToReconnectCancelsTheAttempt)
+TEST_F(Broadcast, StopWhileTryingAgainCancelsTheAttempts)
 {
     onAirPlaying();
     stream.fail(QStringLiteral("Error"));
@@ -207,10 +212,12 @@ TEST_F(Broadcast, StopWhileWaitingToReconnectCancelsTheAttempt)
     stream.urls.clear();
     b->stop();
     seconds(60);
+    stream.playing(1);   // a late picture of the attempt stopped
     EXPECT_TRUE(stream.urls.isEmpty());
     EXPECT_FALSE(layer);
     EXPECT_FALSE(programme.muted);
-    EXPECT_EQ(b->status(), QStringLiteral("Stopped"));
+    EXPECT_FALSE(stream.muted);
+    EXPECT_EQ(b->status(), QStringLiteral("Playing"));
 }
 
 TEST_F(Broadcast, AnEmptyAddressShowsAnEmptyLayerAndIsNotReconnected)

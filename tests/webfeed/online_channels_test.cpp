@@ -272,26 +272,28 @@ TEST_F(OnlineTest, StartPutsTheChannelOnTheOutputOverTheMutedProgrammeAndStopTak
     EXPECT_EQ(d.lblStatus->text(), QStringLiteral("Paused")) << "keeps its last text";
 }
 
-TEST_F(OnlineTest, StopAlwaysGivesTheProgrammeItsSoundBackEvenWhileReconnecting)
+TEST_F(OnlineTest, ALostStreamGivesTheProgrammeBackAndStopEndsTheAttempts)
 {
     tvFile(kTwoTypes);
     auto& d = tv();
     clickType(d, 0);
     clickChannel(d, 0);
     d.ThemedButton5_Click();
+    stream().failNext(QStringLiteral("Cannot play this item: connection refused"));   // its server is gone too
     stream().finish();   // the live stream dropped
     seconds(1);
     ASSERT_TRUE(onlineBroadcast().reconnecting());
     d.Timer1_Timer();
-    EXPECT_TRUE(d.lblStatus->text().startsWith(QStringLiteral("The stream ended. Reconnecting in")))
+    EXPECT_TRUE(d.lblStatus->text().startsWith(QStringLiteral("The stream ended. The programme is on the air")))
         << d.lblStatus->text().toStdString();
-    EXPECT_TRUE(programme().mute());
+    EXPECT_FALSE(programme().mute());
+    EXPECT_FALSE(output().picOnline->isVisibleTo(&output()));
     d.ThemedButton6_Click();
     EXPECT_FALSE(programme().mute());
     EXPECT_FALSE(output().picOnline->isVisibleTo(&output()));
     const int n = stream().urls.size();
     seconds(60);
-    EXPECT_EQ(stream().urls.size(), n) << "no reconnection after the stop";
+    EXPECT_EQ(stream().urls.size(), n) << "no attempt after the stop";
 }
 
 TEST_F(OnlineTest, ClosingTheDialogLeavesTheStreamOnTheAirForTheOtherDialogToStop)

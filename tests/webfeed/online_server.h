@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP file server on 127.0.0.1 for the stream tests: it serves the files of one folder (HLS playlists and
 // segments, audio files) from a thread of its own, and can be stopped and started again on the same port, as a
-// stream server that drops off the network and comes back.
+// stream server that drops off the network and comes back. Silenced, it takes connections and requests and never
+// answers them, as a server that hangs.
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <atomic>
 #include <memory>
 
 namespace station::testing {
@@ -53,6 +55,8 @@ public:
             server_ = nullptr;
         }, Qt::BlockingQueuedConnection);
     }
+    // Silent: requests from now on are taken and never answered (their connections stay open).
+    void setSilent(bool on) { silent_ = on; }
     quint16 port() const { return port_; }
     QString url(const QString& file) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(port_).arg(file); }
 
@@ -72,7 +76,7 @@ private:
     {
         QByteArray& request = pending_[s];
         request += s->readAll();
-        if (!request.contains("\r\n\r\n")) return;
+        if (!request.contains("\r\n\r\n") || silent_) return;
         const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
         pending_.remove(s);
         QString name = words.size() > 1 ? QString::fromUtf8(words[1]) : QString();
@@ -100,6 +104,7 @@ private:
     QTcpServer* server_ = nullptr;   // lives in the thread
     QHash<QTcpSocket*, QByteArray> pending_;
     quint16 port_ = 0;
+    std::atomic<bool> silent_{false};
 };
 
 } // namespace station::testing

@@ -84,6 +84,30 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
         return w;
     }
+    // The output shown, with the programme (the moving test pattern) playing on it.
+    frmPlayer& programmeOnAir()
+    {
+        const QString clip = MediaClips::get().clip(60);
+        EXPECT_FALSE(clip.isEmpty());
+        auto& out = shownOutput();
+        EXPECT_TRUE(mpv(out.PlayerOnline).drawsVideo()) << "no OpenGL on this display";
+        out.MainPlay(clip);
+        EXPECT_TRUE(waitFor([&] { return mpv(out.Player).firstFrameShown(); }, 10s));
+        return out;
+    }
+    // The lower right quarter of the screen shows the programme: neither black nor the stream's blue.
+    static bool programmeShown()
+    {
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const QRect r(shot.width() * 5 / 8, shot.height() * 5 / 8, shot.width() / 4, shot.height() / 4);
+        int n = 0, dark = 0;
+        for (int y = r.top(); y < r.bottom(); y += 8)
+            for (int x = r.left(); x < r.right(); x += 8, ++n) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() + c.green() + c.blue() < 60) ++dark;
+            }
+        return n && dark < n / 2 && blue() < 0.05;
+    }
     static MpvPlayer& mpv(const std::unique_ptr<MediaPlayer>& p) { return *static_cast<MpvPlayer*>(p.get()); }
     // The share of the screen's lower right quarter (the dialog sits top left) that is the stream's blue.
     static double blue()
@@ -112,23 +136,19 @@ protected:
     QProcess live_;
 };
 
-TEST_F(OnlineReal, ALiveTVChannelSurvivesItsServerGoingAwayAndTheProgrammeGetsItsSoundBack)
+// The server stalls mid-play (it takes requests and never answers): the programme is back on the screen, with its
+// sound, within seconds, and the station answers all along; the server serves again: the stream comes back on its
+// own, with its picture.
+TEST_F(OnlineReal, AStalledChannelGivesTheProgrammeBackAndComesBackWhenServedAgain)
 {
     ASSERT_TRUE(startLiveStream()) << "ffmpeg could not make the live stream";
     server_ = std::make_unique<OnlineServer>(streams_.path());
-    const quint16 port = server_->start();
-    ASSERT_NE(port, 0);
+    ASSERT_NE(server_->start(), 0);
     QDir(app_.path()).mkpath(QStringLiteral("OnlineChannel"));
     OpenTVList();
     IniTV().WriteValue(QStringLiteral("Local"), QStringLiteral("Blue TV"), server_->url(QStringLiteral("live.m3u8")));
 
-    const QString clip = MediaClips::get().clip(60);
-    ASSERT_FALSE(clip.isEmpty());
-    auto& out = shownOutput();
-    ASSERT_TRUE(mpv(out.PlayerOnline).drawsVideo()) << "no OpenGL on this display";
-    out.MainPlay(clip);
-    ASSERT_TRUE(waitFor([&] { return mpv(out.Player).firstFrameShown(); }, 10s));
-
+    auto& out = programmeOnAir();
     auto& d = Forms::get<frmOnlineTV>();
     d.move(0, 0);
     d.show();
@@ -143,33 +163,60 @@ TEST_F(OnlineReal, ALiveTVChannelSurvivesItsServerGoingAwayAndTheProgrammeGetsIt
     EXPECT_EQ(out.Player->playState(), psPlaying) << "the programme plays on underneath";
     EXPECT_TRUE(waitFor([&] { return d.lblStatus->text() == QLatin1String("Playing"); }, 5s));
 
-    // The server goes away: the status says so, and the station answers all along.
-    server_->stop();
+    server_->setSilent(true);
     QElapsedTimer since;
     qint64 longestGap = 0;
     QTimer beat;
     beat.setInterval(50);
     since.start();
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, since.restart());
-    });
+    QObject::connect(&beat, &QTimer::timeout, [&] { longestGap = std::max(longestGap, since.restart()); });
     beat.start();
-    EXPECT_TRUE(waitFor([&] { return d.lblStatus->text().contains(QLatin1String("Reconnecting in")); }, 40s))
+    // What mpv had fetched plays out first (a few one-second segments); then the picture stands still.
+    EXPECT_TRUE(waitFor([&] { return !out.picOnline->isVisible() && !out.Player->mute(); }, 20s))
+        << d.lblStatus->text().toStdString();
+    EXPECT_TRUE(waitFor([] { return programmeShown(); }, 3s)) << "the programme is on the screen again";
+    EXPECT_TRUE(d.lblStatus->text().contains(QLatin1String("The programme is on the air")))
         << d.lblStatus->text().toStdString();
     beat.stop();
     EXPECT_LT(longestGap, 1500) << "the control window was held up for " << longestGap << " ms";
-    EXPECT_TRUE(out.Player->mute());
 
-    // It comes back: so does the picture.
-    ASSERT_EQ(server_->start(port), port);
-    EXPECT_TRUE(waitFor([&] { return !onlineBroadcast().reconnecting() && d.lblStatus->text() == QLatin1String("Playing"); }, 40s))
+    server_->setSilent(false);
+    EXPECT_TRUE(waitFor([&] { return out.picOnline->isVisible() && d.lblStatus->text() == QLatin1String("Playing"); },
+                        OnlineBroadcast::kRetrySeconds * 1s + 15s))
         << d.lblStatus->text().toStdString();
-    EXPECT_TRUE(waitFor([] { return blue() > 0.8; }, 10s)) << "the picture is back";
+    EXPECT_TRUE(waitFor([] { return blue() > 0.8; }, 5s)) << "the picture is back";
+    EXPECT_TRUE(out.Player->mute());
+    EXPECT_FALSE(out.PlayerOnline->mute());
 
     d.ThemedButton6_Click();
     EXPECT_FALSE(out.Player->mute());
     EXPECT_FALSE(out.picOnline->isVisible());
-    EXPECT_TRUE(waitFor([] { return blue() < 0.05; }, 5s)) << "the programme is on the screen again";
+    EXPECT_TRUE(waitFor([] { return programmeShown(); }, 5s)) << "the programme is on the screen again";
+}
+
+// A server that takes the connection and never answers: the black layer put up at the start goes within seconds.
+TEST_F(OnlineReal, AChannelThatNeverAnswersGivesTheProgrammeBack)
+{
+    server_ = std::make_unique<OnlineServer>(streams_.path());
+    ASSERT_NE(server_->start(), 0);
+    server_->setSilent(true);
+    QDir(app_.path()).mkpath(QStringLiteral("OnlineChannel"));
+    OpenTVList();
+    IniTV().WriteValue(QStringLiteral("Local"), QStringLiteral("Hung TV"), server_->url(QStringLiteral("live.m3u8")));
+
+    auto& out = programmeOnAir();
+    auto& d = Forms::get<frmOnlineTV>();
+    d.move(0, 0);
+    d.show();
+    clickFirstChannel(d);
+    d.ThemedButton5_Click();
+    EXPECT_TRUE(out.picOnline->isVisible());
+    EXPECT_TRUE(waitFor([&] { return !out.picOnline->isVisible() && !out.Player->mute(); }, 8s))
+        << d.lblStatus->text().toStdString();
+    EXPECT_TRUE(waitFor([] { return programmeShown(); }, 3s)) << "the programme is on the screen again";
+    EXPECT_TRUE(d.lblStatus->text().startsWith(QLatin1String("The stream did not open")))
+        << d.lblStatus->text().toStdString();
+    d.ThemedButton6_Click();
 }
 
 TEST_F(OnlineReal, ARadioChannelPlaysOverHttp)

@@ -283,7 +283,19 @@ void frmPlayer::MainPlay(const QString& path, double startSeconds)
 {
     if (!Player) return;
     Player->setUrlAt(path, startSeconds);
+    if (held_) {
+        Player->pause();
+        playWhenReleased_ = true;
+    }
     if (auto& start = outputhooks::hooks().startPositionTimer) start();
+}
+
+void frmPlayer::holdProgramme(bool on)
+{
+    held_ = on;
+    if (on || !playWhenReleased_) return;
+    playWhenReleased_ = false;
+    if (Player) Player->play();
 }
 
 void frmPlayer::setPicLeft(double twips)

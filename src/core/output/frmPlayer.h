@@ -33,6 +33,10 @@ public:
     // Hands the programme file to Player, which starts it at once (at startSeconds into it), then switches on the
     // playlist manager's position timer.
     void MainPlay(const QString& path, double startSeconds = 0);
+    // While a video-ad break holds the programme, MainPlay loads the programme paused and silent (it must not play
+    // under the ads); released, the programme so loaded plays.
+    void holdProgramme(bool on);
+    bool programmeHeld() const { return held_; }
     // Moves the window to the 1-based monitor of the enumeration and centres it in that monitor's work area.
     void MoveTo(int monitor);
     // Loads one crawler ad into the strip (header movie, scrolling picture, end movies; "" hides an end panel).
@@ -118,6 +122,8 @@ private:
     QRect normalGeometry_;                  // pixels, the size and place when not maximised
     QPoint dragStart_, stripStart_;         // dragging the strip
     bool dragging_ = false;
+    bool held_ = false;                     // holdProgramme
+    bool playWhenReleased_ = false;         // a programme was started while held
 };
 
 // frmOutputSett: a small placement panel the program carries but never opens. Its own monitor list is never

@@ -2,9 +2,11 @@
 
 #include "core/store/ini_document.h"
 #include "core/store/ini_disk.h"
+#include "core/store/ini_later.h"
 
 #include <QFile>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -36,10 +38,14 @@ struct IniFile::Impl {
 
     // Applies an edit to the file as it is on disk now and writes the result atomically. An edit that returns false
     // changes nothing (and writes nothing).
+    // Every write of a file is one read-modify-write under the store's file lock (the thread of LaterWrites writes
+    // the same files). before runs first under the lock.
     template <typename Edit>
-    bool modify(Edit&& edit)
+    bool modify(Edit&& edit, const std::function<void()>& before = {})
     {
         if (nativePath.isEmpty()) return false;
+        std::lock_guard lock(ini::LaterWrites::fileLock());
+        if (before) before();
         const ini::Document* d = cache.forWriting(nativePath);
         if (!d) {
             reportWriteFailure(nativePath, "cannot be read, so it is not written over");
@@ -69,6 +75,7 @@ QString IniFile::filePath() const { return d->path; }
 
 QString IniFile::ReadValue(const QString& section, const QString& key, const QString& defaultValue) const
 {
+    if (auto later = ini::LaterWrites::get().waiting(d->nativePath, section, key)) return *later;
     const ini::Document& doc = d->doc();
     const ini::KeyRec* k = doc.findKey(section, key);
     return k ? doc.value(*k) : defaultValue;
@@ -77,10 +84,19 @@ QString IniFile::ReadValue(const QString& section, const QString& key, const QSt
 bool IniFile::WriteValue(const QString& section, const QString& key, const QString& value)
 {
     if (!ini::validSectionName(section) || !ini::validKeyName(key)) return false;
-    return d->modify([&](const ini::Document& doc, QByteArray& out) {
-        out = doc.withValue(section, key, value);
-        return true;
-    });
+    return d->modify(
+        [&](const ini::Document& doc, QByteArray& out) {
+            out = doc.withValue(section, key, value);
+            return true;
+        },
+        [&] { ini::LaterWrites::get().forget(d->nativePath, section, key); });
+}
+
+bool IniFile::WriteValueLater(const QString& section, const QString& key, const QString& value)
+{
+    if (!ini::validSectionName(section) || !ini::validKeyName(key) || d->nativePath.isEmpty()) return false;
+    ini::LaterWrites::get().put(d->nativePath, section, key, value);
+    return true;
 }
 
 IniSections IniFile::Sections()

@@ -1,7 +1,8 @@
 #pragma once
 // The settings store: an INI file read and written through one object. Every call works on the file as it is on
 // disk at that moment (the program rewrites some files itself behind the store's back), and every write reaches the
-// disk atomically before the call returns: a crash at any moment leaves the old file or the new one, never half of it.
+// disk atomically before the call returns (WriteValueLater: soon after, on the store's writer thread): a crash at any
+// moment leaves the old file or the new one, never half of it.
 //
 // Layout: "[name]" opens a section, "key=value" holds a key, blank lines are ignored. Section names match without
 // regard to letter case; key names too. Lines the store does not understand (comments, junk) survive a rewrite.
@@ -85,6 +86,10 @@ public:
     QString ReadValue(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     // false when the value could not be written (nothing else changes then)
     bool WriteValue(const QString& section, const QString& key, const QString& value);
+    // Writes the value atomically on the store's writer thread (ini_later.h) and returns at once; reads of the key
+    // see the value from now on. For values written every second from the user-interface thread. false when the
+    // section or key name is refused.
+    bool WriteValueLater(const QString& section, const QString& key, const QString& value);
     IniSections Sections();
 
     // Whole-file views, for callers that walk many sections at once (a playlist of thousands of entries).

@@ -234,6 +234,7 @@ void MpvPlayer::setUrlAt(const QString& path, double startSeconds)
     stopped_ = false;
     pendingSeek_ = seekTarget_ = -1;
     firstFrameShown_ = false;
+    pictureReady_ = false;
     watchFrames(false);
     entry_ = -1;
     if (!mpv_) {
@@ -337,11 +338,14 @@ void MpvPlayer::handle(const mpv_event& e)
         }
         break;
     }
-    case MPV_EVENT_PLAYBACK_RESTART:
+    case MPV_EVENT_PLAYBACK_RESTART: {
         seekTarget_ = -1;
         if (loaded_ && !endReported_ && !paused_) setState(psPlaying, QStringLiteral("Playing"));
-        pictureDrawn();
+        QPointer<MpvPlayer> alive(this);
+        pictureMade();
+        if (alive) pictureDrawn();
         break;
+    }
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto* p = static_cast<const mpv_event_property*>(e.data);
         if (e.reply_userdata == kFrameWatch) {
@@ -378,6 +382,15 @@ void MpvPlayer::reportEnd()
     endReported_ = true;
     setState(psMediaEnded, QStringLiteral("Finished"));
     if (onMediaChange) onMediaChange();
+}
+
+// With its latency hacks off, mpv reports an item's start only once the first frame has been drawn into its window
+// (shown on the display or not), or once an item without a picture plays.
+void MpvPlayer::pictureMade()
+{
+    if (!mpv_ || !loaded_ || stopped_ || pictureReady_) return;
+    pictureReady_ = true;
+    if (onPictureReady) onPictureReady();
 }
 
 // mpv reports an item's start (or a seek's end) only after its video output has drawn that first frame on the
@@ -452,6 +465,7 @@ void MpvPlayer::stop()
     command({"stop"});
     stopped_ = true;
     loaded_ = false;
+    pictureReady_ = false;
     pendingSeek_ = seekTarget_ = -1;
     setState(psStopped, QStringLiteral("Stopped"));
 }

@@ -39,6 +39,7 @@ public:
     int volume() const override { return volume_; }
     void setStretchToFit(bool on) override;
     bool stretchToFit() const override { return stretch_; }
+    bool pictureReady() const override { return pictureReady_; }
 
     // True when the picture is drawn (there is a window system to draw into).
     bool drawsVideo() const { return picture_ != nullptr; }
@@ -58,6 +59,7 @@ private:
     void setState(int s, const QString& status);
     void reportEnd();
     void endUnplayable(const QString& why);
+    void pictureMade();
     void pictureDrawn();
     void watchFrames(bool on);
     void setFlag(const char* name, bool on);
@@ -81,6 +83,7 @@ private:
     double pendingSeek_ = -1;       // a seek asked before the item was open
     double seekTarget_ = -1;        // a seek that has not landed yet
     bool firstFrameShown_ = false;
+    bool pictureReady_ = false;     // the current item's first picture is in mpv's window
     bool watchingFrames_ = false;   // waiting for a frame drawn while the picture is on the display
     static constexpr uint64_t kFrameWatch = 1;   // mpv's reply id of that watch
 };
