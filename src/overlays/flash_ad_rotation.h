@@ -7,9 +7,10 @@
 // An ad has ended when, since it was handed over:
 //  - its movie reported an end (its last frame reached, or a loop wrapping round). The ends are counted, so a step
 //    that comes late, or counters fetched late from the movie's page, miss none: an ad gets its full time and no more;
-//  - or, for movies that report no ends, its frame counter went backwards (it wrapped round between two reads), or
-//    stands within three frames of the end: at once for a movie without a frame rate (a picture), and once the ad
-//    has played its full length (frames over rate) for one with a rate, so the three frames are not cut off.
+//  - or, for movies that report no ends, its frame counter went backwards after it was seen moving forward (it
+//    wrapped round between two reads), or stands within three frames of the end: at once for a movie without a
+//    frame rate (a picture), and once the ad has played its full length (frames over rate) for one with a rate, so
+//    the three frames are not cut off.
 // A movie that says it cannot be played (its failure) is passed over at once, as below, and named once on standard
 // error.
 //
@@ -123,7 +124,8 @@ private:
     // then and the last frame read since. Taken anew at each hand-over and whenever that movie changes.
     MovieControl* judge_ = nullptr;
     QString judgeMovie_;
-    int endsBefore_ = 0, lastFrame_ = -1;
+    int endsBefore_ = 0, lastFrame_ = -1, lastTotal_ = 0;
+    bool advanced_ = false;   // the counter was seen moving forward since
     bool ended_ = false;
     int loads_ = 0;
     bool inStep_ = false;
