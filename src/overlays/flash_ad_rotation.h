@@ -22,8 +22,8 @@
 //    ended from its first frame) plays for a second instead of one tick, and nothing reloads faster than once a
 //    second whatever the counters say;
 //  - an ad that still shows no frames at all after that second, or whose movie failed, cannot be played: it is
-//    passed over until the list is read again (another category, an import, a deletion, the rotation switched on again), so the operator is
-//    told of it once and the window is not given the same dead file over and over;
+//    passed over until the list is read again (another category, an import, a deletion, the rotation switched on
+//    again), so the operator is told of it once and the window is not given the same dead file over and over;
 //  - a step never runs inside another (a message box about an ad keeps the timers running under it).
 #include "platform/clock.h"
 #include "platform/movie_control.h"
