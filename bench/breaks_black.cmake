@@ -1,2 +1,2 @@
 find_package(Qt6 REQUIRED COMPONENTS Network)
-set(BENCH_LIBS station_core Qt6::Network X11)
+set(BENCH_LIBS station_shell Qt6::Network X11)

@@ -7,6 +7,7 @@
 //   stSet(path, v)   sets a variable path
 //   stCtl(what)      "play" or "stop" on level 1
 #include "swf_header.h"
+#include "swf_writer.h"
 #include <QByteArray>
 #include <QString>
 
@@ -15,6 +16,8 @@ namespace station {
 // A host for a movie that does not loop stops it on its last frame itself, at the frame it gets there; setting the
 // host's variable stOnce to 1 or 0 (stSet) changes that later.
 QByteArray buildHostMovie(const SwfInfo& target, const QString& targetUrl, bool loop = true);
+// The largest host stage side in pixels: what a rectangle field holds in twips.
+inline constexpr int kMaxStagePixels = int(swf::kMaxFieldTwips / 20);
 
 // A variable path as the hosted movie sees it ("text1", "_level0.text1", "/:text1") turned into the same path
 // inside the host, where the hosted movie lives one level up. "_levelN" with a level that is not a number counts as
