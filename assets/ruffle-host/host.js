@@ -232,12 +232,13 @@ window.station = (function () {
       const s = slots.get(id);
       if (s) { s.div.remove(); slots.delete(id); }
     },
-    // { id: "current,total" } of every hosted movie that answers.
+    // { id: "current,total,ends,load" } of every hosted movie that answers. The load number tells the program which
+    // movie answered: a reply still on its way when the slot was given another movie is not the new movie's.
     frames() {
       const out = {};
       for (const [id, s] of slots) {
         const v = call(s, "stFrames", []);
-        if (v !== undefined && v !== null) out[id] = String(v);
+        if (v !== undefined && v !== null) out[id] = String(v) + "," + (s.record ? s.record.load : 0);
       }
       return out;
     },

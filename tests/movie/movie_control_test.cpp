@@ -226,6 +226,24 @@ TEST_F(MovieControlTest, HostedMovieTakesItsEndsFromTheHostsCount)
     EXPECT_EQ(m->endsReported(), 0) << "a new movie starts counting afresh";
 }
 
+// A fetch of the counters already on its way when the control was given another movie answers for the movie before:
+// its frames and ends must not count for the new one (they would end the new ad a second after it came on).
+TEST_F(MovieControlTest, CountersOfTheMovieBeforeDoNotCountForTheNext)
+{
+    TestMovie movie;
+    auto m = make();
+    m->setMovie(movie.save(fp.path("first.swf")));
+    m->framesReported("3,10,0,1");
+    EXPECT_EQ(m->totalFrames(), 10);
+    m->setMovie(movie.save(fp.path("second.swf")));
+    m->framesReported("46,48,7,1");   // the first movie's late answer
+    EXPECT_EQ(m->endsReported(), 0);
+    EXPECT_EQ(m->totalFrames(), 10) << "the header's count stands until the new movie answers";
+    m->framesReported("2,10,0,2");
+    m->framesReported("10,10,1,2");
+    EXPECT_EQ(m->endsReported(), 1);
+}
+
 TEST_F(MovieControlTest, HiddenMovieCarriesOnFromItsLastReport)
 {
     TestMovie movie;

@@ -265,6 +265,8 @@ void RealMovie::framesReported(const QString& text)
     bool ok1 = false, ok2 = false, ok3 = false;
     int cur = parts[0].toInt(&ok1), total = parts[1].toInt(&ok2);
     if (!ok1 || !ok2 || total <= 0) return;
+    // Counters fetched for the movie this control showed before are not this movie's.
+    if (parts.size() > 3 && parts[3].toInt() != loads_) return;
     const int ends = parts.size() > 2 ? parts[2].toInt(&ok3) : 0;
     if (ok3) reportedEnds_ = std::max(reportedEnds_, ends);
     if (onScreen() || reportedAt_ < 0) {
