@@ -76,6 +76,19 @@ QByteArray squaresMovie(const std::vector<std::pair<QRectF, QColor>>& squares, i
     return w.finish();
 }
 
+// A red square that jumps between two corners of the stage at every frame, 25 times a second: a shape cut from an
+// earlier picture would show the key colour in the corner the square just left.
+QByteArray jumpingMovie()
+{
+    swf::Writer w(8, QSize(200, 160), 25);
+    w.place(w.defineRect(QRectF(0, 0, 60, 60), kRed), 1);
+    for (int f = 0; f < 50; ++f) {
+        w.move(1, f % 2 ? QPointF(140, 100) : QPointF(0, 0));
+        w.showFrame();
+    }
+    return w.finish();
+}
+
 class NothingShown : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
@@ -150,7 +163,7 @@ protected:
                     if (std::any_of(movie.begin(), movie.end(), [&](QColor m) { return near(c, m); })) continue;
                     return "at " + std::to_string(t.elapsed()) + " ms, pixel " + std::to_string(x) + "," +
                            std::to_string(y) + " of the overlay shows " + c.name().toStdString() +
-                           (near(c, kOverlayKey) ? " (the key colour)" : "");
+                           (near(c, kOverlayKey, 16) ? " (the key colour)" : "");
                 }
             if (enough && enough(shot)) return {};
             QEventLoop loop;
@@ -190,14 +203,15 @@ TEST_P(NothingShown, EmptyFrameAndEmptyPath)
     }
 }
 
-// From the show on, while the page loads the movie, until it draws, and on: its red square and the programme.
-TEST_P(NothingShown, WhileTheMovieLoads)
+// From the show on, while the page loads the movie, until it draws, and while its square jumps about: its red
+// square and the programme.
+TEST_P(NothingShown, WhileTheMovieLoadsAndMoves)
 {
-    const QString movie = write(QStringLiteral("Media/Logo/A/red.swf"), squaresMovie({{{0, 0, 60, 60}, kRed}}));
+    const QString movie = write(QStringLiteral("Media/Logo/A/red.swf"), jumpingMovie());
     FrmLogoShow& w = overlay<FrmLogoShow>("[Logo]\nPath=" + movie.toUtf8() + "\n");
     w.show();
     EXPECT_EQ(watch(w, 30000, {kRed}, seen(kRed, {30, 30})), "");
-    EXPECT_EQ(watch(w, 1000, {kRed}), "") << "once drawn";
+    EXPECT_EQ(watch(w, 2500, {kRed}), "") << "once drawn";
 }
 
 // The Flash-ad window before its first ad (once a grey box), and the change from one ad to the next and back.
