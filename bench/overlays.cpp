@@ -90,11 +90,13 @@ int flashAdChild(const QString& folder, const QString& movie)
         auto* m = static_cast<RealMovie*>(w.Flash.get());
         if (bench::runUntil([&] { return m->reported(); }, 30000)) {
             bench::idle(500);
-            const long long cuts = KeyShape::of(&w)->cuts();
+            const KeyShape* shape = KeyShape::of(&w);
+            const long long cuts = shape->cuts();
+            const qint64 micros = shape->cutMicros();
             std::printf("ready\n");
             std::fflush(stdout);
             bench::idle(kMovieMs);
-            std::printf("cuts %lld\n", KeyShape::of(&w)->cuts() - cuts);
+            std::printf("cuts %lld %lld\n", shape->cuts() - cuts, (long long)(shape->cutMicros() - micros));
             std::fflush(stdout);
             bench::idle(60000);
             code = 0;
@@ -304,8 +306,10 @@ int main(int argc, char** argv)
             QByteArray said;
             const double cpu = childCpu("--flash-ad-child", dir.filePath(sub), movie, &said);
             percentOfCore(ad.what, cpu, kMovieMs);
-            if (said.startsWith("cuts "))
-                std::printf("    shape cut %.1f times a second\n", said.mid(5).toDouble() / (kMovieMs / 1000.0));
+            const QList<QByteArray> cut = said.split(' ');
+            if (cut.size() == 3 && cut[0] == "cuts")
+                std::printf("    shape cut %.1f times a second, cutting took %.1f ms of processor time a second\n",
+                            cut[1].toDouble() / (kMovieMs / 1000.0), cut[2].toDouble() / kMovieMs);
         }
         if (args.contains(QLatin1String("--flash-ad"))) return 0;
     }

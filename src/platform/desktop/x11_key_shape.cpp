@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
+#include <ctime>
 #include <vector>
 
 #include <X11/Xlib.h>
@@ -30,6 +31,14 @@ std::optional<QRegion> common(const std::optional<QRegion>& a, const std::option
     if (!a) return b;
     if (!b) return a;
     return *a & *b;
+}
+
+// Processor time of this thread, in microseconds: what cutting costs, whatever else the machine runs.
+qint64 threadMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
 } // namespace
@@ -91,11 +100,14 @@ std::optional<QRegion> KeyShape::target(bool grab)
     }
     if (composited) return std::nullopt;
     if (!grab) return applied_;
+    const qint64 start = threadMicros();
     const QImage picture = window_->grab().toImage();
     ++cuts_;
-    if (picture.isNull()) return QRegion();
     // What is not the key colour stays; the key colour's pixels leave the shape. Nothing left is an empty shape.
-    return QRegion(QBitmap::fromImage(picture.createMaskFromColor(key_.rgb(), Qt::MaskInColor)));
+    QRegion cut;
+    if (!picture.isNull()) cut = QRegion(QBitmap::fromImage(picture.createMaskFromColor(key_.rgb(), Qt::MaskInColor)));
+    cutMicros_ += threadMicros() - start;
+    return cut;
 }
 
 void KeyShape::apply(const std::optional<QRegion>& shape)

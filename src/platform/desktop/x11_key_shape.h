@@ -38,8 +38,10 @@ public:
     bool isBlank() const { return blank_; }
     // Cuts the shape from what the window shows now (or removes it under a compositing manager).
     void update();
-    // How many times the window's picture was taken to cut its shape (for the benchmarks).
+    // How many times the window's picture was taken to cut its shape, and the processor time that took (for the
+    // benchmarks).
     long long cuts() const { return cuts_; }
+    qint64 cutMicros() const { return cutMicros_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -64,6 +66,7 @@ private:
     QTimer managerWatch_;              // a compositing manager started or stopped later
     CompositingProbe probe_;
     long long cuts_ = 0;
+    qint64 cutMicros_ = 0;
 };
 
 } // namespace station
