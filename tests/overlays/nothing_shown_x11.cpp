@@ -105,6 +105,14 @@ protected:
         programme_.setGeometry(QGuiApplication::primaryScreen()->geometry());
         programme_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&programme_, 5000));
+        // A compositing manager puts the window on the screen a moment later.
+        ASSERT_TRUE(waitFor(
+            [] {
+                const QImage s = QGuiApplication::primaryScreen()->grabWindow(0, 100, 100, 200, 160).toImage();
+                return nearColour(s.pixelColor(0, 0), kProgramme) && nearColour(s.pixelColor(199, 159), kProgramme);
+            },
+            5s))
+            << "the programme is not on the screen";
     }
     void TearDown() override
     {

@@ -62,6 +62,7 @@ KeyShape::KeyShape(QWidget* window) : QObject(window), window_(window)
         if (window_ && window_->isVisible() && probe_ && probe_() != composited_) window_->update();
     });
     window->installEventFilter(this);
+    if (window->window() != window) window->window()->installEventFilter(this);
     watchNativeWindow();
 }
 
@@ -85,8 +86,21 @@ void KeyShape::setBlank(bool blank)
 void KeyShape::update()
 {
     if (!window_ || !window_->internalWinId()) return;   // set when its window is made, before it is mapped
-    // What the window shows now is on the screen already: its own cut fits it.
-    apply(target(true));
+    const std::optional<QRegion> next = target(true);
+    if (!window_->isVisible()) {
+        apply(next);   // not on the screen: nothing to keep in step with
+        return;
+    }
+    // The screen may still show the picture painted before the change: shrink now, and let the window's next
+    // picture bring the rest of the cut.
+    apply(common(shown(), next));
+    window_->update();
+}
+
+std::optional<QRegion> KeyShape::shown() const
+{
+    // Until a shape was set the window shows nothing (it is made blank before it is first mapped).
+    return appliedKnown_ ? applied_ : std::optional<QRegion>(QRegion());
 }
 
 std::optional<QRegion> KeyShape::target(bool grab)
@@ -137,8 +151,7 @@ void KeyShape::beforeRepaint()
 {
     if (!window_ || !window_->internalWinId()) return;
     const std::optional<QRegion> next = target(true);
-    // Until a shape was set the window shows nothing (it is made blank before it is first mapped).
-    apply(common(appliedKnown_ ? applied_ : std::optional<QRegion>(QRegion()), next));
+    apply(common(shown(), next));
     next_ = next;
     if (growPending_) return;
     growPending_ = true;
@@ -164,8 +177,7 @@ bool KeyShape::eventFilter(QObject* watched, QEvent* e)
             // Sent after the window was made and before it is mapped: it is mapped with nothing of it showing, and
             // its first picture (painted when the server exposes it) brings its cut.
             watchNativeWindow();
-            if (window_->internalWinId())
-                apply(common(appliedKnown_ ? applied_ : std::optional<QRegion>(QRegion()), target(false)));
+            if (window_->internalWinId()) apply(common(shown(), target(false)));
             break;
         case QEvent::WinIdChange:
             appliedKnown_ = false;
@@ -174,6 +186,9 @@ bool KeyShape::eventFilter(QObject* watched, QEvent* e)
         case QEvent::UpdateRequest: beforeRepaint(); break;
         default: break;
         }
+    } else if (window_ && watched == window_->window() && e->type() == QEvent::UpdateRequest) {
+        // A layer with a window of its own inside another: it is painted at the repaints of the window it lies in.
+        beforeRepaint();
     } else if (watched == native_ && e->type() == QEvent::Expose) {
         // An exposed window paints whatever changed meanwhile as well.
         beforeRepaint();

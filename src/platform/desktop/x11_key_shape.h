@@ -54,6 +54,8 @@ private:
     void apply(const std::optional<QRegion>& shape);
     // Before a repaint: shrink to what the old and the new picture share; after it, the new cut.
     void beforeRepaint();
+    // The shape on the screen now; an empty one before the first was set.
+    std::optional<QRegion> shown() const;
     void watchNativeWindow();
 
     QPointer<QWidget> window_;
