@@ -25,8 +25,8 @@ inline bool nearColour(QColor a, QColor b, int tolerance = 48)
 }
 
 // Looks at `area` every 50 ms for `ms`, or until `enough` says so of a look. Returns what was wrong with the first
-// look that showed a colour not allowed, "not seen ..." when `enough` never said so, or "".
-inline std::string watchScreen(const QRect& area, int ms, const std::vector<QColor>& allowed,
+// look that showed a colour `fits` refused, "not seen ..." when `enough` never said so, or "".
+inline std::string watchScreen(const QRect& area, int ms, const std::function<bool(QColor)>& fits,
                                const std::function<bool(const QImage&)>& enough = {})
 {
     QElapsedTimer t;
@@ -37,7 +37,7 @@ inline std::string watchScreen(const QRect& area, int ms, const std::vector<QCol
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x) {
                 const QColor c = shot.pixelColor(x, y);
-                if (std::any_of(allowed.begin(), allowed.end(), [&](QColor m) { return nearColour(c, m); })) continue;
+                if (fits(c)) continue;
                 return "at " + std::to_string(t.elapsed()) + " ms, pixel " + std::to_string(x) + "," +
                        std::to_string(y) + " shows " + c.name().toStdString() +
                        (nearColour(c, kOverlayKey, 16) ? " (the key colour)" : "");
@@ -48,6 +48,16 @@ inline std::string watchScreen(const QRect& area, int ms, const std::vector<QCol
         loop.exec();
     }
     return enough ? "not seen within " + std::to_string(ms) + " ms" : std::string();
+}
+
+// Every pixel must be near one of the colours allowed.
+inline std::string watchScreen(const QRect& area, int ms, const std::vector<QColor>& allowed,
+                               const std::function<bool(const QImage&)>& enough = {})
+{
+    return watchScreen(
+        area, ms,
+        [&](QColor c) { return std::any_of(allowed.begin(), allowed.end(), [&](QColor m) { return nearColour(c, m); }); },
+        enough);
 }
 
 // A look is enough once the pixel at `at` (in the area) shows `c`.
