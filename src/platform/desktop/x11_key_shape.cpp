@@ -1,5 +1,6 @@
 #include "x11_key_shape.h"
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -85,6 +86,7 @@ void KeyShape::setBlank(bool blank)
 
 void KeyShape::update()
 {
+    cutFresh_ = false;
     if (!window_ || !window_->internalWinId()) return;   // set when its window is made, before it is mapped
     const std::optional<QRegion> next = target(true);
     if (!window_->isVisible()) {
@@ -153,6 +155,7 @@ void KeyShape::beforeRepaint()
     const std::optional<QRegion> next = target(true);
     apply(common(shown(), next));
     next_ = next;
+    cutFresh_ = true;
     if (growPending_) return;
     growPending_ = true;
     // Runs after the repaint that is being handled now has sent its picture.
@@ -176,11 +179,14 @@ bool KeyShape::eventFilter(QObject* watched, QEvent* e)
         case QEvent::Show:
             // Sent after the window was made and before it is mapped: it is mapped with nothing of it showing, and
             // its first picture (painted when the server exposes it) brings its cut.
+            cutFresh_ = false;
             watchNativeWindow();
             if (window_->internalWinId()) apply(common(shown(), target(false)));
             break;
+        case QEvent::Resize: cutFresh_ = false; break;
         case QEvent::WinIdChange:
             appliedKnown_ = false;
+            cutFresh_ = false;
             watchNativeWindow();
             break;
         case QEvent::UpdateRequest: beforeRepaint(); break;
@@ -189,9 +195,11 @@ bool KeyShape::eventFilter(QObject* watched, QEvent* e)
     } else if (window_ && watched == window_->window() && e->type() == QEvent::UpdateRequest) {
         // A layer with a window of its own inside another: it is painted at the repaints of the window it lies in.
         beforeRepaint();
-    } else if (watched == native_ && e->type() == QEvent::Expose) {
-        // An exposed window paints whatever changed meanwhile as well.
-        beforeRepaint();
+    } else if (watched == native_ && e->type() == QEvent::Expose && window_) {
+        // An exposed window would paint whatever changed meanwhile as well: that goes out first, cut like any
+        // repaint. The exposed parts then show the picture whose cut is known, unless none is (first shown, resized).
+        QCoreApplication::sendPostedEvents(window_->window(), QEvent::UpdateRequest);
+        if (!cutFresh_) beforeRepaint();
     }
     return QObject::eventFilter(watched, e);
 }

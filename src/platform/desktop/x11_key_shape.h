@@ -65,6 +65,7 @@ private:
     std::optional<QRegion> applied_;   // the shape set on the display; nullopt: none
     std::optional<QRegion> next_;      // the cut the shape grows to after the repaint
     bool appliedKnown_ = false;        // false until the first shape was set
+    bool cutFresh_ = false;            // next_ is the cut of the picture the window holds now
     QTimer managerWatch_;              // a compositing manager started or stopped later
     CompositingProbe probe_;
     long long cuts_ = 0;
