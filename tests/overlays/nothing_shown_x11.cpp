@@ -205,6 +205,20 @@ TEST_P(NothingShown, BeforeAndBetweenFlashAds)
     EXPECT_EQ(watch(w, 30000, {kRed, kBlue}, seenAt(kRed, {30, 30})), "") << "the first ad again";
 }
 
+// A movie drawn larger than its stage: the edges of its shapes are blended with what lies under them, and none of
+// those blended pixels may come out near the key colour.
+TEST_P(NothingShown, ScaledMovieEdges)
+{
+    const QString movie = write(QStringLiteral("Media/Logo/A/red.swf"), jumpingMovie());
+    FrmLogoShow& w = overlay<FrmLogoShow>("[Logo]\nPath=" + movie.toUtf8() + "\n");
+    qint16 h = 223 * 15, wd = 277 * 15;   // 1.385 times the stage
+    w.SetSize(h, wd);
+    w.show();
+    const auto notKey = [](QColor c) { return !nearColour(c, kOverlayKey, 32); };
+    EXPECT_EQ(watchScreen(w.frameGeometry(), 30000, notKey, seenAt(kRed, {40, 40})), "");
+    EXPECT_EQ(watchScreen(w.frameGeometry(), 2000, notKey), "") << "once drawn";
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, NothingShown, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "WithCompositor" : "ShapeFromKeyColour"; });
 

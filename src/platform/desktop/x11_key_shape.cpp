@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -32,6 +33,33 @@ std::optional<QRegion> common(const std::optional<QRegion>& a, const std::option
     if (!a) return b;
     if (!b) return a;
     return *a & *b;
+}
+
+// How far from the key colour a pixel must be to stay. The edges of a movie drawn at another size than its own are
+// blended with the key colour under them; a pixel blended mostly from the key colour would come out lavender, so
+// it leaves the shape as well. The colours the movie draws itself keep their pixels down to a pale grey.
+constexpr int kKeyTolerance = 32;
+
+// The shape of a picture: every pixel that is not (nearly) the key colour. Nothing left is an empty shape.
+QRegion cutFromKey(const QImage& grabbed, QColor key)
+{
+    const QImage picture = grabbed.convertToFormat(QImage::Format_RGB32);
+    // A set bit is a pixel of the key colour: in the bitmap made from this picture it is the clear colour, outside
+    // the shape.
+    QImage mask(picture.size(), QImage::Format_MonoLSB);
+    mask.fill(0);
+    const int kr = key.red(), kg = key.green(), kb = key.blue();
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uchar* bits = mask.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = line[x];
+            if (std::abs(qRed(p) - kr) <= kKeyTolerance && std::abs(qGreen(p) - kg) <= kKeyTolerance &&
+                std::abs(qBlue(p) - kb) <= kKeyTolerance)
+                bits[x >> 3] |= uchar(1 << (x & 7));
+        }
+    }
+    return QRegion(QBitmap::fromImage(mask));
 }
 
 // Processor time of this thread, in microseconds: what cutting costs, whatever else the machine runs.
@@ -119,9 +147,8 @@ std::optional<QRegion> KeyShape::target(bool grab)
     const qint64 start = threadMicros();
     const QImage picture = window_->grab().toImage();
     ++cuts_;
-    // What is not the key colour stays; the key colour's pixels leave the shape. Nothing left is an empty shape.
     QRegion cut;
-    if (!picture.isNull()) cut = QRegion(QBitmap::fromImage(picture.createMaskFromColor(key_.rgb(), Qt::MaskInColor)));
+    if (!picture.isNull()) cut = cutFromKey(picture, key_);
     cutMicros_ += threadMicros() - start;
     return cut;
 }
