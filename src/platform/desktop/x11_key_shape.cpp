@@ -43,18 +43,20 @@ constexpr int kKeyTolerance = 32;
 // The shape of a picture: every pixel that is not (nearly) the key colour. Nothing left is an empty shape.
 QRegion cutFromKey(const QImage& grabbed, QColor key)
 {
-    const QImage picture = grabbed.convertToFormat(QImage::Format_RGB32);
+    // The window paints every pixel opaquely: a 32-bit picture is read as it is.
+    const QImage picture = grabbed.depth() == 32 ? grabbed : grabbed.convertToFormat(QImage::Format_RGB32);
     // A set bit is a pixel of the key colour: in the bitmap made from this picture it is the clear colour, outside
     // the shape.
     QImage mask(picture.size(), QImage::Format_MonoLSB);
     mask.fill(0);
     const int kr = key.red(), kg = key.green(), kb = key.blue();
+    const QRgb exact = key.rgb() & RGB_MASK;
     for (int y = 0; y < picture.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         uchar* bits = mask.scanLine(y);
         for (int x = 0; x < picture.width(); ++x) {
-            const QRgb p = line[x];
-            if (std::abs(qRed(p) - kr) <= kKeyTolerance && std::abs(qGreen(p) - kg) <= kKeyTolerance &&
+            const QRgb p = line[x] & RGB_MASK;
+            if (p == exact || std::abs(qRed(p) - kr) <= kKeyTolerance && std::abs(qGreen(p) - kg) <= kKeyTolerance &&
                 std::abs(qBlue(p) - kb) <= kKeyTolerance)
                 bits[x >> 3] |= uchar(1 << (x & 7));
         }
