@@ -7,6 +7,8 @@
 // See-through: while transparent, the window paints its background in the key colour and the desktop makes that
 // colour vanish (a shape cut from it, or true alpha where a compositing manager blends the windows: the window then
 // paints those parts fully transparent). Opaque, it paints the button-face colour and shows its whole rectangle.
+// While its movie shows nothing at all (none given yet, as the Flash-ad window before its first ad, or one that
+// cannot play) nothing of the window reaches the screen, transparent or not.
 #include "platform/clock.h"
 #include "platform/movie_control.h"
 #include <QColor>
@@ -49,6 +51,9 @@ public:
     // See mdlFlash::MakeTransparent. fps: how often the movie changes its picture (0 for a still picture).
     void setTransparent(bool on);
     bool isTransparent() const { return transparent_; }
+    // True while the movie shows nothing at all (no movie given, or one that cannot play): the window is then
+    // kept off the screen (see Desktop::setBlank), whatever its transparency.
+    bool showsNothing() const;
     void setShapeRate(int fps) { shapeRate_ = fps; }
     int shapeRate() const { return shapeRate_; }
 
@@ -71,7 +76,9 @@ protected:
 
 private:
     const OverlayKind& kind_;
+    void followMovie();
     bool transparent_ = false;
+    bool blank_ = false, blankKnown_ = false;
     int shapeRate_ = 0;
     double lastLeft_ = -1;                  // twips: the left edge last read from or written to Settings.ini
     std::unique_ptr<cMonitors> monitors_;   // made by the first MoveTo

@@ -1,16 +1,77 @@
 #include "x11_key_shape.h"
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QEvent>
-#include <QRegion>
+#include <QGuiApplication>
+#include <QImage>
 #include <QWidget>
-#include <algorithm>
+#include <QWindow>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+#undef Expose   // Xlib's event number; QEvent::Expose is meant below
 
 namespace station {
 
 namespace {
+
 const char* kProperty = "stationKeyShape";
-// A movie faster than this is still cut at this rate: each cut grabs the window's picture.
-constexpr int kMaxFps = 30;
+
+// The toolkit's own connection: a shape sent on it reaches the server in order with the window's pictures.
+Display* toolkitDisplay()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+// What two shapes both let through; nullopt is the whole window.
+std::optional<QRegion> common(const std::optional<QRegion>& a, const std::optional<QRegion>& b)
+{
+    if (!a) return b;
+    if (!b) return a;
+    return *a & *b;
+}
+
+// How far from the key colour a pixel must be to stay. The edges of a movie drawn at another size than its own are
+// blended with the key colour under them; a pixel blended mostly from the key colour would come out lavender, so
+// it leaves the shape as well. The colours the movie draws itself keep their pixels down to a pale grey.
+constexpr int kKeyTolerance = 32;
+
+// The shape of a picture: every pixel that is not (nearly) the key colour. Nothing left is an empty shape.
+QRegion cutFromKey(const QImage& grabbed, QColor key)
+{
+    // The window paints every pixel opaquely: a 32-bit picture is read as it is.
+    const QImage picture = grabbed.depth() == 32 ? grabbed : grabbed.convertToFormat(QImage::Format_RGB32);
+    // A set bit is a pixel of the key colour: in the bitmap made from this picture it is the clear colour, outside
+    // the shape.
+    QImage mask(picture.size(), QImage::Format_MonoLSB);
+    mask.fill(0);
+    const int kr = key.red(), kg = key.green(), kb = key.blue();
+    const QRgb exact = key.rgb() & RGB_MASK;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uchar* bits = mask.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = line[x] & RGB_MASK;
+            if (p == exact || std::abs(qRed(p) - kr) <= kKeyTolerance && std::abs(qGreen(p) - kg) <= kKeyTolerance &&
+                std::abs(qBlue(p) - kb) <= kKeyTolerance)
+                bits[x >> 3] |= uchar(1 << (x & 7));
+        }
+    }
+    return QRegion(QBitmap::fromImage(mask));
+}
+
+// Processor time of this thread, in microseconds: what cutting costs, whatever else the machine runs.
+qint64 threadMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
 } // namespace
 
 KeyShape* KeyShape::of(QWidget* window)
@@ -24,71 +85,150 @@ KeyShape* KeyShape::of(QWidget* window)
 
 KeyShape::KeyShape(QWidget* window) : QObject(window), window_(window)
 {
-    timer_.setTimerType(Qt::CoarseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { update(); });
+    // Only a compositing manager that starts or stops is looked for here; the picture itself is followed at its
+    // repaints. A changed manager repaints the window, which paints the key colour's parts differently then.
+    managerWatch_.setInterval(1000);
+    managerWatch_.setTimerType(Qt::CoarseTimer);
+    connect(&managerWatch_, &QTimer::timeout, this, [this] {
+        if (window_ && window_->isVisible() && probe_ && probe_() != composited_) window_->update();
+    });
     window->installEventFilter(this);
+    if (window->window() != window) window->window()->installEventFilter(this);
+    watchNativeWindow();
 }
 
-void KeyShape::follow(const QColor& key, int fps, bool on, CompositingProbe probe)
+void KeyShape::follow(const QColor& key, bool on, CompositingProbe probe)
 {
     key_ = key;
     on_ = on;
     probe_ = std::move(probe);
-    lastMask_ = {};
-    if (!on) {
-        timer_.stop();
-        clearShape();
-        return;
-    }
-    if (fps > 0) {
-        timer_.setInterval(1000 / std::min(fps, kMaxFps));
-        timer_.start();
-    } else {
-        // A still picture: cut when shown or resized, and once a second in case the picture comes late.
-        timer_.setInterval(1000);
-        timer_.start();
-    }
+    if (on) managerWatch_.start();
+    else managerWatch_.stop();
     update();
 }
 
-void KeyShape::clearShape()
+void KeyShape::setBlank(bool blank)
 {
-    if (window_ && shaped_) window_->clearMask();
-    shaped_ = false;
-    lastMask_ = {};
+    if (blank == blank_) return;
+    blank_ = blank;
+    update();
 }
 
 void KeyShape::update()
 {
-    if (!window_ || !on_ || !window_->isVisible()) return;
+    cutFresh_ = false;
+    if (!window_ || !window_->internalWinId()) return;   // set when its window is made, before it is mapped
+    const std::optional<QRegion> next = target(true);
+    if (!window_->isVisible()) {
+        apply(next);   // not on the screen: nothing to keep in step with
+        return;
+    }
+    // The screen may still show the picture painted before the change: shrink now, and let the window's next
+    // picture bring the rest of the cut.
+    apply(common(shown(), next));
+    window_->update();
+}
+
+std::optional<QRegion> KeyShape::shown() const
+{
+    // Until a shape was set the window shows nothing (it is made blank before it is first mapped).
+    return appliedKnown_ ? applied_ : std::optional<QRegion>(QRegion());
+}
+
+std::optional<QRegion> KeyShape::target(bool grab)
+{
+    if (blank_) return QRegion();
+    if (!on_) return std::nullopt;
     const bool composited = probe_ && probe_();
     if (composited != composited_) {
         composited_ = composited;
         window_->update();   // the window paints the key colour's parts differently now
     }
-    if (composited) {
-        clearShape();
-        return;
-    }
+    if (composited) return std::nullopt;
+    if (!grab) return applied_;
+    const qint64 start = threadMicros();
     const QImage picture = window_->grab().toImage();
-    if (picture.isNull()) return;
-    // What is not the key colour stays; the key colour's pixels leave the shape.
-    QImage mask = picture.createMaskFromColor(key_.rgb(), Qt::MaskInColor);
-    if (shaped_ && mask == lastMask_) return;
-    lastMask_ = mask;
-    const QRegion shape(QBitmap::fromImage(mask));
-    // Nothing but the key colour (an overlay whose file could not be shown, a movie before its first frame): an
-    // empty shape would take the shape away and put the whole key-coloured window on air. One pixel outside the
-    // window is a shape the server clips to nothing.
-    window_->setMask(shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape);
-    shaped_ = true;
+    ++cuts_;
+    QRegion cut;
+    if (!picture.isNull()) cut = cutFromKey(picture, key_);
+    cutMicros_ += threadMicros() - start;
+    return cut;
+}
+
+void KeyShape::apply(const std::optional<QRegion>& shape)
+{
+    if (!window_) return;
+    const WId id = window_->internalWinId();
+    Display* dpy = toolkitDisplay();
+    if (!id || !dpy) return;
+    if (appliedKnown_ && shape == applied_) return;
+    if (!shape) {
+        XShapeCombineMask(dpy, Window(id), ShapeBounding, 0, 0, None, ShapeSet);
+    } else {
+        // An empty list of rectangles is an empty shape: the window is mapped, but nothing of it shows.
+        std::vector<XRectangle> rects;
+        rects.reserve(size_t(shape->rectCount()));
+        for (const QRect& r : *shape)
+            rects.push_back({short(r.x()), short(r.y()), (unsigned short)r.width(), (unsigned short)r.height()});
+        XShapeCombineRectangles(dpy, Window(id), ShapeBounding, 0, 0, rects.data(), int(rects.size()), ShapeSet,
+                                YXBanded);
+    }
+    XFlush(dpy);
+    applied_ = shape;
+    appliedKnown_ = true;
+}
+
+void KeyShape::beforeRepaint()
+{
+    if (!window_ || !window_->internalWinId()) return;
+    const std::optional<QRegion> next = target(true);
+    apply(common(shown(), next));
+    next_ = next;
+    cutFresh_ = true;
+    if (growPending_) return;
+    growPending_ = true;
+    // Runs after the repaint that is being handled now has sent its picture.
+    QTimer::singleShot(0, this, [this] {
+        growPending_ = false;
+        if (window_ && window_->isVisible()) apply(blank_ ? std::optional<QRegion>(QRegion()) : next_);
+    });
+}
+
+void KeyShape::watchNativeWindow()
+{
+    if (native_ || !window_ || !window_->windowHandle()) return;
+    native_ = window_->windowHandle();
+    native_->installEventFilter(this);
 }
 
 bool KeyShape::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == window_ && on_ && (e->type() == QEvent::Show || e->type() == QEvent::Resize)) {
-        lastMask_ = {};
-        QTimer::singleShot(0, this, [this] { update(); });
+    if (watched == window_) {
+        switch (e->type()) {
+        case QEvent::Show:
+            // Sent after the window was made and before it is mapped: it is mapped with nothing of it showing, and
+            // its first picture (painted when the server exposes it) brings its cut.
+            cutFresh_ = false;
+            watchNativeWindow();
+            if (window_->internalWinId()) apply(common(shown(), target(false)));
+            break;
+        case QEvent::Resize: cutFresh_ = false; break;
+        case QEvent::WinIdChange:
+            appliedKnown_ = false;
+            cutFresh_ = false;
+            watchNativeWindow();
+            break;
+        case QEvent::UpdateRequest: beforeRepaint(); break;
+        default: break;
+        }
+    } else if (window_ && watched == window_->window() && e->type() == QEvent::UpdateRequest) {
+        // A layer with a window of its own inside another: it is painted at the repaints of the window it lies in.
+        beforeRepaint();
+    } else if (watched == native_ && e->type() == QEvent::Expose && window_) {
+        // An exposed window would paint whatever changed meanwhile as well: that goes out first, cut like any
+        // repaint. The exposed parts then show the picture whose cut is known, unless none is (first shown, resized).
+        QCoreApplication::sendPostedEvents(window_->window(), QEvent::UpdateRequest);
+        if (!cutFresh_) beforeRepaint();
     }
     return QObject::eventFilter(watched, e);
 }
