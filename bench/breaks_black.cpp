@@ -107,12 +107,7 @@ QRect screenArea()
 void measureBreaks(const QString& appPath, const QString& programme, const QString& next, const QString& ad,
                    bool startDuring)
 {
-    QDir(appPath).mkpath(QStringLiteral("VideoAd/red"));
-    QFile::copy(ad, appPath + QStringLiteral("/VideoAd/red/ad.mp4"));
-    QFile info(appPath + QStringLiteral("/VideoAd/red/adinfo.ini"));
-    if (info.open(QIODevice::WriteOnly)) info.write("[AdInfo]\r\nFileName=ad.mp4\r\n"), info.close();
-    QFile settings(appPath + QStringLiteral("/Settings.ini"));
-    if (settings.open(QIODevice::WriteOnly)) settings.write("[VideoAd]\r\nAdPlay=1\r\nAdTime=1\r\n"), settings.close();
+    bench::layOneAdBreak(appPath, ad);
 
     bench::Station st(appPath);
     auto& out = st.window();

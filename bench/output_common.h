@@ -192,6 +192,17 @@ inline void idle(int ms)
 }
 
 // The programme window, shown, on the real platform.
+// A station folder whose one video ad ("red") is the given clip, with a break of one ad every minute.
+inline void layOneAdBreak(const QString& appPath, const QString& adClip)
+{
+    QDir(appPath).mkpath(QStringLiteral("VideoAd/red"));
+    QFile::copy(adClip, appPath + QStringLiteral("/VideoAd/red/ad.mp4"));
+    QFile info(appPath + QStringLiteral("/VideoAd/red/adinfo.ini"));
+    if (info.open(QIODevice::WriteOnly)) info.write("[AdInfo]\r\nFileName=ad.mp4\r\n"), info.close();
+    QFile settings(appPath + QStringLiteral("/Settings.ini"));
+    if (settings.open(QIODevice::WriteOnly)) settings.write("[VideoAd]\r\nAdPlay=1\r\nAdTime=1\r\n"), settings.close();
+}
+
 struct Station {
     Station(const QString& appPath)
     {

@@ -90,12 +90,7 @@ struct Figures {
 Figures measureStation(const QString& appPath, const QString& programmeClip, const QString& adClip)
 {
     Figures f;
-    QDir(appPath).mkpath(QStringLiteral("VideoAd/red"));
-    QFile::copy(adClip, appPath + QStringLiteral("/VideoAd/red/ad.mp4"));
-    QFile info(appPath + QStringLiteral("/VideoAd/red/adinfo.ini"));
-    if (info.open(QIODevice::WriteOnly)) info.write("[AdInfo]\r\nFileName=ad.mp4\r\n"), info.close();
-    QFile settings(appPath + QStringLiteral("/Settings.ini"));
-    if (settings.open(QIODevice::WriteOnly)) settings.write("[VideoAd]\r\nAdPlay=1\r\nAdTime=1\r\n"), settings.close();
+    bench::layOneAdBreak(appPath, adClip);
 
     bench::Station st(appPath);
     auto& out = st.window();

@@ -50,6 +50,17 @@ struct TestMovie {
     }
 };
 
+// A movie that fills its stage with one colour for the given number of frames at 25 a second.
+inline QByteArray filledMovie(QColor colour, int frames)
+{
+    swf::Writer w(8, QSize(200, 150), 25);
+    w.setFileAttributes(false, false);
+    w.setBackground(colour);
+    w.place(w.defineRect(QRectF(0, 0, 200, 150), colour), 1);
+    for (int f = 0; f < frames; ++f) w.showFrame();
+    return w.finish();
+}
+
 inline QString savePicture(const QString& path, QSize size, QColor colour, const char* format = nullptr)
 {
     QImage img(size, QImage::Format_RGB32);

@@ -7,7 +7,7 @@
 #include "overlays/frmLeftSideAdSett.h"
 #include "overlays/overlay_window.h"
 #include "platform/forms.h"
-#include "platform/movie/swf_writer.h"
+#include "movie/swf_fixtures.h"
 #include "platform/platform.h"
 #include "core/output/twips_geometry.h"
 #include "platform/real/real_platform.h"
@@ -33,17 +33,6 @@ bool near(QColor a, QColor b, int tolerance = 60)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-// A movie that fills its stage with one colour for the given number of frames at 25 a second.
-QByteArray filledMovie(QColor colour, int frames)
-{
-    swf::Writer w(8, QSize(200, 150), 25);
-    w.setFileAttributes(false, false);
-    w.setBackground(colour);
-    w.place(w.defineRect(QRectF(0, 0, 200, 150), colour), 1);
-    for (int f = 0; f < frames; ++f) w.showFrame();
-    return w.finish();
 }
 
 class MovieAdsOnX11 : public ::testing::Test {

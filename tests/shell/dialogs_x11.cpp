@@ -8,7 +8,7 @@
 #include "overlays/overlay_sett.h"
 #include "overlays/overlay_window.h"
 #include "platform/forms.h"
-#include "platform/movie/swf_writer.h"
+#include "movie/swf_fixtures.h"
 #include "platform/platform.h"
 #include "platform/real/real_platform.h"
 #include "support/missing.h"
@@ -44,17 +44,6 @@ bool near(QColor a, QColor b)
 }
 
 QColor onScreen(QPoint p) { return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(p); }
-
-// A movie that fills its stage with one colour for the given number of frames at 25 a second.
-QByteArray filledMovie(QColor colour, int frames)
-{
-    swf::Writer w(8, QSize(200, 150), 25);
-    w.setFileAttributes(false, false);
-    w.setBackground(colour);
-    w.place(w.defineRect(QRectF(0, 0, 200, 150), colour), 1);
-    for (int f = 0; f < frames; ++f) w.showFrame();
-    return w.finish();
-}
 
 bool write(const QString& path, const QByteArray& bytes)
 {
