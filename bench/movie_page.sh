@@ -40,9 +40,11 @@ pids_to_end+=("$xv_pid")
 mkdir -p "$work/home"
 ( cd "$station" && DISPLAY=$xs HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" exec setsid ./Merivon \
     >/dev/null 2>&1 ) &
+disown $!
 root=$(session_member $! Merivon 10) || { echo "movie page: the station did not start"; exit 1; }
 pids_to_end+=("$root")
 ( DISPLAY=$xv HOME="$work/home" exec setsid "$view" "$station/ruffle" "$movie" "${place[@]}" >/dev/null 2>&1 ) &
+disown $!
 viewpid=$(session_member $! minimal-movie-v 10) || { echo "movie page: the minimal view did not start"; exit 1; }
 pids_to_end+=("$viewpid")
 

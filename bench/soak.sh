@@ -25,7 +25,7 @@ command -v mpv >/dev/null || { echo "soak: mpv is missing, nothing measured"; ex
 station=$(bash bench/whole_station.sh "$build" "$work/station" ${STATION_LAID:+"$STATION_LAID"}) ||
   { echo "soak: station not laid out"; exit 1; }
 
-# Processor ticks by part: the station's threads by name, and its helper processes by name.
+# Processor ticks by part: the station's threads by name, and its helper processes (and its X server) by name.
 parts() {
   local root=$1 pids=$2 p
   for p in $pids; do
@@ -45,21 +45,23 @@ pids_to_end+=("$xm_pid")
 mkdir -p "$work/home"
 ( cd "$station" && DISPLAY=$xs HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" exec setsid ./Merivon \
     >/dev/null 2>&1 ) &
+disown $!
 root=$(session_member $! Merivon 10) || { echo "soak: the station did not start"; exit 1; }
 pids_to_end+=("$root")
 # Bare mpv on the same clips, the same video output, full screen.
 vo=xv,x11
 ( DISPLAY=$xm exec setsid mpv --no-config --really-quiet --vo="$vo" --ao=pulse,alsa,null --audio-fallback-to-null=yes \
     --hwdec=no --osc=no --fs --loop-playlist=inf "$station"/Programmes/*.mp4 >/dev/null 2>&1 ) &
+disown $!
 mpvpid=$(session_member $! mpv 10) || { echo "soak: mpv did not start"; exit 1; }
 pids_to_end+=("$mpvpid")
 
 echo "soak: the whole station (pid $root, $xs) and bare mpv (pid $mpvpid, $xm, vo=$vo), warmed up ${warm} s," \
      "then sampled together every ${every} s for ${total} s"
 sleep "$warm"
-before_parts=$(parts "$root" "$(tree "$root")") parts_start=$(date +%s)
+before_parts=$(parts "$root" "$(tree "$root") $xs_pid") parts_start=$(date +%s)
 measure_sides "$total" "$every" "station + its X server" "$root $xs_pid" "bare mpv + its X server" "$mpvpid $xm_pid"
-after_parts=$(parts "$root" "$(tree "$root")") elapsed=$(( $(date +%s) - parts_start ))
+after_parts=$(parts "$root" "$(tree "$root") $xs_pid") elapsed=$(( $(date +%s) - parts_start ))
 
 # Growth of the station's memory after the first ten minutes (or after the first sample of a shorter run).
 printf '%s' "$A_curve" | awk -v warm=600 '
