@@ -31,11 +31,84 @@
   };
 })();
 
+// Nothing here reads a gamepad: an empty list keeps the player from polling for one sixty times a second.
+navigator.getGamepads = function () { return []; };
+
+// Every movie's player opens an audio output of its own, and the engine allows a page only a few: outputs are given
+// only to the player of a movie with sound, recorded with it, and closed when it goes. Players are made one at a
+// time (see station.load), so an output asked for belongs to the movie being loaded; a player asking for one when it
+// may not have it gets none and plays silently.
+const stationAudio = (function () {
+  const Real = window.AudioContext;
+  const open = new Set();
+  let owner = null;   // the record of the movie being loaded: { sound, audio: [], gone }
+  function Wrapped(options) {
+    if (!owner || !owner.sound || owner.gone) throw new Error("this movie has no sound");
+    const ctx = new Real(options);
+    owner.audio.push(ctx);
+    open.add(ctx);
+    return ctx;
+  }
+  Wrapped.prototype = Real.prototype;
+  window.AudioContext = Wrapped;
+  window.webkitAudioContext = undefined;
+  return {
+    setOwner(record) { owner = record; },
+    release(record) {
+      for (const ctx of record.audio) {
+        open.delete(ctx);
+        try { ctx.close().catch(() => {}); } catch (e) { }
+      }
+      record.audio = [];
+    },
+    openCount() { return open.size; },
+  };
+})();
+
+// The player's own panels (errors, crash reports, messages, menus) never show: on air only movies may be seen.
+const stationPanelStyle = "#panic, #message-overlay, #splash-screen, #unmute-overlay, #context-menu-overlay, .modal " +
+  "{ display: none !important; }";
+
+// A page that takes over from another starts hidden and is shown once all its movies play (station.reveal).
+if (location.hash === "#hidden") document.documentElement.style.visibility = "hidden";
+
 window.RufflePlayer = window.RufflePlayer || {};
 window.RufflePlayer.config = { polyfills: false, publicPath: new URL(".", document.baseURI).href };
 
 window.station = (function () {
-  const slots = new Map();   // id -> { div, player, hosted }
+  const slots = new Map();   // id -> { div, player, hosted, record }
+  let loading = Promise.resolve();   // players are made one after the other
+  const kLoadTimeoutMs = 15000;
+
+  // Tells the program that the movie of load `load` in slot `id` cannot play.
+  function notify(what) { console.info("station:" + JSON.stringify(what)); }
+
+  function failed(id, record, why) {
+    if (record.gone) return;
+    const s = slots.get(id);
+    if (s && s.record === record) station.unload(id);
+    record.gone = true;
+    notify({ failed: id, load: record.load, why: why });
+  }
+
+  // Hides the player's panels and takes a player that gave up off the page at once.
+  function guard(id, player, record) {
+    const root = player.shadowRoot;
+    if (!root) return;
+    const style = document.createElement("style");
+    style.textContent = stationPanelStyle;
+    root.appendChild(style);
+    const check = () => {
+      // The panel's own words speak to a web page's visitor, not of the movie.
+      if (root.querySelector("#panic")) {
+        failed(id, record, "the player gave up on it");
+      } else if (root.querySelector("#message-overlay")) {
+        failed(id, record, "the player cannot show it");
+      }
+    };
+    record.observer = new MutationObserver(check);
+    record.observer.observe(root, { childList: true, subtree: true });
+  }
 
   function slot(id) {
     let s = slots.get(id);
@@ -81,9 +154,12 @@ window.station = (function () {
       const s = slot(id);
       this.unload(id);
       const player = window.RufflePlayer.newest().createPlayer();
+      const record = { sound: !!o.sound, audio: [], gone: false, load: o.load || 0, observer: null };
       s.div.appendChild(player);
       s.player = player;
+      s.record = record;
       s.hosted = !!o.data;
+      guard(id, player, record);
       const options = {
         allowScriptAccess: true,
         allowNetworking: "all",
@@ -102,17 +178,57 @@ window.station = (function () {
         // Without a GPU, WebGL is emulated on the processor at a high cost: draw with the 2D canvas.
         preferredRenderer: "canvas",
       };
-      if (o.data) player.ruffle().load(Object.assign(options, { data: base64Bytes(o.data), swfFileName: "host.swf" }));
-      else player.ruffle().load(Object.assign(options, { url: o.url }));
+      Object.assign(options, o.data ? { data: base64Bytes(o.data), swfFileName: "host.swf" } : { url: o.url });
+      loading = loading.then(() => {
+        if (record.gone) return undefined;
+        stationAudio.setOwner(record);
+        let timer = null;
+        const late = new Promise((resolve) => { timer = setTimeout(resolve, kLoadTimeoutMs); });
+        const started = Promise.resolve().then(() => player.ruffle().load(options))
+          .catch((e) => failed(id, record, "the player cannot load it: " + String(e && e.message ? e.message : e)));
+        return Promise.race([started, late]).then(() => {
+          clearTimeout(timer);
+          stationAudio.setOwner(null);
+        });
+      });
       return true;
     },
     unload(id) {
       const s = slots.get(id);
       if (!s || !s.player) return;
+      const record = s.record;
+      if (record) {
+        record.gone = true;
+        if (record.observer) record.observer.disconnect();
+        stationAudio.release(record);
+      }
       try { s.player.remove(); } catch (e) { }
       s.player = null;
+      s.record = null;
       s.hosted = false;
     },
+    // True when every movie given plays (a hosted movie reports its frames, another has been loaded) or failed.
+    settled() {
+      for (const s of slots.values()) {
+        if (!s.player || !s.record || s.record.gone) continue;
+        if (s.hosted) {
+          const v = call(s, "stFrames", []);
+          if (v === undefined || v === null || !(parseInt(String(v).split(",")[1], 10) > 0)) return false;
+        } else {
+          const a = api(s);
+          if (!a || !a.metadata) return false;
+        }
+      }
+      return true;
+    },
+    // Shows the page, and tells the program once that has been drawn.
+    reveal() {
+      document.documentElement.style.visibility = "";
+      requestAnimationFrame(() => requestAnimationFrame(() => notify({ revealed: true })));
+      return true;
+    },
+    // Audio outputs open in the page (for tests).
+    audioOutputs() { return stationAudio.openCount(); },
     drop(id) {
       this.unload(id);
       const s = slots.get(id);

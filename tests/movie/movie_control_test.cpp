@@ -102,6 +102,7 @@ TEST_F(MovieControlTest, UnreadableFilesReadZeroFramesWithoutAMessage)
         EXPECT_EQ(m->totalFrames(), 0) << c.name;
         EXPECT_EQ(m->currentFrame(), 0) << c.name;
         EXPECT_EQ(render(*m).pixelColor(100, 50).alpha(), 0) << c.name;
+        EXPECT_FALSE(m->failure().isEmpty()) << c.name << ": says why it cannot play";
     }
     EXPECT_TRUE(fp.fakeDialogs.asked.empty());
 }
@@ -159,6 +160,8 @@ TEST_F(MovieControlTest, AnimatedGifPlaysItsFramesAndKeepsPlayingWhenGivenAgain)
     EXPECT_EQ(m->currentFrame(), before);
     // It loops: frame 0 comes round again.
     ASSERT_TRUE(waitFor([&] { return m->currentFrame() == 0; })) << "frame " << m->currentFrame();
+    EXPECT_GE(m->endsReported(), 1) << "its last frame went by";
+    EXPECT_EQ(m->failure(), QString());
 }
 
 TEST(PictureTarget, ScaleModes)
@@ -243,6 +246,26 @@ TEST_F(MovieControlTest, LzmaMoviesPlayLikeTheOthers)
         EXPECT_DOUBLE_EQ(m->frameRate(), 30) << c.name;
         fp.fakeClock.advanceMs(500);
         EXPECT_EQ(m->currentFrame(), 15) << c.name;
+    }
+}
+
+TEST_F(MovieControlTest, ActionScript3MovieEndsOnTheClock)
+{
+    // The page cannot see an ActionScript 3 movie's frames: its ends come from the time it played, its last frame
+    // (frame 9 of 10 at 10 a second) reached at 0.9 s, 1.9 s...
+    TestMovie movie;
+    movie.actionScript3 = true;
+    movie.fps = 10;
+    struct { bool loop; int ms; int ends; } cases[] = {
+        {true, 850, 0}, {true, 900, 1}, {true, 1899, 1}, {true, 1900, 2}, {true, 10'000, 10},
+        {false, 850, 0}, {false, 900, 1}, {false, 10'000, 1},
+    };
+    for (const auto& c : cases) {
+        auto m = make();
+        m->setLoop(c.loop);
+        m->setMovie(movie.save(fp.path(QStringLiteral("as3-%1.swf").arg(c.ms))));
+        fp.fakeClock.advanceMs(c.ms);
+        EXPECT_EQ(m->endsReported(), c.ends) << c.ms << " ms, loop " << c.loop;
     }
 }
 

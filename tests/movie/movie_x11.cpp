@@ -1,6 +1,7 @@
 // The movie control with real rendering: Ruffle in Qt WebEngine and pictures, on an X display.
 #include "platform/movie/movie_real.h"
 #include "support/wait.h"
+#include "movie_window.h"
 #include "swf_fixtures.h"
 #include <QGuiApplication>
 #include <QQuickWidget>
@@ -16,49 +17,6 @@ using namespace station;
 using namespace station::testing;
 using namespace std::chrono_literals;
 
-namespace {
-
-bool near(QColor a, QColor b, int tolerance = 40)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-// The first start of the web engine may take a few seconds on a loaded machine.
-constexpr auto kLoadTimeout = 40s;
-
-// A top-level window holding movie controls, the way the station's windows hold them.
-class MovieWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        win.setWindowFlag(Qt::FramelessWindowHint);
-        win.setGeometry(40, 40, 320, 240);
-        win.setAutoFillBackground(true);
-        QPalette p = win.palette();
-        p.setColor(QPalette::Window, QColor(0, 0, 255));
-        win.setPalette(p);
-    }
-    std::unique_ptr<RealMovie> addMovie(QRect at, MovieControl::WindowMode mode = MovieControl::WindowMode::Window)
-    {
-        auto m = std::make_unique<RealMovie>(&win);
-        m->setWindowMode(mode);
-        m->view()->setGeometry(at);
-        return m;
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    // What the page shows of a control, with its alpha: the web view's own frame.
-    static QImage pageImage(RealMovie& m)
-    {
-        auto* quick = m.page()->webView()->findChild<QQuickWidget*>();
-        return quick ? quick->grabFramebuffer().convertToFormat(QImage::Format_ARGB32) : QImage();
-    }
-
-    QTemporaryDir dir;
-    QWidget win;
-};
-
-} // namespace
 
 TEST_F(MovieWindow, FramesAdvanceAndWrap)
 {
@@ -322,12 +280,14 @@ TEST_F(MovieWindow, PageThatGrewIsReplacedByAFreshProcessAtAMovieChange)
     // Settled and within its allowance, the page keeps its process through movie changes (the first change after it
     // settled sets its level).
     MoviePage::settlingMs = 0;
+    MoviePage::growthAllowedKb = 1024 * 1024;   // a process still warming up may grow a lot between two changes
     rotating->setMovie(b);
     ASSERT_TRUE(waitFor([&] { return rotating->totalFrames() == 20 && rotating->reported(); }, kLoadTimeout));
     rotating->setMovie(a);
     ASSERT_TRUE(waitFor([&] { return rotating->totalFrames() == 10 && rotating->reported(); }, kLoadTimeout));
     EXPECT_EQ(page->renewals(), 0);
     EXPECT_EQ(page->webView()->page()->renderProcessPid(), pid);
+    MoviePage::growthAllowedKb = allowed;
 
     // Past it, the next change brings a fresh process; the old one ends, and every movie plays on in the new one.
     MoviePage::growthAllowedKb = -1024 * 1024;

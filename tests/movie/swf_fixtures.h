@@ -59,3 +59,41 @@ inline QString savePicture(const QString& path, QSize size, QColor colour, const
 }
 
 } // namespace station::testing
+
+namespace station::testing {
+
+// Hostile and broken movies, built from a good one.
+struct BadMovies {
+    // The declared (unpacked) length replaced.
+    static QByteArray declaring(QByteArray movie, quint32 length)
+    {
+        for (int i = 0; i < 4; ++i) movie[4 + i] = char(length >> (8 * i));
+        return movie;
+    }
+    // An LZMA movie whose data unpacks to far more than it declares (a few kB packed, megabytes unpacked).
+    static QByteArray lzmaBomb()
+    {
+        swf::Writer w(8, {200, 100}, 25);
+        w.tag(777, QByteArray(8 * 1024 * 1024, '\0'));
+        w.showFrame();
+        return declaring(w.finish(swf::Packing::Lzma), 4096);
+    }
+    // An LZMA movie whose properties ask for a 4 GB dictionary.
+    static QByteArray hugeDictionary()
+    {
+        TestMovie m;
+        m.packing = swf::Packing::Lzma;
+        QByteArray bytes = m.bytes();
+        bytes.replace(13, 4, QByteArray(4, '\xff'));
+        return bytes;
+    }
+    // A movie with a header and no frame at all.
+    static QByteArray noFrame()
+    {
+        TestMovie m;
+        m.frames = 0;
+        return m.bytes();
+    }
+};
+
+} // namespace station::testing

@@ -23,6 +23,21 @@ namespace {
 
 const char* kPageProperty = "stationMoviePage";
 
+// The page tells the program what it cannot ask about later (a movie that failed) as console lines of its own.
+class MovieWebPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+    std::function<void(const QJsonObject&)> onNotice;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
+    {
+        static const QString prefix = QStringLiteral("station:");
+        if (!message.startsWith(prefix) || !onNotice) return;
+        onNotice(QJsonDocument::fromJson(message.mid(prefix.size()).toUtf8()).object());
+    }
+};
+
 QString jsString(const QString& s)
 {
     return QString::fromUtf8(QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
@@ -73,23 +88,42 @@ MoviePage* MoviePage::forWidget(QWidget* w)
 
 MoviePage::MoviePage(QWidget* top) : QObject(top), top_(top)
 {
-    view_ = new QWebEngineView(top);
-    view_->setFocusPolicy(Qt::NoFocus);
-    view_->setContextMenuPolicy(Qt::NoContextMenu);
-    view_->setAttribute(Qt::WA_TranslucentBackground);
-    view_->hide();
+    pages().append(this);
+    pageGeneration_ = generation_;
+    makeView();
     setUpPage();
     pollTimer_.setInterval(40);
     connect(&pollTimer_, &QTimer::timeout, this, [this] { poll(); });
     layoutTimer_.setSingleShot(true);
     layoutTimer_.setInterval(0);
     connect(&layoutTimer_, &QTimer::timeout, this, [this] { layout(); });
+    renewTimer_.setInterval(100);
+    connect(&renewTimer_, &QTimer::timeout, this, [this] { checkRenewal(); });
+    ceilingTimer_.setInterval(2000);
+    connect(&ceilingTimer_, &QTimer::timeout, this, [this] { checkCeiling(); });
+    ceilingTimer_.start();
     top_->installEventFilter(this);
+}
+
+void MoviePage::makeView()
+{
+    view_ = new QWebEngineView(top_);
+    view_->setFocusPolicy(Qt::NoFocus);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    view_->setAttribute(Qt::WA_TranslucentBackground);
+    view_->hide();
 }
 
 void MoviePage::setUpPage()
 {
-    page_ = new QWebEnginePage(stationWebProfile(), view_);
+    auto* page = new MovieWebPage(movieWebProfile(pageGeneration_ % 2), view_);
+    page->onNotice = [this](const QJsonObject& notice) {
+        if (notice.contains(QStringLiteral("revealed"))) return renewalRevealed();
+        if (!notice.contains(QStringLiteral("failed"))) return;
+        if (RealMovie* m = movies_.value(notice.value(QStringLiteral("failed")).toInt()))
+            m->failedInPage(notice.value(QStringLiteral("load")).toInt(), notice.value(QStringLiteral("why")).toString());
+    };
+    page_ = page;
     page_->setBackgroundColor(Qt::transparent);
     view_->setPage(page_);
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
@@ -105,7 +139,15 @@ void MoviePage::setUpPage()
     connect(page_, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status == QWebEnginePage::NormalTerminationStatus) return;
-                startAgain(0);
+                // A movie still loading when the process died is taken for its cause: it is not given again, or it
+                // would take the page down over and over.
+                int cause = 0;
+                for (auto it = movies_.cbegin(); it != movies_.cend(); ++it)
+                    if (it.value()->loading() && (!cause || it.value()->loadedAt() > movies_.value(cause)->loadedAt()))
+                        cause = it.key();
+                RealMovie* culprit = movies_.value(cause);
+                startAgain(cause);
+                if (culprit) culprit->failedInPage(culprit->loadNumber(), QStringLiteral("it took its page's process down"));
             });
 }
 
@@ -115,52 +157,18 @@ void MoviePage::startAgain(int except)
     polling_ = false;
     queue_.clear();
     placed_.clear();
-    freshKb_ = 0;
-    page_->load(QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html")));
+    QUrl host = QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html"));
+    // A page that takes over from another shows nothing until all its movies play (see renew).
+    if (oldView_) host.setFragment(QStringLiteral("hidden"));
+    page_->load(host);
     for (auto it = movies_.cbegin(); it != movies_.cend(); ++it)
         if (it.key() != except) it.value()->reloadInPage();
     layoutSoon();
 }
 
-namespace {
-qint64 residentKb(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/statm").arg(pid));
-    if (pid <= 0 || !f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = f.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * (getpagesize() / 1024) : 0;
-}
-} // namespace
-
-qint64 MoviePage::growthAllowedKb = 32 * 1024;
-int MoviePage::settlingMs = 60 * 1000;
-
-bool MoviePage::renewIfGrown(int id)
-{
-    // A new page's process grows as the engine and Ruffle warm up: its level is taken at the first movie change once
-    // it has been up a while, so a page that changes movies every second is not renewed over and over for that.
-    if (!ready_ || !readyAt_.isValid() || readyAt_.elapsed() < settlingMs) return false;
-    const qint64 kb = residentKb(page_->renderProcessPid());
-    if (kb <= 0) return false;
-    if (freshKb_ <= 0) {
-        freshKb_ = kb;
-        return false;
-    }
-    if (kb - freshKb_ <= growthAllowedKb) return false;
-    // Ruffle and the engine keep a little of every movie a page has played, and a station changes movies for weeks:
-    // once the page has grown past its allowance, a new page in a process of its own takes over as the movie
-    // changes anyway, and the old process and all it held go.
-    QWebEnginePage* old = page_;
-    old->disconnect(this);
-    setUpPage();
-    old->deleteLater();
-    ++renewals_;
-    startAgain(id);
-    return true;
-}
-
 MoviePage::~MoviePage()
 {
+    pages().removeAll(this);
     if (top_) top_->setProperty(kPageProperty, QVariant());
 }
 

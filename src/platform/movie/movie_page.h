@@ -47,12 +47,18 @@ public:
     QWebEngineView* webView() const { return view_; }
     // The shaped area the view covers, in the window's coordinates (for tests).
     QRegion coveredRegion() const { return covered_; }
-    // How far (in kB of resident memory) a page's process may grow beyond its level at its first movie change after
-    // it settled (settlingMs after the page loaded) before a new page takes over at a later change; how many times
-    // that happened.
+    // Memory. Every movie page of the program shares one process of the engine (one is far cheaper than one per
+    // window). Ruffle and the engine keep a little of every movie played, and a station changes movies for weeks:
+    // once that process has grown growthAllowedKb beyond its level (taken at the first movie change after it settled,
+    // settlingMs after its start), or past ceilingKb at any time, every page is renewed: a fresh page in a fresh
+    // process (the pages of one generation share a profile, and a profile's pages never share a process with
+    // another's) loads hidden beneath the old one and takes over once its movies play, and the old process goes
+    // when its last page does. renewals() counts this page's renewals; renewing() is true until the old page went.
     static qint64 growthAllowedKb;
+    static qint64 ceilingKb;
     static int settlingMs;
     int renewals() const { return renewals_; }
+    bool renewing() const { return oldView_ != nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,7 +72,19 @@ private:
     void setUpPage();
     // Loads the host page anew and gives every movie but `except` its movie again.
     void startAgain(int except);
+    void makeView();
     bool renewIfGrown(int id);
+    // Every page moves to a new generation (a fresh process); `except` is the control whose movie is changing.
+    static void renewAll(MoviePage* changing, int except);
+    void renew(int except);
+    void checkRenewal();
+    void renewalRevealed();
+    void finishRenewal();
+    void checkCeiling();
+    static QList<MoviePage*>& pages();
+    static int generation_;
+    static qint64 levelKb_;
+    static QElapsedTimer generationAt_;
 
     QWidget* top_;
     QWebEngineView* view_ = nullptr;
@@ -81,8 +99,11 @@ private:
     QElapsedTimer wantedAt_;   // when a counter was last read; invalid before the first read
     QElapsedTimer readyAt_;    // when the page last finished loading
     int nextId_ = 1;
-    qint64 freshKb_ = 0;   // the process's resident memory at the page's first movie change; 0 until then
     int renewals_ = 0;
+    int pageGeneration_ = 0;
+    QWebEngineView* oldView_ = nullptr;   // the page being taken over from, shown until the new one plays
+    QTimer renewTimer_, ceilingTimer_;
+    QElapsedTimer renewStarted_;
 };
 
 } // namespace station

@@ -30,7 +30,11 @@ bool MoviePicture::load(const QString& path)
     auto m = std::make_unique<QMovie>(path);
     if (!m->isValid()) return false;
     m->setCacheMode(QMovie::CacheAll);
-    QObject::connect(m.get(), &QMovie::frameChanged, this, [this] { update(); });
+    ends_ = 0;
+    QObject::connect(m.get(), &QMovie::frameChanged, this, [this](int frame) {
+        if (movie_ && movie_->frameCount() > 1 && frame == movie_->frameCount() - 1) ++ends_;
+        update();
+    });
     QObject::connect(m.get(), &QMovie::finished, this, [this] {
         if (loop_ && movie_ && movie_->frameCount() > 1) movie_->start();
     });

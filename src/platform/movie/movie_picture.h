@@ -22,6 +22,8 @@ public:
     void setLoop(bool on) { loop_ = on; }
     void setPlaying(bool on);
     bool loaded() const { return movie_ != nullptr; }
+    // How many times an animated picture reached its last frame since it was loaded; a still picture never ends.
+    int ends() const { return ends_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -30,6 +32,7 @@ private:
     std::unique_ptr<QMovie> movie_;
     MovieControl::ScaleMode scale_ = MovieControl::ScaleMode::ShowAll;
     bool opaque_ = true, loop_ = true;
+    int ends_ = 0;
     QColor background_ = Qt::white;
 };
 

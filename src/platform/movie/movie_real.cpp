@@ -3,8 +3,11 @@
 #include "movie_picture.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_clock.h"
+#include "swf_check.h"
 #include "swf_host.h"
 #include <QFileInfo>
+#include <QSet>
+#include <cstdio>
 #include <QJsonObject>
 #include <QResizeEvent>
 #include <QUrl>
@@ -79,7 +82,8 @@ void RealMovie::unloadCurrent()
     }
     kind_ = Kind::None;
     info_ = {};
-    reportedFrame_ = reportedTotal_ = 0;
+    failure_.clear();
+    reportedFrame_ = reportedTotal_ = reportedEnds_ = endsBefore_ = 0;
     targetLoaded_ = false;
     pending_.clear();
     given_.clear();
@@ -91,13 +95,20 @@ void RealMovie::setMovie(const QString& path)
     if (path == movie_) return;
     movie_ = path;
     unloadCurrent();
+    startedAt_ = clock_.elapsedMicros();
     if (path.isEmpty() || !view_) return;
     // Only a regular file is shown: a FIFO or a device given as a movie would hold the program on its first read.
     QByteArray start;
-    if (readFileStart(path, 8, start) != FileStart::Read) return;
+    switch (readFileStart(path, 8, start)) {
+    case FileStart::Read: break;
+    case FileStart::NotAFile: return fail(QStringLiteral("it is missing or no regular file"));
+    case FileStart::Empty: return fail(QStringLiteral("the file is empty"));
+    case FileStart::Failed: return fail(QStringLiteral("it cannot be read"));
+    }
     if (looksLikeSwf(start)) {
         info_ = readSwfInfoFile(path);
-        kind_ = info_.valid && info_.as3 ? Kind::Direct : Kind::Hosted;
+        if (QString why = checkSwfFile(path, info_); !why.isEmpty()) return fail(why);
+        kind_ = info_.as3 ? Kind::Direct : Kind::Hosted;
         loadSwf();
     } else if (picture_->load(path)) {
         kind_ = Kind::Picture;
@@ -106,16 +117,73 @@ void RealMovie::setMovie(const QString& path)
         picture_->setPlaying(playing_);
         applyLook();
         picture_->show();
+    } else {
+        fail(QStringLiteral("it is neither a movie nor a picture that can be read"));
     }
-    startedAt_ = clock_.elapsedMicros();
+}
+
+void RealMovie::fail(const QString& why)
+{
+    if (kind_ == Kind::Picture) picture_->hide();
+    if ((kind_ == Kind::Hosted || kind_ == Kind::Direct) && page_ && slot_) page_->unload(slot_);
+    kind_ = Kind::None;
+    failure_ = why;
+    if (page_) {
+        page_->reviewPolling();
+        page_->layoutSoon();
+    }
+    // A rotation gives the same bad movie again and again: the log names each movie and cause once.
+    static QSet<QString> named;
+    const QString key = movie_ + QLatin1Char('\n') + why;
+    if (named.contains(key)) return;
+    named.insert(key);
+    std::fprintf(stderr, "movie %s cannot play: %s\n", qPrintable(movie_), qPrintable(why));
+}
+
+void RealMovie::failedInPage(int load, const QString& why)
+{
+    if (load != loads_ || (kind_ != Kind::Hosted && kind_ != Kind::Direct)) return;
+    fail(why);
+}
+
+bool RealMovie::loading() const
+{
+    if (kind_ == Kind::Hosted) return !reported();
+    // The page cannot say when an ActionScript 3 movie plays: a few seconds after it was given, it does.
+    return kind_ == Kind::Direct && clock_.elapsedMicros() - loadedAt_ < 5'000'000;
+}
+
+int RealMovie::endsReported() const
+{
+    const int total = totalFrames();
+    if (total <= 0) return 0;
+    const double rate = info_.frameRate > 0 ? info_.frameRate : 12;
+    // An end is the last frame reached: in f whole frames played from the first, (f + 1) / total of them.
+    auto endsIn = [&](long long f) { return int(loop_ ? (f + 1) / total : std::min<long long>((f + 1) / total, 1)); };
+    switch (kind_) {
+    case Kind::Picture: return picture_->ends();
+    case Kind::Direct: return endsIn(framesSince(startedAt_, rate));
+    case Kind::Hosted: {
+        if (page_) page_->framesWanted();
+        if (!playing_ || onScreen() || reportedAt_ < 0) return endsBefore_ + reportedEnds_;
+        // Off screen the page does not run its movies: the ends go on as the frames do (see currentFrame).
+        const long long f = reportedFrame_ + framesSince(reportedAt_, rate);
+        return endsBefore_ + reportedEnds_ + std::max(0, endsIn(f) - endsIn(reportedFrame_));
+    }
+    case Kind::None: break;
+    }
+    return 0;
 }
 
 void RealMovie::loadSwf()
 {
     targetLoaded_ = false;
     ended_ = false;
-    reportedFrame_ = reportedTotal_ = 0;
+    // Given again to the page (a new page, a new look): its ends go on from those already counted.
+    endsBefore_ += reportedEnds_;
+    reportedFrame_ = reportedTotal_ = reportedEnds_ = 0;
     reportedAt_ = -1;
+    loadedAt_ = clock_.elapsedMicros();
     if (!page_) {
         page_ = MoviePage::forWidget(view_);
         if (!page_) return;
@@ -128,6 +196,9 @@ void RealMovie::loadSwf()
     o[QStringLiteral("transparent")] = mode_ == WindowMode::Transparent;
     o[QStringLiteral("scale")] = scaleName(scale_);
     o[QStringLiteral("loop")] = loop_;
+    o[QStringLiteral("load")] = ++loads_;
+    // Web Audio only for a movie that has sound: every audio output costs, and the engine allows a page few.
+    o[QStringLiteral("sound")] = info_.hasSound;
     if (background_.isValid()) o[QStringLiteral("background")] = background_.name();
     page_->load(slot_, o);
     if (!playing_) page_->control(slot_, QStringLiteral("stop"));
@@ -189,10 +260,12 @@ void RealMovie::framesReported(const QString& text)
 {
     if (kind_ != Kind::Hosted) return;
     const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 2) return;
-    bool ok1 = false, ok2 = false;
+    if (parts.size() < 2) return;
+    bool ok1 = false, ok2 = false, ok3 = false;
     int cur = parts[0].toInt(&ok1), total = parts[1].toInt(&ok2);
     if (!ok1 || !ok2 || total <= 0) return;
+    const int ends = parts.size() > 2 ? parts[2].toInt(&ok3) : 0;
+    if (ok3) reportedEnds_ = std::max(reportedEnds_, ends);
     if (onScreen() || reportedAt_ < 0) {
         reportedFrame_ = std::clamp(cur - 1, 0, total - 1);
         reportedAt_ = clock_.elapsedMicros();

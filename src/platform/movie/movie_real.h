@@ -40,12 +40,22 @@ public:
     void play() override;
     void stop() override;
     bool isPlaying() const override { return playing_; }
+    int endsReported() const override;
+    QString failure() const override { return failure_; }
 
     enum class Kind { None, Picture, Hosted, Direct };
     Kind kind() const { return kind_; }
     MoviePage* page() const { return page_; }
-    // From the page: the frame counters of a hosted movie ("current,total", current counted from 1).
+    // From the page: the frame counters of a hosted movie ("current,total,ends", current counted from 1).
     void framesReported(const QString& text);
+    // From the page: the movie given to it as `load` cannot play (the player refused it or gave up on it, or it took
+    // the page's process down with it).
+    void failedInPage(int load, const QString& why);
+    // Which of this control's movies the page was last given, counted; a report about an older one is stale.
+    int loadNumber() const { return loads_; }
+    // True while the movie given to the page has not shown that it plays: a crash of the page now is blamed on it.
+    bool loading() const;
+    qint64 loadedAt() const { return loadedAt_; }   // when the page was last given the movie, on the clock
     double frameRate() const override { return info_.frameRate; }
     // The page started again: load the movie into it anew.
     void reloadInPage()
@@ -61,6 +71,8 @@ public:
     bool needsReports() const { return kind_ == Kind::Hosted && (!reported() || (!loop_ && playing_ && !ended_)); }
 
 private:
+    // The movie cannot play: it is taken off the air, failure() says why, and standard error hears of it once.
+    void fail(const QString& why);
     void unloadCurrent();
     void loadSwf();
     void applyLook();
@@ -89,8 +101,11 @@ private:
     std::vector<std::pair<QString, QString>> given_;     // every variable set on this movie, in order
     // Cached counters: the last report, and when it came (to carry on while the page cannot run the movie), in
     // microseconds of the clock; -1 before the first report.
-    int reportedFrame_ = 0, reportedTotal_ = 0;
-    qint64 reportedAt_ = -1, startedAt_ = 0;
+    int reportedFrame_ = 0, reportedTotal_ = 0, reportedEnds_ = 0;
+    int endsBefore_ = 0;   // ends counted by earlier loads of the same movie into a page (a renewal, a crash)
+    qint64 reportedAt_ = -1, startedAt_ = 0, loadedAt_ = 0;
+    QString failure_;
+    int loads_ = 0;
 };
 
 } // namespace station

@@ -21,6 +21,7 @@ struct SwfInfo {
     bool as3 = false;            // FileAttributes says ActionScript 3
     bool hasBackground = false;
     QColor background;
+    bool hasSound = false;       // a tag plays or defines sound (set by checkSwfFile, which walks every tag)
 
     int widthPixels() const;     // (xMax - xMin) / 20, rounded to the nearest whole number
     int heightPixels() const;

@@ -41,9 +41,33 @@ QByteArray buildHostMovie(const SwfInfo& target, const QString& targetUrl)
     w.setFileAttributes(false, true);
     w.setBackground(target.hasBackground ? target.background : QColor(Qt::white));
 
+    // "current,total,ends": the ends are counted by the host at every frame of the movie (below), so a reader who
+    // asks late still learns of every end.
     Actions frames;
     frames.append(frameProperty(swf::Property::CurrentFrame)).push(QStringLiteral(",")).op(Actions::Add2);
-    frames.append(frameProperty(swf::Property::TotalFrames)).op(Actions::Add2).op(Actions::Return);
+    frames.append(frameProperty(swf::Property::TotalFrames)).op(Actions::Add2);
+    frames.push(QStringLiteral(",")).op(Actions::Add2).push(QStringLiteral("stEnds")).op(Actions::GetVariable);
+    frames.op(Actions::Add2).op(Actions::Return);
+
+    // At every frame: stEnds += ((current == total) + (current < last)) * !(last == total), whole. An end is the
+    // last frame reached, or, when that frame went by unseen, the counter going back to the start. Before the movie
+    // is there every term is undefined, and the sum, not a number, counts as nothing.
+    constexpr uint8_t kMultiply = 0x0C;
+    auto last = [] {
+        Actions a;
+        a.push(QStringLiteral("stLast")).op(Actions::GetVariable);
+        return a;
+    };
+    Actions everyFrame;
+    everyFrame.push(QStringLiteral("stEnds"));
+    everyFrame.push(QStringLiteral("stEnds")).op(Actions::GetVariable);
+    everyFrame.append(frameProperty(swf::Property::CurrentFrame)).append(frameProperty(swf::Property::TotalFrames));
+    everyFrame.op(Actions::Equals2);
+    everyFrame.append(frameProperty(swf::Property::CurrentFrame)).append(last()).op(Actions::Less2).op(Actions::Add2);
+    everyFrame.append(last()).append(frameProperty(swf::Property::TotalFrames)).op(Actions::Equals2).op(Actions::Not);
+    everyFrame.op(kMultiply).op(Actions::ToInteger).op(Actions::Add2).op(Actions::SetVariable);
+    everyFrame.push(QStringLiteral("stLast")).append(frameProperty(swf::Property::CurrentFrame));
+    everyFrame.op(Actions::ToInteger).op(Actions::SetVariable);
 
     Actions get;
     get.push(QStringLiteral("n")).op(Actions::GetVariable).op(Actions::GetVariable).op(Actions::Return);
@@ -59,6 +83,9 @@ QByteArray buildHostMovie(const SwfInfo& target, const QString& targetUrl)
     control.pushUndefined().op(Actions::Return);
 
     Actions main;
+    main.push(QStringLiteral("stEnds")).pushInt(0).op(Actions::SetVariable);
+    main.push(QStringLiteral("stLast")).pushInt(0).op(Actions::SetVariable);
+    main.push(QStringLiteral("onEnterFrame")).defineFunction({}, {}, everyFrame).op(Actions::SetVariable);
     main.append(addCallback(QStringLiteral("stFrames"), {}, frames));
     main.append(addCallback(QStringLiteral("stGet"), {QStringLiteral("n")}, get));
     main.append(addCallback(QStringLiteral("stSet"), {QStringLiteral("n"), QStringLiteral("v")}, set));

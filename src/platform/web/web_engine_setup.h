@@ -31,11 +31,17 @@ inline void setupWebEngine()
     if (geteuid() == 0) add("--no-sandbox");
     bool gpu = hasGpu();
     if (!gpu) add("--disable-gpu");
+    // All pages of one site (every movie page is a file: page) share one process: each process costs its own copy
+    // of the engine and of Ruffle. Pages of the web feed have a profile of their own and never share with them.
+    add("--process-per-site");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     if (!gpu && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     if (!QCoreApplication::instance()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 // The profile every page of the program uses; created on first use, owned by the application object.
 QWebEngineProfile* stationWebProfile();
+// The movie pages' profiles, alike but apart: pages of one profile never share a process with another's, so pages
+// moving to the other profile get a fresh process (0: stationWebProfile()).
+QWebEngineProfile* movieWebProfile(int which);
 
 } // namespace station

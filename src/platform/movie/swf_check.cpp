@@ -1,0 +1,222 @@
+#include "swf_check.h"
+#include <QFile>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <lzma.h>
+#include <zlib.h>
+
+namespace station {
+
+namespace {
+
+constexpr qsizetype kPiece = 64 * 1024;
+constexpr int kMiB = 1024 * 1024;
+constexpr quint64 kLzmaSlack = 64 * 1024;
+
+// Tag codes that carry or start sound.
+bool isSoundTag(int code)
+{
+    switch (code) {
+    case 14:   // DefineSound
+    case 15:   // StartSound
+    case 18:   // SoundStreamHead
+    case 45:   // SoundStreamHead2
+    case 89:   // StartSound2
+        return true;
+    default: return false;
+    }
+}
+
+// Follows the tags of a movie's unpacked body as it comes, piece by piece, keeping only a tag's head. The tags of a
+// sprite lie inside its DefineSprite tag and are followed the same way.
+class TagWalker {
+public:
+    void feed(const char* d, qsizetype n)
+    {
+        while (n > 0) {
+            if (skip_ > 0) {
+                const qsizetype k = qsizetype(std::min<quint64>(skip_, quint64(n)));
+                skip_ -= quint64(k);
+                d += k;
+                n -= k;
+                continue;
+            }
+            if (!headerDone_) {
+                // The stage rectangle (5 bits of field width, four fields), then the frame rate and count.
+                const int nbits = uchar(*d) >> 3;
+                skip_ = quint64((5 + 4 * nbits + 7) / 8 + 4);
+                headerDone_ = true;
+                continue;
+            }
+            head_[headLen_++] = uchar(*d++);
+            --n;
+            const int code = (head_[0] | (head_[1] << 8)) >> 6;
+            if (headLen_ == 2 && (head_[0] & 0x3f) != 0x3f) tag(code, head_[0] & 0x3f);
+            else if (headLen_ == 6) tag(code, quint64(head_[2]) | quint64(head_[3]) << 8 | quint64(head_[4]) << 16 | quint64(head_[5]) << 24);
+        }
+    }
+    bool sound = false;
+    int frames = 0;
+
+private:
+    void tag(int code, quint64 length)
+    {
+        headLen_ = 0;
+        if (isSoundTag(code)) sound = true;
+        if (code == 1) ++frames;                                   // ShowFrame
+        skip_ = code == 39 ? std::min<quint64>(length, 4) : length;  // DefineSprite: its id and frame count
+    }
+    bool headerDone_ = false;
+    quint64 skip_ = 0;
+    uchar head_[6] = {};
+    int headLen_ = 0;
+};
+
+using Reader = std::function<qsizetype(char*, qsizetype)>;   // reads up to n bytes; 0 at the end, -1 on an error
+
+QString megabytes(quint64 bytes)
+{
+    if (bytes < quint64(kMiB)) return QStringLiteral("%1 bytes").arg(bytes);
+    return QString::number(double(bytes) / kMiB, 'f', 1) + QStringLiteral(" MB");
+}
+
+// Unpacks (or copies) the body through `sink` piece by piece; "" or what went wrong.
+QString unpackZlib(const Reader& read, const std::function<bool(const char*, qsizetype)>& sink)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return QStringLiteral("cannot unpack it");
+    QByteArray in(kPiece, '\0'), out(kPiece, '\0');
+    QString error;
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END && error.isEmpty()) {
+        if (z.avail_in == 0) {
+            const qsizetype got = read(in.data(), in.size());
+            if (got <= 0) break;   // the input ends before the packed data does: the body comes out short
+            z.next_in = reinterpret_cast<Bytef*>(in.data());
+            z.avail_in = uInt(got);
+        }
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = uInt(out.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) error = QStringLiteral("its packed data is damaged");
+        else if (!sink(out.constData(), out.size() - qsizetype(z.avail_out))) break;
+    }
+    inflateEnd(&z);
+    return error;
+}
+
+QString unpackLzma(const Reader& read, const uchar props[5], quint64 body,
+                   const std::function<bool(const char*, qsizetype)>& sink)
+{
+    lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
+    if (lzma_properties_decode(&filters[0], nullptr, props, 5) != LZMA_OK) return QStringLiteral("its LZMA settings are damaged");
+    filters[0].id = LZMA_FILTER_LZMA1EXT;
+    auto* opt = static_cast<lzma_options_lzma*>(filters[0].options);
+    // Nothing in a body can reach further back than the body is long: a smaller dictionary decodes it alike.
+    opt->dict_size = uint32_t(std::max<quint64>(LZMA_DICT_SIZE_MIN, std::min<quint64>(opt->dict_size, body)));
+    // The length is left open, so that data going on past the declared length is seen.
+    opt->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
+    opt->ext_size_low = opt->ext_size_high = UINT32_MAX;
+    lzma_stream z = LZMA_STREAM_INIT;
+    lzma_ret rc = lzma_raw_decoder(&z, filters);
+    free(opt);
+    if (rc != LZMA_OK) return QStringLiteral("cannot unpack it");
+    QByteArray in(kPiece, '\0'), out(kPiece, '\0');
+    QString error;
+    bool inputDone = false;
+    while (rc == LZMA_OK) {
+        if (z.avail_in == 0 && !inputDone) {
+            const qsizetype got = read(in.data(), in.size());
+            inputDone = got <= 0;
+            z.next_in = reinterpret_cast<const uint8_t*>(in.constData());
+            z.avail_in = std::size_t(std::max<qsizetype>(got, 0));
+        }
+        z.next_out = reinterpret_cast<uint8_t*>(out.data());
+        z.avail_out = std::size_t(out.size());
+        rc = lzma_code(&z, inputDone ? LZMA_FINISH : LZMA_RUN);
+        if (!sink(out.constData(), out.size() - qsizetype(z.avail_out))) break;
+        // Data without an end marker ends where the input does: whether that was the whole body is judged after.
+        if (inputDone && z.avail_out == std::size_t(out.size())) break;
+    }
+    if (rc == LZMA_MEM_ERROR || rc == LZMA_MEMLIMIT_ERROR) error = QStringLiteral("cannot unpack it");
+
+    lzma_end(&z);
+    return error;
+}
+
+QString check(const Reader& read, SwfInfo& info)
+{
+    char head[8];
+    if (read(head, 8) != 8 || !looksLikeSwf(QByteArray(head, 3))) return QStringLiteral("it is not a movie");
+    if (!info.valid) return QStringLiteral("its header cannot be read");
+    const quint32 declared = uchar(head[4]) | uchar(head[5]) << 8 | uchar(head[6]) << 16 | quint32(uchar(head[7])) << 24;
+    if (declared > kMovieSizeLimit)
+        return QStringLiteral("it declares %1 unpacked, more than the %2 allowed").arg(megabytes(declared), megabytes(kMovieSizeLimit));
+    // An LZMA movie may leave its length open (0) and close its data with an end marker instead.
+    const bool open = declared == 0 && head[0] == 'Z';
+    if (declared <= 8 && !open) return QStringLiteral("it declares no body");
+    const quint64 body = open ? kMovieSizeLimit : declared - 8;
+    TagWalker walk;
+    quint64 seen = 0;
+    bool over = false;
+    // Data without an end marker, read past its end, may give a little more than the body (the bytes that close
+    // the data decode to something); a body running on further than that is data that does not end where it says.
+    const quint64 slack = head[0] == 'Z' ? kLzmaSlack : 0;
+    auto sink = [&](const char* d, qsizetype n) {
+        const quint64 fits = std::min<quint64>(quint64(n), body - std::min(seen, body));
+        walk.feed(d, qsizetype(fits));
+        seen += quint64(n);
+        over = seen > body + slack;
+        return !over;
+    };
+    QString error;
+    if (head[0] == 'F') {
+        QByteArray piece(kPiece, '\0');
+        for (qsizetype got; seen < body && (got = read(piece.data(), piece.size())) > 0;) sink(piece.constData(), got);
+        over = false;   // a plain movie's bytes after its declared length are never read by the player
+    } else if (head[0] == 'C') {
+        error = unpackZlib(read, sink);
+    } else {
+        char more[9];   // the packed length, then five bytes of LZMA properties
+        if (read(more, 9) != 9) return QStringLiteral("it is cut short");
+        const uchar* props = reinterpret_cast<const uchar*>(more + 4);
+        const quint32 dict = props[1] | props[2] << 8 | props[3] << 16 | quint32(props[4]) << 24;
+        if (dict > kMovieSizeLimit)
+            return QStringLiteral("its LZMA dictionary of %1 is absurd").arg(megabytes(dict));
+        error = unpackLzma(read, props, body, sink);
+    }
+    if (!error.isEmpty()) return error;
+    if (over) return QStringLiteral("it unpacks to more than the %1 it declares").arg(megabytes(body + 8));
+    if (seen < body && !open) return QStringLiteral("it is cut short (%1 of %2 bytes)").arg(seen + 8).arg(declared);
+    if (walk.frames == 0) return QStringLiteral("it has no frame");
+    info.hasSound = walk.sound;
+    return {};
+}
+
+} // namespace
+
+QString checkSwfFile(const QString& path, SwfInfo& info)
+{
+    // Opened only once it is known to be a regular file with something in it: a FIFO would hold the program.
+    QByteArray start;
+    if (readFileStart(path, 8, start) != FileStart::Read) return QStringLiteral("it cannot be read");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("it cannot be read");
+    return check([&f](char* d, qsizetype n) { return qsizetype(f.read(d, n)); }, info);
+}
+
+QString checkSwfBytes(const QByteArray& bytes, SwfInfo& info)
+{
+    qsizetype at = 0;
+    return check(
+        [&](char* d, qsizetype n) {
+            const qsizetype k = std::min(n, bytes.size() - at);
+            std::copy_n(bytes.constData() + at, k, d);
+            at += k;
+            return k;
+        },
+        info);
+}
+
+} // namespace station

@@ -1,0 +1,180 @@
+// What reaches the air from the movie control on the real engine: movies that cannot play leave nothing in their
+// place, ends are counted however late anyone looks, and audio outputs do not pile up.
+#include "movie_window.h"
+#include "support/special_files.h"
+#include "swf_fixtures.h"
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTest>
+#include <csignal>
+#include <vector>
+
+using namespace station;
+using namespace station::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+QString save(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    return path;
+}
+
+// Processes that keep the machine's processors busy while they live.
+class BusyLoops {
+public:
+    explicit BusyLoops(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+            p->waitForStarted();
+            loops_.push_back(std::move(p));
+        }
+    }
+    ~BusyLoops()
+    {
+        for (auto& p : loops_) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> loops_;
+};
+
+QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+} // namespace
+
+TEST_F(MovieWindow, MoviesThatCannotPlayLeaveNothingOnAirAndTheOthersPlayOn)
+{
+    auto steady = addMovie({0, 0, 200, 100});
+    auto bad = addMovie({0, 120, 200, 100});
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    TestMovie good;
+    good.frames = 50;
+    good.movingBox = true;
+    steady->setMovie(good.save(path("steady.swf")));
+    ASSERT_TRUE(waitFor([&] { return steady->reported(); }, kLoadTimeout));
+
+    TestMovie zlib;
+    zlib.packing = swf::Packing::Zlib;
+    zlib.frames = 100;
+    QByteArray random(3000, '\0');
+    QRandomGenerator gen(11);
+    for (char& c : random) c = char(gen.bounded(256));
+    ASSERT_TRUE(makeFifo(path("pipe.swf")));
+    TestMovie as3;
+    as3.actionScript3 = true;
+    // How each bad movie is given: most are simply set; one is taken away after its check, before the player reads
+    // it; one takes its page's process down while it loads.
+    enum class Way { Set, GoneBeforeThePlayerReadsIt, CrashesThePage };
+    struct {
+        const char* name;
+        QString file;
+        Way way;
+    } cases[] = {
+        {"missing", path("none.swf"), Way::Set},
+        {"empty file", save(path("empty.swf"), {}), Way::Set},
+        {"FIFO", path("pipe.swf"), Way::Set},
+        {"truncated", save(path("cut.swf"), zlib.bytes().left(zlib.bytes().size() / 2)), Way::Set},
+        {"random bytes", save(path("random.swf"), random), Way::Set},
+        {"no frame", save(path("noframe.swf"), BadMovies::noFrame()), Way::Set},
+        {"LZMA bomb", save(path("bomb.swf"), BadMovies::lzmaBomb()), Way::Set},
+        {"4 GB dictionary", save(path("dict.swf"), BadMovies::hugeDictionary()), Way::Set},
+        {"declares 4 GB", save(path("huge.swf"), BadMovies::declaring(zlib.bytes(), 0xffffffffu)), Way::Set},
+        {"refused by the player", as3.save(path("gone.swf")), Way::GoneBeforeThePlayerReadsIt},
+        {"crashes its page", good.save(path("crash.swf")), Way::CrashesThePage},
+    };
+    const QRect slot(win.geometry().topLeft() + bad->view()->geometry().topLeft(), bad->view()->size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bad->setMovie({});
+        bad->setMovie(c.file);
+        if (c.way == Way::GoneBeforeThePlayerReadsIt) QFile::remove(c.file);
+        if (c.way == Way::CrashesThePage) ::kill(pid_t(bad->page()->webView()->page()->renderProcessPid()), SIGKILL);
+        ASSERT_TRUE(waitFor([&] { return !bad->failure().isEmpty(); }, 20s)) << "no failure";
+        // Whatever the player made of it (its error or crash panel) is gone at once; the slot shows the window.
+        QImage shot;
+        const bool clear = waitFor(
+            [&] {
+                shot = screen();
+                for (QPoint p : {slot.center(), slot.topLeft() + QPoint(4, 4), slot.bottomRight() - QPoint(4, 4)})
+                    if (!near(shot.pixelColor(p), QColor(0, 0, 255), 24)) return false;
+                return true;
+            },
+            2s);
+        EXPECT_TRUE(clear) << "the slot shows " << shot.pixelColor(slot.center()).name().toStdString() << ", says "
+                           << bad->failure().toStdString();
+        // The window's other movie plays on.
+        const int before = steady->currentFrame();
+        EXPECT_TRUE(waitFor([&] { return steady->reported() && steady->currentFrame() != before; }, kLoadTimeout))
+            << "the other movie stopped";
+        EXPECT_EQ(bad->endsReported(), 0);
+    }
+}
+
+TEST_F(MovieWindow, EveryEndIsCountedUnderLoadHoweverLateItIsRead)
+{
+    auto m = addMovie({0, 0, 200, 100});
+    win.show();
+    TestMovie loop;   // 0.4 s a round
+    loop.frames = 10;
+    loop.fps = 25;
+    loop.movingBox = true;
+    m->setMovie(loop.save(path("loop.swf")));
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    BusyLoops busy(4);
+    // A reader that looks seldom: once at the start and once after a few seconds, as a slow rotation does.
+    QElapsedTimer played;
+    int first = -1;
+    ASSERT_TRUE(waitFor([&] { return (first = m->endsReported()) > 0; }, 5s)) << "no end reported";
+    played.start();
+    QTest::qWait(4000);
+    int last = m->endsReported();
+    qint64 ms = played.elapsed();
+    waitFor([&] {   // the counters fetched for this read arrive
+        last = m->endsReported();
+        ms = played.elapsed();
+        return false;
+    }, 300ms);
+    const double expected = double(ms) / 400.0;
+    EXPECT_NEAR(last - first, expected, 1.0) << "over " << ms << " ms";
+}
+
+TEST_F(MovieWindow, AudioOutputsAreOnlyForMoviesWithSoundAndGoWithThem)
+{
+    auto m = addMovie({0, 0, 200, 100});
+    win.show();
+    swf::Writer w(8, {200, 100}, 25);
+    w.tag(14, QByteArray::fromHex("0100" "02" "04000000" "00000000"));   // DefineSound: four silent samples
+    w.showFrame();
+    w.showFrame();
+    const QString sound = save(path("sound.swf"), w.finish());
+    const QString silent = TestMovie().save(path("silent.swf"));
+    const QString silent2 = TestMovie().save(path("silent2.swf"));
+    auto outputs = [&] { return evaluate(m->page()->webView()->page(), "station.audioOutputs()"); };
+    m->setMovie(sound);
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    EXPECT_EQ(outputs(), QVariant(1)) << "a movie with sound has its output";
+    // Many changes later (the engine refuses a page its seventeenth output), one is open at most.
+    for (int i = 0; i < 24; ++i) {
+        m->setMovie(i % 3 == 0 ? sound : i % 3 == 1 ? silent : silent2);
+        ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout)) << "change " << i;
+    }
+    EXPECT_EQ(outputs(), QVariant(0)) << "a silent movie has none";
+    m->setMovie(sound);
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    EXPECT_EQ(outputs(), QVariant(1));
+    m->setMovie({});
+    EXPECT_TRUE(waitFor([&] { return outputs() == QVariant(0); }, 5s)) << "the output went with the movie";
+}

@@ -1,0 +1,130 @@
+// The movie pages' process: one for every window's page, renewed for its memory without a gap on air.
+#include "movie_window.h"
+#include "platform/web/web_feed_profile.h"
+#include "swf_fixtures.h"
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWebEngineView>
+#include <csignal>
+
+using namespace station;
+using namespace station::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Renewal on the next movie changes, whatever the process's size: the first change sets its level.
+class AnyGrowthRenews {
+public:
+    AnyGrowthRenews()
+    {
+        MoviePage::settlingMs = 0;
+        MoviePage::growthAllowedKb = -1024 * 1024;
+    }
+    ~AnyGrowthRenews()
+    {
+        MoviePage::settlingMs = settling_;
+        MoviePage::growthAllowedKb = allowed_;
+    }
+
+private:
+    int settling_ = MoviePage::settlingMs;
+    qint64 allowed_ = MoviePage::growthAllowedKb;
+};
+
+qint64 pidOf(RealMovie& m) { return m.page()->webView()->page()->renderProcessPid(); }
+
+} // namespace
+
+TEST_F(MovieWindow, PagesOfAllWindowsShareOneProcessApartFromTheWebFeed)
+{
+    QWidget other;
+    other.setGeometry(400, 40, 220, 120);
+    auto a = addMovie({0, 0, 200, 100});
+    auto b = std::make_unique<RealMovie>(&other);
+    b->view()->setGeometry(0, 0, 200, 100);
+    win.show();
+    other.show();
+    a->setMovie(TestMovie().save(path("a.swf")));
+    b->setMovie(TestMovie().save(path("b.swf")));
+    ASSERT_TRUE(waitFor([&] { return a->reported() && b->reported(); }, kLoadTimeout));
+    EXPECT_NE(a->page(), b->page());
+    EXPECT_EQ(pidOf(*a), pidOf(*b)) << "each window's page has a process of its own";
+
+    QWebEngineView feed;
+    feed.setPage(new QWebEnginePage(webFeedProfile(), &feed));
+    feed.setGeometry(700, 40, 200, 100);
+    feed.show();
+    bool loaded = false;
+    QObject::connect(feed.page(), &QWebEnginePage::loadFinished, [&](bool) { loaded = true; });
+    feed.setHtml(QStringLiteral("<p>feed</p>"));
+    ASSERT_TRUE(waitFor([&] { return loaded; }, kLoadTimeout));
+    EXPECT_GT(feed.page()->renderProcessPid(), 0);
+    EXPECT_NE(feed.page()->renderProcessPid(), pidOf(*a)) << "the web feed shares the movies' process";
+}
+
+TEST_F(MovieWindow, RenewalTakesOverWithoutAnEmptyFrameAndTheOldProcessGoes)
+{
+    QWidget other;
+    other.setGeometry(400, 300, 220, 120);
+    auto rotating = addMovie({0, 0, 200, 100});
+    auto steady = addMovie({0, 120, 200, 100});
+    auto elsewhere = std::make_unique<RealMovie>(&other);
+    elsewhere->view()->setGeometry(0, 0, 200, 100);
+    win.show();
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    TestMovie white;   // a white stage with a red box, counting its ends
+    white.frames = 10;
+    const QString a = white.save(path("a.swf"));
+    white.frames = 20;
+    const QString b = white.save(path("b.swf"));
+    rotating->setMovie(a);
+    steady->setMovie(a);
+    elsewhere->setMovie(b);
+    ASSERT_TRUE(waitFor([&] { return rotating->reported() && steady->reported() && elsewhere->reported(); },
+                        kLoadTimeout));
+    ASSERT_TRUE(waitFor([&] { return steady->endsReported() >= 2; }, 10s));
+    const qint64 oldPid = pidOf(*steady);
+    const int endsBefore = steady->endsReported();
+    {
+        AnyGrowthRenews renew;
+        rotating->setMovie(b);   // sets the level
+        ASSERT_TRUE(waitFor([&] { return rotating->totalFrames() == 20 && rotating->reported(); }, kLoadTimeout));
+        rotating->setMovie(a);   // grown past it: every page renews
+    }
+    ASSERT_TRUE(steady->page()->renewing());
+    EXPECT_TRUE(elsewhere->page()->renewing()) << "the other window's page holds the old process";
+    // Through the take-over the steady movie's slot shows the movie in every sample of the screen, never the window.
+    const QPoint origin = win.geometry().topLeft() + steady->view()->geometry().topLeft();
+    int samples = 0, empty = 0;
+    QColor seen;
+    QElapsedTimer sampling;   // samples for a while in any case: a page that has just started shows nothing yet
+    sampling.start();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            ++samples;
+            for (QPoint p : {origin + QPoint(5, 5), origin + QPoint(100, 50), origin + QPoint(195, 95)})
+                if (near(shot.pixelColor(p), QColor(0, 0, 255), 60)) {
+                    ++empty;
+                    seen = shot.pixelColor(p);
+                }
+            return sampling.elapsed() > 2500 && !steady->page()->renewing() && !elsewhere->page()->renewing();
+        },
+        30s))
+        << "the new pages never took over";
+    EXPECT_EQ(empty, 0) << "of " << samples << " samples; " << seen.name().toStdString();
+    EXPECT_GT(samples, 3);
+    const qint64 fresh = pidOf(*steady);
+    EXPECT_NE(fresh, oldPid);
+    EXPECT_EQ(pidOf(*elsewhere), fresh);
+    EXPECT_TRUE(waitFor([&] { return ::kill(pid_t(oldPid), 0) != 0; }, 20s)) << "the old process lives on";
+    // The movies play on in the new process and their ends go on from where they were.
+    ASSERT_TRUE(waitFor([&] { return rotating->reported() && rotating->totalFrames() == 10; }, kLoadTimeout));
+    EXPECT_GE(steady->endsReported(), endsBefore);
+    const int frame = steady->currentFrame();
+    EXPECT_TRUE(waitFor([&] { return steady->currentFrame() != frame; }, 5s));
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A top-level window holding movie controls on the real display, for the tests of the movie control with real
+// rendering.
+#include "platform/movie/movie_page.h"
+#include "platform/movie/movie_real.h"
+#include "support/wait.h"
+#include <QQuickWidget>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+#include <chrono>
+#include <memory>
+
+namespace station::testing {
+
+inline bool near(QColor a, QColor b, int tolerance = 40)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+           && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The first start of the web engine may take a few seconds on a loaded machine.
+constexpr auto kLoadTimeout = std::chrono::seconds(40);
+
+// A top-level window holding movie controls, the way the station's windows hold them.
+class MovieWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win.setWindowFlag(Qt::FramelessWindowHint);
+        win.setGeometry(40, 40, 320, 240);
+        win.setAutoFillBackground(true);
+        QPalette p = win.palette();
+        p.setColor(QPalette::Window, QColor(0, 0, 255));
+        win.setPalette(p);
+    }
+    std::unique_ptr<RealMovie> addMovie(QRect at, MovieControl::WindowMode mode = MovieControl::WindowMode::Window)
+    {
+        auto m = std::make_unique<RealMovie>(&win);
+        m->setWindowMode(mode);
+        m->view()->setGeometry(at);
+        return m;
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // What the page shows of a control, with its alpha: the web view's own frame.
+    static QImage pageImage(RealMovie& m)
+    {
+        auto* quick = m.page()->webView()->findChild<QQuickWidget*>();
+        return quick ? quick->grabFramebuffer().convertToFormat(QImage::Format_ARGB32) : QImage();
+    }
+
+    QTemporaryDir dir;
+    QWidget win;
+};
+
+
+// What a script gives in the page, waiting for it (an invalid value when it did not answer).
+inline QVariant evaluate(QWebEnginePage* page, const QString& script)
+{
+    auto answer = std::make_shared<std::pair<bool, QVariant>>();
+    page->runJavaScript(script, [answer](const QVariant& v) { *answer = {true, v}; });
+    waitFor([&] { return answer->first; }, std::chrono::seconds(10));
+    return answer->second;
+}
+
+} // namespace station::testing
