@@ -1,6 +1,8 @@
 #include "flash_ad_rotation.h"
 #include <QDir>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace station {
@@ -87,7 +89,20 @@ void AdRotation::File_Click()
     shownAt_ = ctx_.clock.elapsedMicros();
     ++loads_;
     if (ctx_.show) ctx_.show(m_Path);
+    // Only what the movie reports from here on counts for the new ad (the same movie given again plays on).
+    ended_ = false;
+    judge(ctx_.watched ? ctx_.watched() : nullptr);
 }
+
+void AdRotation::judge(MovieControl* m)
+{
+    judge_ = m;
+    judgeMovie_ = m ? m->movie() : QString();
+    endsBefore_ = m ? m->endsReported() : 0;
+    lastFrame_ = -1;
+}
+
+void AdRotation::judgeAfresh() { judge_ = nullptr, judgeMovie_.clear(); }
 
 int AdRotation::nextIndex() const
 {
@@ -126,15 +141,46 @@ void AdRotation::advance()
             ctx_.frames(caption);
         }
     }
+    if (m != judge_ || (m && (m->movie() != judgeMovie_ || m->endsReported() < endsBefore_))) judge(m);
 
-    if (cur < total - kEndFrames) return;   // not at its end yet
-    if (ctx_.clock.elapsedMicros() - shownAt_ < kMinOnAirMicros) return;
-    // The ad handed over last shows no frames a second later: it cannot be played.
-    if (m && total <= 0 && !m_Path.isEmpty() && m->movie() == m_Path && onAirFolder_ == File.Path() &&
-        !onAirName_.isEmpty())
-        unplayable_.insert(onAirName_);
+    // A movie that cannot play shows nothing: there is nothing to wait for, not even the second.
+    const bool handedOver = m && !m_Path.isEmpty() && m->movie() == m_Path;
+    if (const QString why = handedOver ? m->failure() : QString(); !why.isEmpty()) {
+        passOver(why);
+    } else {
+        if (!adEnded(m, cur, total)) return;
+        if (ctx_.clock.elapsedMicros() - shownAt_ < kMinOnAirMicros) return;
+        // The ad handed over last shows no frames a second later: it cannot be played.
+        if (handedOver && total <= 0) passOver(QStringLiteral("it shows no frames"));
+    }
     const int next = nextIndex();
     if (next >= 0) File.SetListIndex(next);
+}
+
+bool AdRotation::adEnded(MovieControl* m, int cur, int total)
+{
+    if (!ended_) {
+        const double rate = m ? m->frameRate() : 0;
+        bool end = (m && m->endsReported() > endsBefore_) || cur < lastFrame_;
+        if (!end && cur >= total - kEndFrames)
+            end = rate <= 0 || total <= 0 ||
+                  double(ctx_.clock.elapsedMicros() - shownAt_) >= std::ceil(total / rate * 1e6);
+        ended_ = end;
+    }
+    lastFrame_ = cur;
+    return ended_;
+}
+
+void AdRotation::passOver(const QString& why)
+{
+    // Only an ad of the list as it stands is passed over: the list may have been read again or changed since.
+    if (onAirFolder_ != File.Path() || onAirName_.isEmpty()) return;
+    unplayable_.insert(onAirName_);
+    if (named_.contains(m_Path)) return;
+    named_.insert(m_Path);
+    std::fprintf(stderr, "station: the ad %s cannot be played (%s); the rotation passes over it\n",
+                 m_Path.toLocal8Bit().constData(), why.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 } // namespace station

@@ -1,8 +1,17 @@
 #pragma once
-// The movie-ad rotation: the ".swf" ads of one category folder, shown one after another. A step looks at the frame
-// counter of the movie that shows the ad on air; when it is within three frames of its end the next ad of the list
-// is selected (after the last, the first), and selecting an ad hands it to whoever shows it. The Flash-ad overlay
-// runs one as it stands; the left-side panel runs one over its own preview movie (left_side_ad_rotation.h).
+// The movie-ad rotation: the ".swf" ads of one category folder, shown one after another. A step looks at the movie
+// that shows the ad on air; once the ad has ended the next ad of the list is selected (after the last, the first),
+// and selecting an ad hands it to whoever shows it. The Flash-ad overlay runs one as it stands; the left-side panel
+// runs one over the side panel's movie (left_side_ad_rotation.h).
+//
+// An ad has ended when, since it was handed over:
+//  - its movie reported an end (its last frame reached, or a loop wrapping round). The ends are counted, so a step
+//    that comes late, or counters fetched late from the movie's page, miss none: an ad gets its full time and no more;
+//  - or, for movies that report no ends, its frame counter went backwards (it wrapped round between two reads), or
+//    stands within three frames of the end: at once for a movie without a frame rate (a picture), and once the ad
+//    has played its full length (frames over rate) for one with a rate, so the three frames are not cut off.
+// A movie that says it cannot be played (its failure) is passed over at once, as below, and named once on standard
+// error.
 //
 // The step is the dialogs' 1 ms TimerFlash, run as logical ticks of 15.625 ms counted from elapsed time by the
 // station's clock. It reads only the movie control's cached counters: nothing is asked of the movie's page.
@@ -11,8 +20,8 @@
 //  - every ad stays on air for at least one second, so an ad of three frames or fewer (which the rule takes for
 //    ended from its first frame) plays for a second instead of one tick, and nothing reloads faster than once a
 //    second whatever the counters say;
-//  - an ad that still shows no frames at all after that second cannot be played: it is passed over until the list
-//    is read again (another category, an import, a deletion, the rotation switched on again), so the operator is
+//  - an ad that still shows no frames at all after that second, or whose movie failed, cannot be played: it is
+//    passed over until the list is read again (another category, an import, a deletion, the rotation switched on again), so the operator is
 //    told of it once and the window is not given the same dead file over and over;
 //  - a step never runs inside another (a message box about an ad keeps the timers running under it).
 #include "platform/clock.h"
@@ -90,15 +99,32 @@ public:
     // How many times an ad was handed over to be shown since the rotation was made.
     int loads() const { return loads_; }
 
+protected:
+    // The movie the ad is judged by changed its movie behind the rotation's back (given it again from the start):
+    // what it reported before no longer counts.
+    void judgeAfresh();
+
 private:
     void advance();
+    void judge(MovieControl* m);
+    // Whether the ad on air has ended by what m shows now (kept once seen until the next hand-over).
+    bool adEnded(MovieControl* m, int cur, int total);
+    // Takes the ad in the list as unplayable; says so on standard error the first time for its file.
+    void passOver(const QString& why);
     int nextIndex() const;
     Context ctx_;
     QString onAirFolder_, onAirName_;   // the ad last handed over, as listed then
     std::unique_ptr<Timer> timer_;
     QSet<QString> unplayable_;
+    QSet<QString> named_;               // files already named on standard error as unplayable
     QString lastCaption_;
     qint64 shownAt_ = 0;
+    // The movie the ad on air is judged by, as it was when it was last taken as the judge: the ends it had reported
+    // then and the last frame read since. Taken anew at each hand-over and whenever that movie changes.
+    MovieControl* judge_ = nullptr;
+    QString judgeMovie_;
+    int endsBefore_ = 0, lastFrame_ = -1;
+    bool ended_ = false;
     int loads_ = 0;
     bool inStep_ = false;
 };

@@ -43,7 +43,7 @@ frmLeftSideAdSett::frmLeftSideAdSett() : MovieAdDialog(kLeftSideAdDialog)
     FlashPreview->play();
     if (QWidget* v = FlashPreview->view()) v->setGeometry(previewBox->rect());
 
-    setRotation(std::make_unique<LeftSideAdRotation>(LeftSideAdRotation::Context{
+    auto rotation = std::make_unique<LeftSideAdRotation>(LeftSideAdRotation::Context{
         platform().clock(),
         [this]() -> MovieControl* { return FlashPreview.get(); },
         // Only an output window that is there gets the ad: handing over a movie is no reason to load it.
@@ -51,11 +51,28 @@ frmLeftSideAdSett::frmLeftSideAdSett() : MovieAdDialog(kLeftSideAdDialog)
             return Forms::isLoaded<frmPlayer>() ? Forms::get<frmPlayer>().FlashSideAd.get() : nullptr;
         },
         switchedOn,
-        [this](const QString& caption) { lblFlashFrm->setText(caption); }}));
+        [this](const QString& caption) { lblFlashFrm->setText(caption); },
+        [this] { return isVisible(); }});
+    sideRotation_ = rotation.get();
+    setRotation(std::move(rotation));
     SlidWidth->Change = [this] { SlidWidth_Change(); };
 }
 
 frmLeftSideAdSett::~frmLeftSideAdSett() = default;
+
+// The preview gets the ad on air once the dialog is still on the screen after the events of the moment: the
+// start-up shows the dialog and hides it at once, which is no reason to start a movie page.
+void frmLeftSideAdSett::showEvent(QShowEvent* e)
+{
+    MovieAdDialog::showEvent(e);
+    QMetaObject::invokeMethod(this, [this] { sideRotation_->showInPreview(); }, Qt::QueuedConnection);
+}
+
+void frmLeftSideAdSett::hideEvent(QHideEvent* e)
+{
+    MovieAdDialog::hideEvent(e);
+    sideRotation_->showInPreview();
+}
 
 void frmLeftSideAdSett::Form_Load()
 {

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <climits>
 #include <lzma.h>
 
 using namespace station;
@@ -232,6 +233,72 @@ TEST(SwfHost, HostHasTheStageOfItsMovie)
         EXPECT_EQ(host.frameCount, 1) << p.name;
         EXPECT_EQ(host.background, QColor(1, 2, 3)) << p.name;
         EXPECT_GE(host.version, 8) << p.name;   // ExternalInterface needs version 8
+    }
+}
+
+namespace {
+
+// A plain movie of one frame whose header declares the stage (xMin, xMax, yMin, yMax in twips) as given.
+QByteArray movieDeclaring(int xMin, int xMax, int yMin, int yMax, double fps)
+{
+    QByteArray body = swf::rectRecord(xMin, xMax, yMin, yMax);
+    const int rate = int(fps * 256), frames = 1;
+    body.append(char(rate & 0xff)).append(char(rate >> 8)).append(char(frames)).append(char(0));
+    body.append(QByteArray("\x40\x00\x00\x00", 4));   // ShowFrame, End
+    QByteArray out("FWS\x08", 4);
+    const quint32 length = quint32(8 + body.size());
+    for (int i = 0; i < 4; ++i) out.append(char(length >> (8 * i)));
+    return out + body;
+}
+
+} // namespace
+
+// However large a stage an ActionScript 2 movie declares, its host is a movie the player can read, at the movie's
+// rate, with the stage held at what the host's rectangle can hold.
+TEST(SwfHost, HostOfAHugeStageStillReads)
+{
+    constexpr int kMin = -(1 << 30), kMax = (1 << 30) - 1;
+    struct {
+        const char* name;
+        int xMin, xMax, yMin, yMax;
+        int width, height;   // the host's stage in pixels
+    } cases[] = {
+        {"ordinary", 0, 8000, 0, 6000, 400, 300},
+        {"just under 2^30 twips wide", 0, kMax, 0, 6000, kMaxStagePixels, 300},
+        {"2^30 twips wide", -1, kMax, 0, 6000, kMaxStagePixels, 300},
+        {"2^30 + 20 twips wide", -21, kMax, 0, 6000, kMaxStagePixels, 300},
+        {"widest and tallest the header holds", kMin, kMax, kMin, kMax, kMaxStagePixels, kMaxStagePixels},
+        {"tall only", 0, 8000, kMin, kMax, 400, kMaxStagePixels},
+    };
+    for (const auto& c : cases) {
+        const SwfInfo target = readSwfInfo(movieDeclaring(c.xMin, c.xMax, c.yMin, c.yMax, 24));
+        ASSERT_TRUE(target.valid) << c.name;
+        const SwfInfo host = readSwfInfo(buildHostMovie(target, "file:///tmp/a.swf"));
+        ASSERT_TRUE(host.valid) << c.name;
+        EXPECT_EQ(host.widthPixels(), c.width) << c.name;
+        EXPECT_EQ(host.heightPixels(), c.height) << c.name;
+        EXPECT_DOUBLE_EQ(host.frameRate, 24) << c.name;
+        EXPECT_EQ(host.frameCount, 1) << c.name;
+    }
+}
+
+// A rectangle with values beyond what its 5-bit field width can describe is written at the ends of the range, and
+// what follows it stays readable.
+TEST(SwfWriter, RectangleFieldsStayWithinTheirWidth)
+{
+    constexpr qint64 kMin = swf::kMinFieldTwips, kMax = swf::kMaxFieldTwips;
+    struct {
+        int value;
+        qint64 read;
+    } cases[] = {{0, 0}, {8000, 8000}, {int(kMax), kMax}, {int(kMax) + 1, kMax}, {INT_MAX, kMax},
+                 {int(kMin), kMin}, {int(kMin) - 1, kMin}, {INT_MIN, kMin}};
+    for (const auto& c : cases) {
+        const SwfInfo info = readSwfInfo(movieDeclaring(0, c.value, c.value, 0, 12));
+        ASSERT_TRUE(info.valid) << c.value;
+        EXPECT_EQ(info.xMaxTwips, c.read) << c.value;
+        EXPECT_EQ(info.yMinTwips, c.read) << c.value;
+        EXPECT_DOUBLE_EQ(info.frameRate, 12) << c.value;
+        EXPECT_EQ(info.frameCount, 1) << c.value;
     }
 }
 

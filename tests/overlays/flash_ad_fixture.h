@@ -1,9 +1,11 @@
 #pragma once
 // Stand-ins for the movie-ad rotations: a movie control whose frame counters run on the fake clock as a playing
 // movie's do, and a category folder of ads beside the program.
+#include "movie/swf_fixtures.h"
 #include "support/fake_platform.h"
 #include <QHash>
 #include <QStringList>
+#include <chrono>
 #include <cmath>
 
 namespace station::testing {
@@ -28,9 +30,21 @@ public:
     {
         const Ad a = ads.value(name(), Ad{});
         if (movie().isEmpty() || a.total <= 0) return 0;
-        const long long f = (long long)std::floor(double(clock_.elapsedMicros() - loadedAt_) * a.fps / 1e6);
+        // The counter as last fetched: at whole multiples of fetchEvery on the clock, or now.
+        qint64 at = clock_.elapsedMicros();
+        if (fetchEvery.count() > 0) at = at / fetchEvery.count() * fetchEvery.count();
+        if (at < loadedAt_) return 0;
+        const long long f = played(at, a);
         if (a.stopsAt >= 0 && f >= a.stopsAt) return a.stopsAt;
         return int(f % a.total);
+    }
+    double frameRate() const override { return knowsRate && !movie().isEmpty() ? ads.value(name(), Ad{}).fps : 0; }
+    // Every time the movie wrapped round since it was given, counted on the clock itself (never late).
+    int endsReported() const override
+    {
+        const Ad a = ads.value(name(), Ad{});
+        if (!reportsEnds || movie().isEmpty() || a.total <= 0 || a.stopsAt >= 0) return 0;
+        return int(played(clock_.elapsedMicros(), a) / a.total);
     }
     QString name() const { return movie().section(QLatin1Char('/'), -1); }
     // The file names given, in order.
@@ -42,14 +56,33 @@ public:
     }
 
     QHash<QString, Ad> ads;   // by file name; a name not listed is a 100-frame movie at 25 fps
+    bool reportsEnds = false;            // the movie reports its ends (endsReported)
+    bool knowsRate = false;              // frameRate() gives the ad's rate (0 otherwise, as a picture's)
+    std::chrono::microseconds fetchEvery{0};   // the counters are fetched that seldom (0: always fresh)
 
 private:
+    long long played(qint64 at, const Ad& a) const
+    {
+        return (long long)std::floor(double(at - loadedAt_) * a.fps / 1e6);
+    }
     Clock& clock_;
     qint64 loadedAt_ = 0;
 };
 
 // One tick of the rotations' timer.
 inline constexpr std::chrono::microseconds kTick{15625};
+
+// Writes a movie of `frames` frames at `fps` per name into <program>/<folder>, for rotations that read the ads'
+// headers; returns the folder's full path.
+inline QString makeMovieCategory(FakePlatform& fp, const QString& folder, const QStringList& names, int frames = 100,
+                                 double fps = 25)
+{
+    TestMovie m;
+    m.frames = frames;
+    m.fps = fps;
+    for (const QString& n : names) fp.writeFile(folder + QLatin1Char('/') + n, m.bytes());
+    return fp.path(folder);
+}
 
 // Writes one empty file per name into <program>/<folder>; returns the folder's full path.
 inline QString makeCategory(FakePlatform& fp, const QString& folder, const QStringList& names)

@@ -167,6 +167,91 @@ TEST_F(FlashAdRotation, UnplayableAdsArePassedOver)
     }
 }
 
+// The time each ad of a two-ad category stayed on air, hand-over to hand-over, over a minute of the fake clock.
+std::vector<qint64> onAirTimes(const ClockMovie::Ad& ad, std::chrono::milliseconds fetchEvery, bool reportsEnds)
+{
+    FakePlatform local;
+    ClockMovie movie(local.fakeClock);
+    movie.ads["a.swf"] = movie.ads["b.swf"] = ad;
+    movie.reportsEnds = reportsEnds;
+    movie.knowsRate = true;
+    movie.fetchEvery = fetchEvery;
+    std::vector<qint64> at;
+    AdRotation r{AdRotation::Context{local.fakeClock, [&]() -> MovieControl* { return &movie; },
+                                     [&](const QString& p) {
+                                         movie.setMovie(p);
+                                         at.push_back(local.fakeClock.elapsedMicros());
+                                     },
+                                     {},
+                                     {}}};
+    r.File.SetPath(makeCategory(local, "Media/FlashAd/Cat", {"a.swf", "b.swf"}));
+    r.setRunning(true);
+    local.fakeClock.advance(60s);
+    std::vector<qint64> times;
+    for (size_t i = 1; i < at.size(); ++i) times.push_back(at[i] - at[i - 1]);
+    return times;
+}
+
+// Under load the page fetches the frame counters seldom: the frames near an ad's end, or its wrapping round, may
+// never be seen. The ends the movie reports are counted, so every ad stays on air its own length, to the tick
+// (the first tick at or after its end), and never less than the second.
+TEST(FlashAdRotationTiming, AdsReadLateStayOnAirForTheirOwnLength)
+{
+    struct {
+        const char* name;
+        ClockMovie::Ad ad;
+        int fetchEveryMs;
+        qint64 onAirMicros;
+    } cases[] = {
+        {"4 s, counters every 700 ms", {48, 12}, 700, 4000000},
+        {"6 s, counters every 1.9 s", {72, 12}, 1900, 6000000},
+        {"1.3 s at 30 fps, counters every 450 ms", {39, 30}, 450, 84 * kTick.count()},
+        {"2 s, counters fresh", {50, 25}, 0, 2000000},
+        {"half a second, counters every 300 ms", {6, 12}, 300, AdRotation::kMinOnAirMicros},
+    };
+    for (const auto& c : cases) {
+        const auto times = onAirTimes(c.ad, std::chrono::milliseconds(c.fetchEveryMs), true);
+        ASSERT_GE(times.size(), 8u) << c.name;
+        for (size_t i = 0; i < times.size(); ++i) EXPECT_EQ(times[i], c.onAirMicros) << c.name << ", ad " << i;
+    }
+}
+
+// A movie that reports no ends: its counter going backwards tells that it wrapped round, at the first fetch after
+// its end. A still picture's counters (no rate) still end it within three frames of its end.
+TEST(FlashAdRotationTiming, CounterGoingBackwardsEndsAnAdThatReportsNoEnds)
+{
+    const ClockMovie::Ad ad{48, 12};   // 4 s
+    const auto times = onAirTimes(ad, 700ms, false);
+    ASSERT_GE(times.size(), 8u);
+    for (size_t i = 0; i < times.size(); ++i) {
+        EXPECT_GE(times[i], 4000000) << i;
+        EXPECT_LE(times[i], 4700000 + kTick.count()) << i;
+    }
+}
+
+// A movie that says it cannot play is passed over at the next step, without its second, named once on standard
+// error, and not handed over again until the list is read again.
+TEST_F(FlashAdRotation, FailedMovieIsPassedOverAtOnceAndNamedOnce)
+{
+    makeCategory(fp, "Media/FlashAd/Cars", {"a.swf", "bad.swf", "c.swf"});
+    window->ads["a.swf"] = window->ads["c.swf"] = {24, 12};   // 2 s
+    ::testing::internal::CaptureStderr();
+    start("Media/FlashAd/Cars");
+    fp.fakeClock.advance(2s);
+    ASSERT_EQ(shown(), (QStringList{"a.swf", "bad.swf"}));
+    window->fail("the page cannot load it");   // a quarter of a second after it was handed over
+    const qint64 failedAt = fp.fakeClock.elapsedMicros();
+    fp.fakeClock.advance(kTick);
+    EXPECT_EQ(shown(), (QStringList{"a.swf", "bad.swf", "c.swf"}));
+    EXPECT_EQ(handovers[2].atMicros, failedAt + kTick.count());
+    EXPECT_TRUE(rotation.unplayable().contains("bad.swf"));
+    fp.fakeClock.advance(20s);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown().count("bad.swf"), 1);
+    EXPECT_EQ(QString::fromStdString(err).count("bad.swf"), 1) << err;
+    EXPECT_NE(err.find("the page cannot load it"), std::string::npos) << err;
+}
+
 TEST_F(FlashAdRotation, EmptyCategoryLoadsNothingUntilAnAdIsImported)
 {
     QDir().mkpath(fp.path("Media/FlashAd/Empty"));

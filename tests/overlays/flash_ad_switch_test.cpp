@@ -8,6 +8,7 @@
 #include "overlays/frmLeftSideAdSett.h"
 #include "overlays/overlay_window.h"
 #include <QAction>
+#include <QCoreApplication>
 
 using namespace station;
 using namespace station::testing;
@@ -79,6 +80,10 @@ TEST_F(StationTest, LeftSideAdAtStart)
     EXPECT_TRUE(d.rotation().running());
     fake.fakeClock.advance(kTick);
     EXPECT_EQ(out.FlashSideAd->movie(), fake.path("Media/LeftSideAd/Shop/a.swf"));
+    // Shown and hidden at once at start-up: the preview never gets a movie, so no movie page is started for it.
+    QCoreApplication::processEvents();
+    fake.fakeClock.advance(kTick);
+    EXPECT_TRUE(static_cast<FakeMovie&>(*d.FlashPreview).movies.isEmpty());
 
     Forms::unloadAll();
     frmMid& off = load(kPlain + "[Output]\nShow=True\n[LeftSideAd]\nShow=False\n");
@@ -89,7 +94,7 @@ TEST_F(StationTest, LeftSideAdAtStart)
 
 TEST_F(StationTest, LeftSideAdSwitchKeepsRotatingWhileOffAndGoesOnWhenOn)
 {
-    makeCategory(fake, "Media/LeftSideAd/Shop", {"a.swf", "b.swf", "c.swf"});
+    makeMovieCategory(fake, "Media/LeftSideAd/Shop", {"a.swf", "b.swf", "c.swf"});   // 4 s each
     frmMid& m = load(kPlain + "[Output]\nShow=True\n[LeftSideAd]\nWidth=2600\n" +
                      lastPath(fake, "LeftSideAd", "Shop"));
     frmPlayer& out = Forms::get<frmPlayer>();
@@ -105,10 +110,10 @@ TEST_F(StationTest, LeftSideAdSwitchKeepsRotatingWhileOffAndGoesOnWhenOn)
     m.click("mnuLeftsideAd");
     EXPECT_TRUE(out.PicSide->isHidden());
     EXPECT_NEAR(tw::Width(out.Player->view()), tw::Width(&out), 15);
-    EXPECT_TRUE(d.rotation().running());   // the rotation goes on in the preview
-    static_cast<FakeMovie&>(*d.FlashPreview).setFrames(97, 100);
-    fake.fakeClock.advance(2s);
+    EXPECT_TRUE(d.rotation().running());   // the rotation goes on, off air
+    fake.fakeClock.advance(4s);
     EXPECT_EQ(d.File().FileName(), "b.swf");
+    EXPECT_EQ(out.FlashSideAd->movie(), fake.path("Media/LeftSideAd/Shop/b.swf"));   // handed over all the same
 
     m.click("mnuLeftsideAd");              // on again: no fresh start from the first ad
     fake.fakeClock.advance(kTick);

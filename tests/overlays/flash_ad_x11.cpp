@@ -147,6 +147,8 @@ TEST_F(MovieAdsOnX11, TheSidePanelIsGivenItsAd)
     ASSERT_TRUE(waitFor([&] { return !out.FlashSideAd->movie().isEmpty(); }, 5s));
     EXPECT_EQ(out.FlashSideAd->movie(), dir_.filePath("Media/LeftSideAd/Shop/s.swf"));
     EXPECT_EQ(out.FlashSideAd->totalFrames(), 50);
+    // The dialog is not on the screen: its preview plays nothing.
+    EXPECT_EQ(d.FlashPreview->movie(), "");
     const QPoint programme = out.mapToGlobal(QPoint(out.width() - 40, out.height() / 2));
     EXPECT_TRUE(waitFor([&] { return near(at(programme), QColor(0, 255, 0)); }, 30s));
 }

@@ -8,6 +8,7 @@
 #include "overlays/frmLeftSideAdSett.h"
 #include "platform/forms.h"
 #include "platform/qt/controls_slider.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ protected:
     // Shop holds a.swf, b.swf and c.swf and was chosen last; the side column is 3000 twips wide.
     void shop(const char* show)
     {
-        makeCategory(fp, "Media/LeftSideAd/Shop", {"a.swf", "b.swf", "c.swf"});
+        makeMovieCategory(fp, "Media/LeftSideAd/Shop", {"a.swf", "b.swf", "c.swf"});   // 4 s each
         makeCategory(fp, "Media/LeftSideAd/Cars", {"car.swf"});
         settings(QByteArray("[LeftSideAd]\nWidth=3000\nShowLogo=0\nShow=") + show +
                  "\nLastPath=" + fp.path("Media/LeftSideAd/Shop").toUtf8() + "\n");
@@ -77,29 +78,36 @@ TEST_F(LeftSideAdDialog, LoadSwitchedOffLeavesThePanelButKeepsTheCategory)
     EXPECT_FALSE(Forms::isLoaded<frmPlayer>());
 }
 
-TEST_F(LeftSideAdDialog, PreviewAndPanelPlayTheSameAdInTurn)
+TEST_F(LeftSideAdDialog, PanelPlaysTheAdsInTurnAndThePreviewOnlyWhileTheDialogIsShown)
 {
     shop("True");
     output();
     frmLeftSideAdSett& d = dialog();
     fp.fakeClock.advance(kTick);
-    EXPECT_EQ(name(preview()), "a.swf");
     EXPECT_EQ(name(panel()), "a.swf");
     EXPECT_EQ(d.m_Path(), fp.path("Media/LeftSideAd/Shop/a.swf"));
-    preview().setFrames(97, 100);
+    EXPECT_TRUE(preview().movies.isEmpty());   // the dialog is hidden
+    panel().setFrames(97, 100);
     fp.fakeClock.advance(2s);
-    EXPECT_EQ(name(preview()), "b.swf");
     EXPECT_EQ(name(panel()), "b.swf");
     EXPECT_EQ(panel().movies.size(), 2);   // given each ad once
+
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(name(preview()), "b.swf");   // the ad on air
+    panel().setFrames(97, 100);
+    fp.fakeClock.advance(2s);
+    EXPECT_EQ(name(preview()), "c.swf");
+    d.hide();
+    EXPECT_EQ(preview().movie(), "");
 
     // Switched off in the store: the panel is no longer kept equal, but still gets each new ad.
     settings("[LeftSideAd]\nShow=False\n");
     panel().setMovie("");
     fp.fakeClock.advance(kTick);
     EXPECT_EQ(panel().movie(), "");
-    preview().setFrames(97, 100);
-    fp.fakeClock.advance(2s);
-    EXPECT_EQ(name(panel()), "c.swf");
+    fp.fakeClock.advance(4s);              // c's four seconds by its header
+    EXPECT_EQ(name(panel()), "a.swf");
 }
 
 TEST_F(LeftSideAdDialog, WidthSliderStoresAndResizesTheColumn)
@@ -139,9 +147,9 @@ TEST_F(LeftSideAdDialog, DeletingTheAdOnAirLeavesTheRotationRunning)
     EXPECT_FALSE(QFile::exists(fp.path("Media/LeftSideAd/Shop/a.swf")));
     EXPECT_TRUE(d.rotation().running());
     EXPECT_EQ(d.File().ListCount(), 2);
-    preview().setFrames(97, 100);
+    panel().setFrames(97, 100);
     fp.fakeClock.advance(2s);
-    EXPECT_EQ(name(preview()), "b.swf");
+    EXPECT_EQ(name(panel()), "b.swf");
 
     // Deleting a category stops it.
     fp.fakeDialogs.answers = {MsgAnswer::Yes};

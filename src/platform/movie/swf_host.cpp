@@ -1,5 +1,6 @@
 #include "swf_host.h"
 #include "swf_writer.h"
+#include <algorithm>
 
 namespace station {
 
@@ -34,7 +35,10 @@ QByteArray buildHostMovie(const SwfInfo& target, const QString& targetUrl)
     QSize size(550, 400);
     double rate = 12;
     if (target.valid) {
-        if (target.widthPixels() > 0 && target.heightPixels() > 0) size = {target.widthPixels(), target.heightPixels()};
+        // A stage wider or taller than the writer's rectangle can hold is held at its largest: the host keeps the
+        // movie's rate and still loads it, where a stage written corrupt would leave a host that never plays.
+        if (target.widthPixels() > 0 && target.heightPixels() > 0)
+            size = {std::min(target.widthPixels(), kMaxStagePixels), std::min(target.heightPixels(), kMaxStagePixels)};
         if (target.frameRate > 0) rate = target.frameRate;
     }
     swf::Writer w(8, size, rate);

@@ -6,12 +6,15 @@
 //   stSet(path, v)   sets a variable path
 //   stCtl(what)      "play" or "stop" on level 1
 #include "swf_header.h"
+#include "swf_writer.h"
 #include <QByteArray>
 #include <QString>
 
 namespace station {
 
 QByteArray buildHostMovie(const SwfInfo& target, const QString& targetUrl);
+// The largest host stage side in pixels: what a rectangle field holds in twips.
+inline constexpr int kMaxStagePixels = int(swf::kMaxFieldTwips / 20);
 
 // A variable path as the hosted movie sees it ("text1", "_level0.text1", "/:text1") turned into the same path
 // inside the host, where the hosted movie lives one level up. "_levelN" with a level that is not a number counts as

@@ -1,5 +1,6 @@
 #include "swf_writer.h"
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <lzma.h>
@@ -101,8 +102,13 @@ QByteArray matrixRecord(QPointF at)
 
 } // namespace
 
+int fieldTwips(qint64 v) { return int(std::clamp<qint64>(v, kMinFieldTwips, kMaxFieldTwips)); }
+
 QByteArray rectRecord(int xMin, int xMax, int yMin, int yMax)
 {
+    // The field width is stored in 5 bits, so no field is wider than 31 bits: values beyond are held at its ends
+    // rather than written as a width of 0 that would make the rest of the movie unreadable.
+    xMin = fieldTwips(xMin), xMax = fieldTwips(xMax), yMin = fieldTwips(yMin), yMax = fieldTwips(yMax);
     BitWriter w;
     int n = signedBits({xMin, xMax, yMin, yMax});
     w.ubits(uint32_t(n), 5);
@@ -376,7 +382,7 @@ QByteArray lzmaPacked(const QByteArray& body)
 
 QByteArray Writer::finish(Packing packing) const
 {
-    QByteArray body = rectRecord(0, size_.width() * 20, 0, size_.height() * 20);
+    QByteArray body = rectRecord(0, fieldTwips(qint64(size_.width()) * 20), 0, fieldTwips(qint64(size_.height()) * 20));
     u16(body, int(std::lround(rate_ * 256)) & 0xffff);
     u16(body, frames_);
     body.append(tags_);

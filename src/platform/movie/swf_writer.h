@@ -74,7 +74,12 @@ private:
     QByteArray tags_;
 };
 
-// Rectangle record in twips with the smallest field width that holds the values.
+// The range of a rectangle's fields: signed, at most 31 bits wide (the width itself is a 5-bit number).
+inline constexpr qint64 kMaxFieldTwips = (qint64(1) << 30) - 1, kMinFieldTwips = -(qint64(1) << 30);
+// A value in twips held inside that range.
+int fieldTwips(qint64 v);
+// Rectangle record in twips with the smallest field width that holds the values; values beyond the range are
+// held at its ends.
 QByteArray rectRecord(int xMin, int xMax, int yMin, int yMax);
 
 } // namespace station::swf
