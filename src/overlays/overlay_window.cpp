@@ -58,6 +58,9 @@ OverlayWindow::OverlayWindow(const OverlayKind& kind)
     win->SetOnTop(true);
     keepAboveOthers(this);
     setTransparent(false);
+    // After the desktop's own watch on the window (made by setTransparent), so that this one sees a repaint first:
+    // a movie that failed meanwhile blanks the window before its picture is cut.
+    installEventFilter(this);
 }
 
 OverlayWindow::~OverlayWindow() = default;
@@ -120,6 +123,20 @@ void OverlayWindow::setTransparent(bool on)
     transparent_ = on;
     update();
     if (Platform::installed()) platform().desktop().followColorKey(this, kOverlayKey, on ? shapeRate_ : 0, on);
+    followMovie();
+}
+
+bool OverlayWindow::showsNothing() const { return Flash->movie().isEmpty() || !Flash->failure().isEmpty(); }
+
+// A window whose movie has nothing to show (none given, or one that cannot play) stays off the screen, transparent
+// or not: neither its button face nor its key colour nor a player's error may reach the output.
+void OverlayWindow::followMovie()
+{
+    const bool blank = showsNothing();
+    if (blank == blank_ && blankKnown_) return;
+    blank_ = blank;
+    blankKnown_ = true;
+    if (Platform::installed()) platform().desktop().setBlank(this, blank);
 }
 
 void OverlayWindow::paintEvent(QPaintEvent*)
@@ -142,6 +159,10 @@ void OverlayWindow::mouseMoveEvent(QMouseEvent*) { Form_MouseDown(); }
 
 bool OverlayWindow::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == this && (e->type() == QEvent::UpdateRequest || e->type() == QEvent::Show)) {
+        followMovie();
+        return false;
+    }
     // The label takes the press too: the move starts at once and its end is stored, and neither reaches the
     // window's own surface (which would start a move that stores nothing).
     if (watched == lbl && (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonPress)) {

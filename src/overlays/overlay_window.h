@@ -49,6 +49,9 @@ public:
     // See mdlFlash::MakeTransparent. fps: how often the movie changes its picture (0 for a still picture).
     void setTransparent(bool on);
     bool isTransparent() const { return transparent_; }
+    // True while the movie shows nothing at all (no movie given, or one that cannot play): the window is then
+    // kept off the screen (see Desktop::setBlank), whatever its transparency.
+    bool showsNothing() const;
     void setShapeRate(int fps) { shapeRate_ = fps; }
     int shapeRate() const { return shapeRate_; }
 
@@ -71,7 +74,9 @@ protected:
 
 private:
     const OverlayKind& kind_;
+    void followMovie();
     bool transparent_ = false;
+    bool blank_ = false, blankKnown_ = false;
     int shapeRate_ = 0;
     double lastLeft_ = -1;                  // twips: the left edge last read from or written to Settings.ini
     std::unique_ptr<cMonitors> monitors_;   // made by the first MoveTo

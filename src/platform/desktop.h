@@ -39,11 +39,16 @@ public:
     virtual void setColorKey(QWidget* window, const QColor& key) = 0;
     // Key-colour transparency for a window whose content moves (an overlay playing a movie). While on: with a
     // compositing manager the window is blended by its alpha, and the window paints the key colour's parts fully
-    // transparent (see compositing()); without one, the window's shape is cut from the key colour and cut again,
-    // only when it changed, at most `fps` times a second while the window is shown (0: when it is shown or resized).
-    // Off: no shape, the whole rectangle shows. Which way is used is decided again while the window runs, so a
-    // manager started or stopped later is followed.
+    // transparent (see compositing()); without one, the window's shape is cut from the key colour of every picture
+    // the window repaints, before that picture reaches the screen, so the key colour never shows; a picture with
+    // nothing but the key colour leaves nothing of the window on the screen. `fps` is how often the movie changes
+    // its picture (0 for a still one). Off: no shape, the whole rectangle shows. Which way is used is decided again
+    // while the window runs, so a manager started or stopped later is followed.
     virtual void followColorKey(QWidget* window, const QColor& key, int fps, bool on) = 0;
+    // Blank: nothing of the window reaches the screen, with or without a compositing manager, though it stays shown
+    // and its controls go on working (a window whose movie shows nothing yet). A window blank when it is shown is
+    // never seen. Not blank: it shows as followColorKey says. A window or a native layer inside one.
+    virtual void setBlank(QWidget* window, bool blank) { (void)window, (void)blank; }
     // Whether a compositing manager blends the windows now.
     virtual bool compositing() const = 0;
     virtual void setOpacity(QWidget* window, double opacity) = 0;   // 0..1

@@ -173,6 +173,7 @@ public:
     }
     void setColorKey(QWidget* w, const QColor& key) override { colorKeys[w] = key; }
     void followColorKey(QWidget* w, const QColor& key, int fps, bool on) override { keyFollows[w] = {key, fps, on}; }
+    void setBlank(QWidget* w, bool on) override { blank[w] = on; }
     bool compositing() const override { return composited; }
     void setOpacity(QWidget* w, double o) override { opacity[w] = o; }
     void setClickThrough(QWidget* w, bool on) override { clickThrough[w] = on; }
@@ -193,6 +194,7 @@ public:
     QHash<QWidget*, QColor> colorKeys;
     struct KeyFollow { QColor key; int fps = 0; bool on = false; };
     QHash<QWidget*, KeyFollow> keyFollows;   // the last followColorKey of each window
+    QHash<QWidget*, bool> blank;             // the last setBlank of each window
     bool composited = false;                 // a compositing manager runs
     QHash<QWidget*, double> opacity;
     QList<QWidget*> moves;

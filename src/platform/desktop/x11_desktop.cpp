@@ -458,7 +458,13 @@ void X11Desktop::setColorKey(QWidget* window, const QColor& key)
 void X11Desktop::followColorKey(QWidget* window, const QColor& key, int fps, bool on)
 {
     if (!window) return;
-    KeyShape::of(window)->follow(key, fps, on, [this] { return compositing(); });
+    (void)fps;   // the shape follows the window's own repaints, whatever the movie's rate
+    KeyShape::of(window)->follow(key, on, [this] { return compositing(); });
+}
+
+void X11Desktop::setBlank(QWidget* window, bool blank)
+{
+    if (window) KeyShape::of(window)->setBlank(blank);
 }
 
 bool X11Desktop::compositing() const

@@ -35,6 +35,7 @@ public:
     void startSystemMove(QWidget* window) override;
     void setColorKey(QWidget* window, const QColor& key) override;
     void followColorKey(QWidget* window, const QColor& key, int fps, bool on) override;
+    void setBlank(QWidget* window, bool blank) override;
     bool compositing() const override;
     void setOpacity(QWidget* window, double opacity) override;
     void setClickThrough(QWidget* window, bool on) override;

@@ -1,17 +1,27 @@
 #pragma once
-// Keeps an overlay window see-through where it paints the key colour, while its movie animates.
-//   With a compositing manager: no shape; the window paints those parts transparent and the manager blends it.
-//   Without one: the window's shape is cut from the key colour of what it shows, again at most `fps` times a
-//   second while it is shown, and set only when it changed (an unchanged shape costs the server nothing).
+// Keeps a window see-through where it paints the key colour, while its movie animates, and shows nothing of a window
+// that has nothing to show.
+//   Blank: the window's shape is empty. It stays shown (its movie goes on loading and playing) but nothing of it
+//   reaches the screen. A window that is blank when it is shown is mapped with the empty shape already set.
+//   Following the key with a compositing manager: no shape; the window paints those parts transparent and the
+//   manager blends it.
+//   Following the key without one: the shape is cut from the key colour of what the window is about to put on the
+//   screen, at every repaint, before it is put there. The shape first shrinks to what both the old and the new
+//   picture draw, then the new picture goes out, then the shape grows to the new cut; the requests travel in that
+//   order on the toolkit's own connection, so no picture is ever on the screen under a shape cut from another
+//   picture and the key colour never shows, not even for one frame. A window that does not repaint costs nothing.
+//   A cut with nothing left (a movie with an empty frame, still loading, between two movies) is an empty shape.
 // The follower lives as a child of its window and ends with it.
 #include <QColor>
-#include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class QWidget;
+class QWindow;
 
 namespace station {
 
@@ -22,23 +32,38 @@ public:
     // Whether a compositing manager blends the windows now (asked of the server).
     using CompositingProbe = std::function<bool()>;
 
-    void follow(const QColor& key, int fps, bool on, CompositingProbe probe);
+    void follow(const QColor& key, bool on, CompositingProbe probe);
+    void setBlank(bool blank);
     bool isOn() const { return on_; }
-    // Cuts the shape now (or removes it under a compositing manager).
+    bool isBlank() const { return blank_; }
+    // Cuts the shape from what the window shows now (or removes it under a compositing manager).
     void update();
+    // How many times the window's picture was taken to cut its shape (for the benchmarks).
+    long long cuts() const { return cuts_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     explicit KeyShape(QWidget* window);
-    void clearShape();
+    // The shape the window should have now: nullopt for none (its whole rectangle).
+    std::optional<QRegion> target(bool grab);
+    // Sets the window's shape (nullopt: none) on the display, when it differs from the one set.
+    void apply(const std::optional<QRegion>& shape);
+    // Before a repaint: shrink to what the old and the new picture share; after it, the new cut.
+    void beforeRepaint();
+    void watchNativeWindow();
+
     QPointer<QWidget> window_;
+    QPointer<QWindow> native_;
     QColor key_;
-    bool on_ = false, shaped_ = false, composited_ = false;
-    QImage lastMask_;
-    QTimer timer_;
+    bool on_ = false, blank_ = false, composited_ = false, growPending_ = false;
+    std::optional<QRegion> applied_;   // the shape set on the display; nullopt: none
+    std::optional<QRegion> next_;      // the cut the shape grows to after the repaint
+    bool appliedKnown_ = false;        // false until the first shape was set
+    QTimer managerWatch_;              // a compositing manager started or stopped later
     CompositingProbe probe_;
+    long long cuts_ = 0;
 };
 
 } // namespace station
