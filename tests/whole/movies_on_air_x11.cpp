@@ -143,8 +143,8 @@ protected:
     void answerBoxes()
     {
         QProcess search;
-        search.start(QStringLiteral("xdotool"), {"search", "--all", "--onlyvisible", "--pid", QString::number(proc_.processId()),
-                                                 "--name", "^Error "});
+        search.start(QStringLiteral("xdotool"), {"search", "--all", "--onlyvisible", "--pid",
+                                                 QString::number(proc_.processId()), "--name", "^Error "});
         if (!search.waitForFinished(5000)) return;
         for (const QByteArray& id : search.readAllStandardOutput().split('\n')) {
             if (id.trimmed().isEmpty()) continue;
@@ -261,7 +261,8 @@ TEST_F(MoviesOnAir, BadMoviesInEveryOverlayAndRotationLeaveNoKeyColourNoPanelAnd
                 ASSERT_TRUE(makeBadMovie(m, folder + "/" + name(m) + ".swf")) << name(m);
             // The playable ad comes last in the list.
             ASSERT_TRUE(write(folder + "/zz playable.swf",
-                              solidMovie(c.place ? kFlashAd.rect.size() : kSideAd.size(), c.place ? kFlashAdGood : kSideAdGood, 2)));
+                              solidMovie(c.place ? kFlashAd.rect.size() : kSideAd.size(),
+                                         c.place ? kFlashAdGood : kSideAdGood, 2)));
             on[section.toUtf8()] = "LastPath=" + folder.toUtf8() + "\n" +
                                    (c.place ? rotationKeys(*c.place) : "Width=" + twips(kSidePanelWidth) + "\n");
         }
@@ -323,12 +324,14 @@ TEST_F(MoviesOnAir, BadMoviesInEveryOverlayAndRotationLeaveNoKeyColourNoPanelAnd
     }
     ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
     EXPECT_EQ(keyLooks, 0) << "the key colour (204,204,255) was on the screen in " << keyLooks << " of " << looks
-                           << " looks, first at " << keyAt.x() << "," << keyAt.y() << (keyLooks ? keep(keyLook, "key") : "");
+                           << " looks, first at " << keyAt.x() << "," << keyAt.y()
+                           << (keyLooks ? keep(keyLook, "key") : "");
     for (const auto& [where, n] : boxes)
         EXPECT_EQ(n, 0) << "something other than the programme (a panel, a placeholder) stood where the " << where
                         << " movie would be in " << n << " of " << looks << " looks" << (n ? keep(boxLook, "box") : "");
     EXPECT_EQ(strayLooks, 0) << "something other than the programme (a box, a message) stood over the picture in "
-                             << strayLooks << " of " << looks << " looks" << (strayLooks ? keep(strayLook, "stray") : "");
+                             << strayLooks << " of " << looks << " looks"
+                             << (strayLooks ? keep(strayLook, "stray") : "");
     EXPECT_TRUE(flashAdPlayed) << "the Flash-ad rotation never reached its playable ad" << keep(last, "last");
     EXPECT_TRUE(sideAdPlayed) << "the left-side rotation never reached its playable ad";
     // The programme's picture went on changing: its colour was seen at several places of the wheel.
@@ -374,9 +377,12 @@ TEST_F(MoviesOnAir, ShortAdsUnderLoadEachStayOnAirForTheirOwnLength)
         bool (*is)(std::uint32_t);
     };
     const Ad ads[] = {
-        {"a red.swf", QColor(255, 0, 0), 1, [](std::uint32_t p) { return red(p) > 170 && green(p) < 90 && blue(p) < 90; }},
-        {"b green.swf", QColor(0, 255, 0), 2, [](std::uint32_t p) { return green(p) > 170 && red(p) < 90 && blue(p) < 90; }},
-        {"c blue.swf", QColor(0, 0, 255), 3, [](std::uint32_t p) { return blue(p) > 170 && red(p) < 90 && green(p) < 90; }},
+        {"a red.swf", QColor(255, 0, 0), 1,
+         [](std::uint32_t p) { return red(p) > 170 && green(p) < 90 && blue(p) < 90; }},
+        {"b green.swf", QColor(0, 255, 0), 2,
+         [](std::uint32_t p) { return green(p) > 170 && red(p) < 90 && blue(p) < 90; }},
+        {"c blue.swf", QColor(0, 0, 255), 3,
+         [](std::uint32_t p) { return blue(p) > 170 && red(p) < 90 && green(p) < 90; }},
     };
     const double kTolerance = 0.25;   // seconds
     const QString clip = st_ + "/Programmes/grey.mp4";
@@ -384,7 +390,8 @@ TEST_F(MoviesOnAir, ShortAdsUnderLoadEachStayOnAirForTheirOwnLength)
     ASSERT_TRUE(writePlaylist(clip, 60));
     const QString folder = st_ + "/Media/FlashAd/Short";
     QDir().mkpath(folder);
-    for (const Ad& a : ads) ASSERT_TRUE(write(folder + "/" + a.file, solidMovie(kFlashAd.rect.size(), a.colour, a.seconds)));
+    for (const Ad& a : ads)
+        ASSERT_TRUE(write(folder + "/" + a.file, solidMovie(kFlashAd.rect.size(), a.colour, a.seconds)));
     ASSERT_TRUE(write(st_ + "/Settings.ini",
                       settings(st_, {{"FlashAd", "LastPath=" + folder.toUtf8() + "\n" + rotationKeys(kFlashAd)}})));
     ASSERT_TRUE(write(st_ + "/Window.ini", windowPlace(kFlashAd)));
@@ -414,8 +421,8 @@ TEST_F(MoviesOnAir, ShortAdsUnderLoadEachStayOnAirForTheirOwnLength)
         int ad;
         std::int64_t from, to;
     };
-    // A look that lasted shorter than 20 ms (half a frame of the output) was caught while a window repainted: no frame of the
-    // output holds it, so it counts for neither side of it.
+    // A look that lasted shorter than 20 ms (half a frame of the output) was caught while a window repainted: no
+    // frame of the output holds it, so it counts for neither side of it.
     const auto changes = sampler.centreChanges();
     std::vector<Run> runs;
     for (size_t i = 0; i < changes.size(); ++i) {
