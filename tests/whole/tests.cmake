@@ -3,3 +3,7 @@ station_test(whole LIBS station_platform_movie station_convert LibLZMA::LibLZMA 
 if(TARGET test_whole_x11)
   add_dependencies(test_whole_x11 station)
 endif()
+# The scenario scripts' test lays stations too: the program and the demo's movie writer.
+if(TARGET test_whole)
+  add_dependencies(test_whole station station_movies)
+endif()
