@@ -32,4 +32,4 @@ done
 echo "goals: every feature on <= 3 x bare mpv (each with its X server); the station's own memory (PSS anon) with" \
      "every feature on <= 400 MB"
 out=$(bash bench/movie_page.sh "$secs" "$every" 2>&1)
-grep -E '^(processor|memory)' <<<"$out" | sed 's/^/movie page: /'
+grep -E '^(colours|processor|memory)' <<<"$out" | sed 's/^/movie page: /'

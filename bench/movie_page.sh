@@ -51,6 +51,11 @@ pids_to_end+=("$viewpid")
 echo "movie page: the station with its sticker movie alone (pid $root, $xs) and the same movie in a minimal view" \
      "(pid $viewpid, $xv) at ${place[*]}, warmed up ${warm} s, then sampled together every ${every} s for ${total} s"
 sleep "$warm"
+# A side that does not show the movie would look cheap: each side's place on its screen is looked at first.
+colours() { DISPLAY=$1 import -silent -window root -crop "${place[2]}x${place[3]}+${place[0]}+${place[1]}" \
+  -format %k info: 2>/dev/null || echo 0; }
+echo "colours where the movie plays: the station $(colours "$xs"), the minimal view $(colours "$xv")" \
+     "(1 or 2: no movie on the screen)"
 measure_sides "$total" "$every" "station, one movie page" "$root $xs_pid" "minimal web view" "$viewpid $xv_pid"
 echo "processor: the station's movie page ${A_cpu} % of a core, the minimal view ${B_cpu} %, each with its X server," \
      "over the same window: ratio $(ratio "$A_cpu" "$B_cpu") (goal <= 1.1)"

@@ -20,6 +20,7 @@ enum class BadMovie {
     RandomBytes,      // noise behind a movie's name
     LzmaBomb,         // ~150 KB of LZMA that inflates to a gigabyte of zeros behind a valid movie
     HugeDictionary,   // a valid LZMA movie whose properties ask for a 4 GB dictionary
+    CrashesPage,      // a valid movie whose script doubles a text until the player gives up (Ruffle panics)
 };
 
 inline const char* name(BadMovie kind)
@@ -33,6 +34,7 @@ inline const char* name(BadMovie kind)
     case BadMovie::RandomBytes: return "random bytes";
     case BadMovie::LzmaBomb: return "LZMA bomb";
     case BadMovie::HugeDictionary: return "4 GB dictionary";
+    case BadMovie::CrashesPage: return "crashes its page";
     }
     return "?";
 }
@@ -133,6 +135,22 @@ inline QByteArray badMovieBytes(BadMovie kind)
         // "ZWS", version, length, packed length, then the properties: a byte, then the dictionary's size.
         for (int i = 13; i < 17; ++i) movie[i] = char(0xff);
         return movie;
+    }
+    case BadMovie::CrashesPage: {
+        swf::Writer w(8, QSize(160, 120), 25);
+        swf::Actions a;
+        a.push(QStringLiteral("s")).push(QStringLiteral("0123456789abcdef")).op(swf::Actions::SetVariable);
+        for (int i = 0; i < 40; ++i)   // s = s + s
+            a.push(QStringLiteral("s"))
+                .push(QStringLiteral("s"))
+                .op(swf::Actions::GetVariable)
+                .push(QStringLiteral("s"))
+                .op(swf::Actions::GetVariable)
+                .op(swf::Actions::Add2)
+                .op(swf::Actions::SetVariable);
+        w.doAction(a);
+        w.showFrame();
+        return w.finish();
     }
     case BadMovie::Missing:
     case BadMovie::EmptyFile:

@@ -234,8 +234,8 @@ TEST_F(MoviesOnAir, BadMoviesInEveryOverlayAndRotationLeaveNoKeyColourNoPanelAnd
         {&kLogo, {LzmaBomb}},
         {&kClock, {HugeDictionary}},
         {&kSticker, {Fifo}},
-        {&kTicker, {Truncated}},
-        {&kFlashAd, {EmptyFrame, Missing, EmptyFile, RandomBytes, HugeDictionary, Truncated}},
+        {&kTicker, {CrashesPage}},
+        {&kFlashAd, {EmptyFrame, Missing, EmptyFile, RandomBytes, HugeDictionary, Truncated, CrashesPage}},
         {nullptr, {EmptyFrame, Missing, EmptyFile, Fifo, RandomBytes, LzmaBomb}},
     };
     const QString clip = st_ + "/Programmes/turning.mp4";
