@@ -28,6 +28,8 @@ set_key() {
     END { add(); if (!seen) print s "\n" k "=" v }' "$station/Settings.ini" >"$station/Settings.ini.tmp"
   mv -f "$station/Settings.ini.tmp" "$station/Settings.ini"
 }
+# On air as a channel runs it: the output alone on the screen, the control window not shown at start-up.
+set_key Settings StartUp 0
 # A break every minute, one ad in it.
 set_key VideoAd AdPlay 1
 set_key VideoAd AdTime 1
