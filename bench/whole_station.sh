@@ -15,7 +15,13 @@ cd "$(dirname "$0")/.."
 build=$(cd "$1" && pwd) station=$2 from=${3:-}
 mkdir -p "$station"
 station=$(cd "$station" && pwd)
-if [ -n "$from" ]; then cp -a "$from/." "$station/"; fi
+if [ -n "$from" ]; then
+  from=$(cd "$from" && pwd)
+  cp -a "$from/." "$station/"
+  # The settings, places and playlists name their files by full path: in the copy they name the copy's own.
+  grep -rlF --include='*.ini' --include='*.plt' --include='*.stx' "$from/" "$station" |
+    while IFS= read -r f; do FROM=$from/ TO=$station/ perl -pi -e 's/\Q$ENV{FROM}\E/$ENV{TO}/g' "$f"; done
+fi
 bash scripts/lay-station "$build" "$station" >/dev/null
 
 # set_key <section> <key> <value>: the key's value in Settings.ini, added at the section's end when missing.

@@ -62,7 +62,8 @@ TEST(BenchScripts, TheWholeStationIsACopyWithTheDemosMoviesAndPlacesAndOnlyItsSw
     // The overlays keep the demo's content: movies where the demo has movies.
     for (const char* key : {"Clock/Path", "Stiker/Path"}) {
         EXPECT_TRUE(value(ini, key).endsWith(".swf")) << key << " " << value(ini, key).toStdString();
-        EXPECT_EQ(value(ini, key).toStdString(), value(laid + "/Settings.ini", key).toStdString()) << key;
+        EXPECT_EQ(value(ini, key).toStdString(), value(laid + "/Settings.ini", key).replace(laid, copy).toStdString())
+            << key;
     }
     struct {
         const char* section;
@@ -73,6 +74,11 @@ TEST(BenchScripts, TheWholeStationIsACopyWithTheDemosMoviesAndPlacesAndOnlyItsSw
     for (const auto& s : switches)
         EXPECT_EQ(value(ini, QStringLiteral("%1/Show").arg(QLatin1String(s.section))).toStdString(), s.show)
             << s.section;
+    // The copy's files name the copy's own files, never the laid station's.
+    QByteArray named;
+    EXPECT_TRUE(bash(QStringLiteral("grep -rlF '%1/' '%2' || true").arg(laid, copy), &named));
+    EXPECT_EQ(named.toStdString(), "") << "files of the copy that name the laid station";
+    EXPECT_EQ(value(ini, "FlashAd/LastPath").toStdString(), (copy + "/Media/FlashAd/Demo").toStdString());
     // A break every minute, one ad in it.
     EXPECT_EQ(value(ini, "VideoAd/AdTime").toStdString(), "1");
     EXPECT_EQ(value(ini, "VideoAd/AdPlay").toStdString(), "1");
