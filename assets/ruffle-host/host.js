@@ -31,9 +31,6 @@
   };
 })();
 
-// Nothing here reads a gamepad: an empty list keeps the player from polling for one sixty times a second.
-navigator.getGamepads = function () { return []; };
-
 // Every movie's player opens an audio output of its own, and the engine allows a page only a few: outputs are given
 // only to the player of a movie with sound, recorded with it, and closed when it goes. Players are made one at a
 // time (see station.load), so an output asked for belongs to the movie being loaded; a player asking for one when it
@@ -80,9 +77,10 @@ window.station = (function () {
   let loading = Promise.resolve();   // players are made one after the other
   const kLoadTimeoutMs = 15000;
 
-  // Tells the program that the movie of load `load` in slot `id` cannot play.
+  // Tells the program at once what it would otherwise learn only when it asks (MoviePage reads these lines).
   function notify(what) { console.info("station:" + JSON.stringify(what)); }
 
+  // The movie of `record` in slot `id` cannot play: off the page at once, and the program hears why.
   function failed(id, record, why) {
     if (record.gone) return;
     const s = slots.get(id);

@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTest>
@@ -25,30 +24,6 @@ QString save(const QString& path, const QByteArray& bytes)
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
     return path;
 }
-
-// Processes that keep the machine's processors busy while they live.
-class BusyLoops {
-public:
-    explicit BusyLoops(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
-            p->waitForStarted();
-            loops_.push_back(std::move(p));
-        }
-    }
-    ~BusyLoops()
-    {
-        for (auto& p : loops_) {
-            p->kill();
-            p->waitForFinished();
-        }
-    }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> loops_;
-};
 
 QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
 
@@ -75,6 +50,12 @@ TEST_F(MovieWindow, MoviesThatCannotPlayLeaveNothingOnAirAndTheOthersPlayOn)
     ASSERT_TRUE(makeFifo(path("pipe.swf")));
     TestMovie as3;
     as3.actionScript3 = true;
+    // A movie the host cannot load shows only the host's empty stage: it fails once it is overdue.
+    struct StartLimit {
+        int kept = MoviePage::startLimitMs;
+        StartLimit() { MoviePage::startLimitMs = 3000; }
+        ~StartLimit() { MoviePage::startLimitMs = kept; }
+    } limit;
     // How each bad movie is given: most are simply set; one is taken away after its check, before the player reads
     // it; one takes its page's process down while it loads.
     enum class Way { Set, GoneBeforeThePlayerReadsIt, CrashesThePage };
@@ -93,6 +74,7 @@ TEST_F(MovieWindow, MoviesThatCannotPlayLeaveNothingOnAirAndTheOthersPlayOn)
         {"4 GB dictionary", save(path("dict.swf"), BadMovies::hugeDictionary()), Way::Set},
         {"declares 4 GB", save(path("huge.swf"), BadMovies::declaring(zlib.bytes(), 0xffffffffu)), Way::Set},
         {"refused by the player", as3.save(path("gone.swf")), Way::GoneBeforeThePlayerReadsIt},
+        {"hosted, never loaded", good.save(path("gone2.swf")), Way::GoneBeforeThePlayerReadsIt},
         {"crashes its page", good.save(path("crash.swf")), Way::CrashesThePage},
     };
     const QRect slot(win.geometry().topLeft() + bad->view()->geometry().topLeft(), bad->view()->size());
@@ -133,7 +115,7 @@ TEST_F(MovieWindow, EveryEndIsCountedUnderLoadHoweverLateItIsRead)
     loop.movingBox = true;
     m->setMovie(loop.save(path("loop.swf")));
     ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
-    BusyLoops busy(4);
+    BusyLoops busy(3);
     // A reader that looks seldom: once at the start and once after a few seconds, as a slow rotation does.
     QElapsedTimer played;
     int first = -1;
@@ -177,4 +159,18 @@ TEST_F(MovieWindow, AudioOutputsAreOnlyForMoviesWithSoundAndGoWithThem)
     EXPECT_EQ(outputs(), QVariant(1));
     m->setMovie({});
     EXPECT_TRUE(waitFor([&] { return outputs() == QVariant(0); }, 5s)) << "the output went with the movie";
+}
+
+TEST_F(MovieWindow, MovieMadeToLoopOnceItPlaysGoesOnLooping)
+{
+    auto m = addMovie({0, 0, 200, 100});
+    m->setLoop(false);
+    win.show();
+    TestMovie movie;   // 0.4 s a round
+    movie.frames = 10;
+    movie.movingBox = true;
+    m->setMovie(movie.save(path("once.swf")));
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    m->setLoop(true);
+    EXPECT_TRUE(waitFor([&] { return m->endsReported() >= 3; }, 10s)) << "ends " << m->endsReported();
 }

@@ -194,6 +194,24 @@ TEST_F(MovieControlTest, MovieCountsFromItsHeaderUntilThePageReports)
     EXPECT_TRUE(fp.fakeDialogs.asked.empty());
 }
 
+TEST_F(MovieControlTest, HostedMovieTakesItsEndsFromTheHostsCount)
+{
+    // The host counts the ends at every frame; the control keeps the highest count it was told, so a report that
+    // comes late or out of order never takes an end back. Counters of an older host (no count) give none.
+    TestMovie movie;
+    auto m = make();
+    m->setMovie(movie.save(fp.path("ten.swf")));
+    struct { const char* report; int ends; } steps[] = {
+        {"1,10", 0}, {"5,10,0", 0}, {"10,10,1", 1}, {"2,10,1", 1}, {"7,10,4", 4}, {"3,10,3", 4}, {"x,10,9", 4},
+    };
+    for (const auto& s : steps) {
+        m->framesReported(QString::fromLatin1(s.report));
+        EXPECT_EQ(m->endsReported(), s.ends) << s.report;
+    }
+    m->setMovie({});
+    EXPECT_EQ(m->endsReported(), 0) << "a new movie starts counting afresh";
+}
+
 TEST_F(MovieControlTest, HiddenMovieCarriesOnFromItsLastReport)
 {
     TestMovie movie;
@@ -307,4 +325,25 @@ TEST_F(MovieControlTest, SharedViewCoversOnlyTheVisibleControlsAndKeepsTheWindow
     strip.hide();
     ASSERT_TRUE(waitFor([&] { return page->coveredRegion().isEmpty(); }));
     EXPECT_TRUE(view->isHidden());
+}
+
+TEST_F(MovieControlTest, EachMovieAndCauseIsNamedOnceOnStandardError)
+{
+    // A rotation gives the same bad movie over and over: the log names it once per cause, not at every turn.
+    const QString missing = fp.path("Media/gone-for-good.swf");
+    auto a = make();
+    auto b = make();
+    ::testing::internal::CaptureStderr();
+    for (int turn = 0; turn < 3; ++turn) {
+        a->setMovie(missing);
+        a->setMovie({});
+        b->setMovie(missing);
+        b->setMovie({});
+    }
+    fp.writeFile("Media/gone-for-good.swf");   // now there, and empty: another cause
+    a->setMovie(missing);
+    const QString log = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(log.count(missing), 2) << log.toStdString();
+    EXPECT_EQ(log.count(QLatin1Char('\n')), 2) << log.toStdString();
+    EXPECT_EQ(a->failure(), QStringLiteral("the file is empty"));
 }

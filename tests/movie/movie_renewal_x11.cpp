@@ -95,6 +95,7 @@ TEST_F(MovieWindow, RenewalTakesOverWithoutAnEmptyFrameAndTheOldProcessGoes)
         ASSERT_TRUE(waitFor([&] { return rotating->totalFrames() == 20 && rotating->reported(); }, kLoadTimeout));
         rotating->setMovie(a);   // grown past it: every page renews
     }
+    BusyLoops busy(2);   // the take-over holds on a busy machine too
     ASSERT_TRUE(steady->page()->renewing());
     EXPECT_TRUE(elsewhere->page()->renewing()) << "the other window's page holds the old process";
     // Through the take-over the steady movie's slot shows the movie in every sample of the screen, never the window.
@@ -127,4 +128,21 @@ TEST_F(MovieWindow, RenewalTakesOverWithoutAnEmptyFrameAndTheOldProcessGoes)
     EXPECT_GE(steady->endsReported(), endsBefore);
     const int frame = steady->currentFrame();
     EXPECT_TRUE(waitFor([&] { return steady->currentFrame() != frame; }, 5s));
+}
+
+TEST_F(MovieWindow, PageOverItsCeilingIsRenewedWithoutWaitingForAChange)
+{
+    auto m = addMovie({0, 0, 200, 100});
+    win.show();
+    m->setMovie(TestMovie().save(path("a.swf")));
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    const qint64 pid = pidOf(*m);
+    const int before = m->page()->renewals();
+    const qint64 ceiling = MoviePage::ceilingKb;
+    MoviePage::ceilingKb = 1;   // any process is over it
+    const bool renewed = waitFor([&] { return m->page()->renewals() > before; }, 10s);
+    MoviePage::ceilingKb = ceiling;
+    ASSERT_TRUE(renewed) << "the page was not renewed";
+    ASSERT_TRUE(waitFor([&] { return !m->page()->renewing() && m->reported(); }, kLoadTimeout));
+    EXPECT_NE(pidOf(*m), pid);
 }

@@ -4,6 +4,7 @@
 #include "platform/movie/movie_page.h"
 #include "platform/movie/movie_real.h"
 #include "support/wait.h"
+#include <QProcess>
 #include <QQuickWidget>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace station::testing {
 
@@ -55,6 +57,30 @@ protected:
     QWidget win;
 };
 
+
+// Processes that keep the machine's processors busy while they live.
+class BusyLoops {
+public:
+    explicit BusyLoops(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+            p->waitForStarted();
+            loops_.push_back(std::move(p));
+        }
+    }
+    ~BusyLoops()
+    {
+        for (auto& p : loops_) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> loops_;
+};
 
 // What a script gives in the page, waiting for it (an invalid value when it did not answer).
 inline QVariant evaluate(QWebEnginePage* page, const QString& script)

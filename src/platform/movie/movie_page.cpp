@@ -121,7 +121,8 @@ void MoviePage::setUpPage()
         if (notice.contains(QStringLiteral("revealed"))) return renewalRevealed();
         if (!notice.contains(QStringLiteral("failed"))) return;
         if (RealMovie* m = movies_.value(notice.value(QStringLiteral("failed")).toInt()))
-            m->failedInPage(notice.value(QStringLiteral("load")).toInt(), notice.value(QStringLiteral("why")).toString());
+            m->failedInPage(notice.value(QStringLiteral("load")).toInt(),
+                            notice.value(QStringLiteral("why")).toString());
     };
     page_ = page;
     page_->setBackgroundColor(Qt::transparent);
@@ -147,8 +148,16 @@ void MoviePage::setUpPage()
                         cause = it.key();
                 RealMovie* culprit = movies_.value(cause);
                 startAgain(cause);
-                if (culprit) culprit->failedInPage(culprit->loadNumber(), QStringLiteral("it took its page's process down"));
+                if (culprit)
+                    culprit->failedInPage(culprit->loadNumber(), QStringLiteral("it took its page's process down"));
             });
+}
+
+void MoviePage::retirePage()
+{
+    // The old page plays on until it goes, but nothing it says concerns the controls any more.
+    page_->disconnect(this);
+    static_cast<MovieWebPage*>(page_)->onNotice = nullptr;
 }
 
 void MoviePage::startAgain(int except)
@@ -279,6 +288,11 @@ void MoviePage::poll()
         const QVariantMap map = v.toMap();
         for (auto it = map.begin(); it != map.end(); ++it)
             if (RealMovie* m = self->movies_.value(it.key().toInt())) m->framesReported(it.value().toString());
+        // A hosted movie the player could not load leaves the host's empty stage: it has failed.
+        if (self->readyAt_.elapsed() < startLimitMs) return;
+        for (RealMovie* m : QList<RealMovie*>(self->movies_.values()))
+            if (m->startOverdue(startLimitMs))
+                m->failedInPage(m->loadNumber(), QStringLiteral("it did not start playing"));
     });
 }
 

@@ -54,6 +54,8 @@ public:
     // process (the pages of one generation share a profile, and a profile's pages never share a process with
     // another's) loads hidden beneath the old one and takes over once its movies play, and the old process goes
     // when its last page does. renewals() counts this page's renewals; renewing() is true until the old page went.
+    // How long a movie given to a ready page may take to report its frames before it counts as failed.
+    static int startLimitMs;
     static qint64 growthAllowedKb;
     static qint64 ceilingKb;
     static int settlingMs;
@@ -73,6 +75,7 @@ private:
     // Loads the host page anew and gives every movie but `except` its movie again.
     void startAgain(int except);
     void makeView();
+    void retirePage();
     bool renewIfGrown(int id);
     // Every page moves to a new generation (a fresh process); `except` is the control whose movie is changing.
     static void renewAll(MoviePage* changing, int except);

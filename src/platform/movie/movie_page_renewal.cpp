@@ -29,8 +29,9 @@ constexpr int kOverlapMs = 200;
 } // namespace
 
 qint64 MoviePage::growthAllowedKb = 96 * 1024;
-qint64 MoviePage::ceilingKb = 1536 * 1024;
+qint64 MoviePage::ceilingKb = 1024 * 1024;   // far above what every window's movies take together
 int MoviePage::settlingMs = 60 * 1000;
+int MoviePage::startLimitMs = 20 * 1000;
 int MoviePage::generation_ = 0;
 qint64 MoviePage::levelKb_ = 0;
 QElapsedTimer MoviePage::generationAt_;
@@ -82,7 +83,7 @@ void MoviePage::renew(int except)
     finishRenewal();   // a renewal under way ends at once: its old page goes
     pageGeneration_ = generation_;
     ++renewals_;
-    page_->disconnect(this);
+    retirePage();
     oldView_ = view_;
     makeView();
     setUpPage();

@@ -6,11 +6,11 @@
 #include "swf_check.h"
 #include "swf_host.h"
 #include <QFileInfo>
-#include <QSet>
-#include <cstdio>
 #include <QJsonObject>
 #include <QResizeEvent>
+#include <QSet>
 #include <QUrl>
+#include <cstdio>
 #include <cmath>
 
 namespace station {
@@ -186,12 +186,13 @@ void RealMovie::loadSwf()
     loadedAt_ = clock_.elapsedMicros();
     if (!page_) {
         page_ = MoviePage::forWidget(view_);
-        if (!page_) return;
+        if (!page_) return fail(QStringLiteral("the movie player (Ruffle) is not installed beside the program"));
         slot_ = page_->attach(this);
     }
     QJsonObject o;
     QString url = QUrl::fromLocalFile(QFileInfo(movie_).absoluteFilePath()).toString(QUrl::FullyEncoded);
-    if (kind_ == Kind::Hosted) o[QStringLiteral("data")] = QString::fromLatin1(buildHostMovie(info_, url).toBase64());
+    if (kind_ == Kind::Hosted)
+        o[QStringLiteral("data")] = QString::fromLatin1(buildHostMovie(info_, url, loop_).toBase64());
     else o[QStringLiteral("url")] = url;
     o[QStringLiteral("transparent")] = mode_ == WindowMode::Transparent;
     o[QStringLiteral("scale")] = scaleName(scale_);
@@ -274,6 +275,8 @@ void RealMovie::framesReported(const QString& text)
     if (!targetLoaded_) {
         targetLoaded_ = true;
         flushVariables();
+        // The loop may have changed while the movie loaded (the host was built with the one it had then).
+        if (page_) page_->setVariable(slot_, QStringLiteral("stOnce"), QString::number(loop_ ? 0 : 1));
     }
     if (!loop_ && playing_ && cur >= total && page_) {
         page_->control(slot_, QStringLiteral("stop"));
@@ -334,6 +337,8 @@ void RealMovie::setBackgroundColor(const QColor& colour)
 
 void RealMovie::setLoop(bool on)
 {
+    if (on != loop_ && kind_ == Kind::Hosted && page_ && slot_)
+        page_->setVariable(slot_, QStringLiteral("stOnce"), on ? QStringLiteral("0") : QStringLiteral("1"));
     loop_ = on;
     picture_->setLoop(on);
     if (page_) page_->reviewPolling();

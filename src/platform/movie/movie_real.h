@@ -56,6 +56,11 @@ public:
     // True while the movie given to the page has not shown that it plays: a crash of the page now is blamed on it.
     bool loading() const;
     qint64 loadedAt() const { return loadedAt_; }   // when the page was last given the movie, on the clock
+    // A hosted movie given more than limitMs ago that has not reported its frames yet.
+    bool startOverdue(qint64 limitMs) const
+    {
+        return kind_ == Kind::Hosted && !reported() && clock_.elapsedMicros() - loadedAt_ > limitMs * 1000;
+    }
     double frameRate() const override { return info_.frameRate; }
     // The page started again: load the movie into it anew.
     void reloadInPage()

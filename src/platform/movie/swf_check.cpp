@@ -1,5 +1,8 @@
 #include "swf_check.h"
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +16,8 @@ namespace {
 constexpr qsizetype kPiece = 64 * 1024;
 constexpr int kMiB = 1024 * 1024;
 constexpr quint64 kLzmaSlack = 64 * 1024;
+
+quint32 le32(const uchar* b) { return b[0] | b[1] << 8 | b[2] << 16 | quint32(b[3]) << 24; }
 
 // Tag codes that carry or start sound.
 bool isSoundTag(int code)
@@ -53,7 +58,7 @@ public:
             --n;
             const int code = (head_[0] | (head_[1] << 8)) >> 6;
             if (headLen_ == 2 && (head_[0] & 0x3f) != 0x3f) tag(code, head_[0] & 0x3f);
-            else if (headLen_ == 6) tag(code, quint64(head_[2]) | quint64(head_[3]) << 8 | quint64(head_[4]) << 16 | quint64(head_[5]) << 24);
+            else if (headLen_ == 6) tag(code, le32(head_ + 2));
         }
     }
     bool sound = false;
@@ -110,7 +115,8 @@ QString unpackLzma(const Reader& read, const uchar props[5], quint64 body,
                    const std::function<bool(const char*, qsizetype)>& sink)
 {
     lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
-    if (lzma_properties_decode(&filters[0], nullptr, props, 5) != LZMA_OK) return QStringLiteral("its LZMA settings are damaged");
+    if (lzma_properties_decode(&filters[0], nullptr, props, 5) != LZMA_OK)
+        return QStringLiteral("its LZMA settings are damaged");
     filters[0].id = LZMA_FILTER_LZMA1EXT;
     auto* opt = static_cast<lzma_options_lzma*>(filters[0].options);
     // Nothing in a body can reach further back than the body is long: a smaller dictionary decodes it alike.
@@ -150,9 +156,10 @@ QString check(const Reader& read, SwfInfo& info)
     char head[8];
     if (read(head, 8) != 8 || !looksLikeSwf(QByteArray(head, 3))) return QStringLiteral("it is not a movie");
     if (!info.valid) return QStringLiteral("its header cannot be read");
-    const quint32 declared = uchar(head[4]) | uchar(head[5]) << 8 | uchar(head[6]) << 16 | quint32(uchar(head[7])) << 24;
+    const quint32 declared = le32(reinterpret_cast<const uchar*>(head + 4));
     if (declared > kMovieSizeLimit)
-        return QStringLiteral("it declares %1 unpacked, more than the %2 allowed").arg(megabytes(declared), megabytes(kMovieSizeLimit));
+        return QStringLiteral("it declares %1 unpacked, more than the %2 allowed")
+            .arg(megabytes(declared), megabytes(kMovieSizeLimit));
     // An LZMA movie may leave its length open (0) and close its data with an end marker instead.
     const bool open = declared == 0 && head[0] == 'Z';
     if (declared <= 8 && !open) return QStringLiteral("it declares no body");
@@ -181,12 +188,13 @@ QString check(const Reader& read, SwfInfo& info)
         char more[9];   // the packed length, then five bytes of LZMA properties
         if (read(more, 9) != 9) return QStringLiteral("it is cut short");
         const uchar* props = reinterpret_cast<const uchar*>(more + 4);
-        const quint32 dict = props[1] | props[2] << 8 | props[3] << 16 | quint32(props[4]) << 24;
+        const quint32 dict = le32(props + 1);
         if (dict > kMovieSizeLimit)
             return QStringLiteral("its LZMA dictionary of %1 is absurd").arg(megabytes(dict));
         error = unpackLzma(read, props, body, sink);
     }
     if (!error.isEmpty()) return error;
+    if (over && open) return QStringLiteral("it unpacks to more than %1").arg(megabytes(kMovieSizeLimit));
     if (over) return QStringLiteral("it unpacks to more than the %1 it declares").arg(megabytes(body + 8));
     if (seen < body && !open) return QStringLiteral("it is cut short (%1 of %2 bytes)").arg(seen + 8).arg(declared);
     if (walk.frames == 0) return QStringLiteral("it has no frame");
@@ -201,9 +209,27 @@ QString checkSwfFile(const QString& path, SwfInfo& info)
     // Opened only once it is known to be a regular file with something in it: a FIFO would hold the program.
     QByteArray start;
     if (readFileStart(path, 8, start) != FileStart::Read) return QStringLiteral("it cannot be read");
+    // The rotations give the same few movies again and again: a file unchanged since its last check is not walked
+    // again.
+    struct Checked {
+        qint64 size;
+        QDateTime modified;
+        QString why;
+        bool sound;
+    };
+    static QHash<QString, Checked> checked;
+    const QFileInfo fi(path);
+    const auto known = checked.constFind(fi.absoluteFilePath());
+    if (known != checked.cend() && known->size == fi.size() && known->modified == fi.lastModified()) {
+        info.hasSound = known->sound;
+        return known->why;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("it cannot be read");
-    return check([&f](char* d, qsizetype n) { return qsizetype(f.read(d, n)); }, info);
+    const QString why = check([&f](char* d, qsizetype n) { return qsizetype(f.read(d, n)); }, info);
+    if (checked.size() > 512) checked.clear();
+    checked.insert(fi.absoluteFilePath(), {fi.size(), fi.lastModified(), why, info.hasSound});
+    return why;
 }
 
 QString checkSwfBytes(const QByteArray& bytes, SwfInfo& info)

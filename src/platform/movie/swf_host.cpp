@@ -30,7 +30,7 @@ Actions frameProperty(swf::Property p)
 
 } // namespace
 
-QByteArray buildHostMovie(const SwfInfo& target, const QString& targetUrl)
+QByteArray buildHostMovie(const SwfInfo& target, const QString& targetUrl, bool loop)
 {
     QSize size(550, 400);
     double rate = 12;
@@ -72,6 +72,15 @@ QByteArray buildHostMovie(const SwfInfo& target, const QString& targetUrl)
     everyFrame.op(kMultiply).op(Actions::ToInteger).op(Actions::Add2).op(Actions::SetVariable);
     everyFrame.push(QStringLiteral("stLast")).append(frameProperty(swf::Property::CurrentFrame));
     everyFrame.op(Actions::ToInteger).op(Actions::SetVariable);
+    // A movie that plays once (stOnce, 1 or 0) is stopped on its last frame at the frame it gets there:
+    // _level1[["stPlays", "stop"][whole(current == total) * whole(stOnce)]](), which calls nothing otherwise.
+    constexpr uint8_t kInitArray = 0x42;
+    everyFrame.pushInt(0).push(QStringLiteral("_level1")).op(Actions::GetVariable);
+    everyFrame.push(QStringLiteral("stop")).push(QStringLiteral("stPlays")).pushInt(2).op(kInitArray);
+    everyFrame.append(frameProperty(swf::Property::CurrentFrame)).append(frameProperty(swf::Property::TotalFrames));
+    everyFrame.op(Actions::Equals2).op(Actions::ToInteger);
+    everyFrame.push(QStringLiteral("stOnce")).op(Actions::GetVariable).op(Actions::ToInteger).op(kMultiply);
+    everyFrame.op(Actions::GetMember).op(Actions::CallMethod).op(Actions::Pop);
 
     Actions get;
     get.push(QStringLiteral("n")).op(Actions::GetVariable).op(Actions::GetVariable).op(Actions::Return);
@@ -89,6 +98,7 @@ QByteArray buildHostMovie(const SwfInfo& target, const QString& targetUrl)
     Actions main;
     main.push(QStringLiteral("stEnds")).pushInt(0).op(Actions::SetVariable);
     main.push(QStringLiteral("stLast")).pushInt(0).op(Actions::SetVariable);
+    main.push(QStringLiteral("stOnce")).pushInt(loop ? 0 : 1).op(Actions::SetVariable);
     main.push(QStringLiteral("onEnterFrame")).defineFunction({}, {}, everyFrame).op(Actions::SetVariable);
     main.append(addCallback(QStringLiteral("stFrames"), {}, frames));
     main.append(addCallback(QStringLiteral("stGet"), {QStringLiteral("n")}, get));

@@ -1,8 +1,9 @@
-// Fuzz target for both movie header readers: the platform's (with unpacking of zlib and LZMA movies) and the
-// overlays' header reader over a file. Built with clang only:
+// Fuzz target for both movie header readers and the whole-movie check: the platform's (with unpacking of zlib and
+// LZMA movies) and the overlays' header reader over a file. Built with clang only:
 //   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang && ninja -C build-fuzz fuzz_swf_readers
 //   build-fuzz/tests/fuzz_swf_readers -max_total_time=60
 #include "overlays/clsSWFHeaderParser.h"
+#include "platform/movie/swf_check.h"
 #include "platform/movie/swf_header.h"
 #include <QByteArray>
 #include <QString>
@@ -21,6 +22,7 @@ void asLzmaMovie(const QByteArray& input)
     for (int i = 0; i < 4; ++i) movie.append(char(input.size() >> (8 * i)));
     station::SwfInfo info = station::readSwfInfo(movie + input);
     (void)info.heightPixels();
+    (void)station::checkSwfBytes(movie + input, info);
     if (input.size() >= 5)
         (void)station::unpackLzmaPrefix(input.constData(), input.constData() + 5, input.size() - 5, ~quint64(0), 256);
 }
@@ -32,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     station::SwfInfo info = station::readSwfInfo(input);
     (void)info.widthPixels();
+    (void)station::checkSwfBytes(input, info);
     asLzmaMovie(input);
 
     if (size == 0) return 0;   // an empty file only leads to the operator's message box
