@@ -100,6 +100,7 @@ void AdRotation::judge(MovieControl* m)
     judgeMovie_ = m ? m->movie() : QString();
     endsBefore_ = m ? m->endsReported() : 0;
     lastFrame_ = -1;
+    advanced_ = false;
 }
 
 void AdRotation::judgeAfresh() { judge_ = nullptr, judgeMovie_.clear(); }
@@ -159,14 +160,19 @@ void AdRotation::advance()
 
 bool AdRotation::adEnded(MovieControl* m, int cur, int total)
 {
+    // Counters of another length are another movie's (the one before may still report once after a hand-over):
+    // the frames seen so far say nothing of this one.
+    if (total != lastTotal_) lastFrame_ = -1, advanced_ = false, lastTotal_ = total;
     if (!ended_) {
         const double rate = m ? m->frameRate() : 0;
-        bool end = (m && m->endsReported() > endsBefore_) || cur < lastFrame_;
+        // Backwards counts once the counter was seen moving forward, so one stale reading is no wrap.
+        bool end = (m && m->endsReported() > endsBefore_) || (advanced_ && cur < lastFrame_);
         if (!end && cur >= total - kEndFrames)
             end = rate <= 0 || total <= 0 ||
                   double(ctx_.clock.elapsedMicros() - shownAt_) >= std::ceil(total / rate * 1e6);
         ended_ = end;
     }
+    if (lastFrame_ >= 0 && cur > lastFrame_) advanced_ = true;
     lastFrame_ = cur;
     return ended_;
 }

@@ -7,9 +7,10 @@
 // An ad has ended when, since it was handed over:
 //  - its movie reported an end (its last frame reached, or a loop wrapping round). The ends are counted, so a step
 //    that comes late, or counters fetched late from the movie's page, miss none: an ad gets its full time and no more;
-//  - or, for movies that report no ends, its frame counter went backwards (it wrapped round between two reads), or
-//    stands within three frames of the end: at once for a movie without a frame rate (a picture), and once the ad
-//    has played its full length (frames over rate) for one with a rate, so the three frames are not cut off.
+//  - or, for movies that report no ends, its frame counter went backwards after it was seen moving forward (it
+//    wrapped round between two reads), or stands within three frames of the end: at once for a movie without a
+//    frame rate (a picture), and once the ad has played its full length (frames over rate) for one with a rate, so
+//    the three frames are not cut off.
 // A movie that says it cannot be played (its failure) is passed over at once, as below, and named once on standard
 // error.
 //
@@ -21,8 +22,8 @@
 //    ended from its first frame) plays for a second instead of one tick, and nothing reloads faster than once a
 //    second whatever the counters say;
 //  - an ad that still shows no frames at all after that second, or whose movie failed, cannot be played: it is
-//    passed over until the list is read again (another category, an import, a deletion, the rotation switched on again), so the operator is
-//    told of it once and the window is not given the same dead file over and over;
+//    passed over until the list is read again (another category, an import, a deletion, the rotation switched on
+//    again), so the operator is told of it once and the window is not given the same dead file over and over;
 //  - a step never runs inside another (a message box about an ad keeps the timers running under it).
 #include "platform/clock.h"
 #include "platform/movie_control.h"
@@ -123,7 +124,8 @@ private:
     // then and the last frame read since. Taken anew at each hand-over and whenever that movie changes.
     MovieControl* judge_ = nullptr;
     QString judgeMovie_;
-    int endsBefore_ = 0, lastFrame_ = -1;
+    int endsBefore_ = 0, lastFrame_ = -1, lastTotal_ = 0;
+    bool advanced_ = false;   // the counter was seen moving forward since
     bool ended_ = false;
     int loads_ = 0;
     bool inStep_ = false;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace station::testing {
 
@@ -22,12 +23,18 @@ public:
     explicit ClockMovie(Clock& clock) : FakeMovie(nullptr), clock_(clock) {}
     void setMovie(const QString& path) override
     {
+        stale_ = {totalFrames() - 1, totalFrames()};
         FakeMovie::setMovie(path);
         loadedAt_ = clock_.elapsedMicros();
     }
-    int totalFrames() const override { return movie().isEmpty() ? 0 : ads.value(name(), Ad{}).total; }
+    int totalFrames() const override
+    {
+        if (staleNow()) return stale_.second;
+        return movie().isEmpty() ? 0 : ads.value(name(), Ad{}).total;
+    }
     int currentFrame() const override
     {
+        if (staleNow()) return stale_.first;
         const Ad a = ads.value(name(), Ad{});
         if (movie().isEmpty() || a.total <= 0) return 0;
         // The counter as last fetched: at whole multiples of fetchEvery on the clock, or now.
@@ -59,8 +66,13 @@ public:
     bool reportsEnds = false;            // the movie reports its ends (endsReported)
     bool knowsRate = false;              // frameRate() gives the ad's rate (0 otherwise, as a picture's)
     std::chrono::microseconds fetchEvery{0};   // the counters are fetched that seldom (0: always fresh)
+    // For that long after a movie is given, the counters still read as the movie before's on its last frame (a
+    // fetch that was under way when it was given).
+    std::chrono::microseconds staleFor{0};
 
 private:
+    bool staleNow() const { return stale_.second > 0 && clock_.elapsedMicros() < loadedAt_ + staleFor.count(); }
+    std::pair<int, int> stale_{0, 0};
     long long played(qint64 at, const Ad& a) const
     {
         return (long long)std::floor(double(at - loadedAt_) * a.fps / 1e6);

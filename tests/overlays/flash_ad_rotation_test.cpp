@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using namespace station;
@@ -167,15 +168,14 @@ TEST_F(FlashAdRotation, UnplayableAdsArePassedOver)
     }
 }
 
-// The time each ad of a two-ad category stayed on air, hand-over to hand-over, over a minute of the fake clock.
-std::vector<qint64> onAirTimes(const ClockMovie::Ad& ad, std::chrono::milliseconds fetchEvery, bool reportsEnds)
+// The time each ad of a two-ad category (a.swf, b.swf) stayed on air, hand-over to hand-over, over a minute of the
+// fake clock, with the window's movie set up as given.
+std::vector<qint64> onAirTimes(const std::function<void(ClockMovie&)>& setUp)
 {
     FakePlatform local;
     ClockMovie movie(local.fakeClock);
-    movie.ads["a.swf"] = movie.ads["b.swf"] = ad;
-    movie.reportsEnds = reportsEnds;
     movie.knowsRate = true;
-    movie.fetchEvery = fetchEvery;
+    setUp(movie);
     std::vector<qint64> at;
     AdRotation r{AdRotation::Context{local.fakeClock, [&]() -> MovieControl* { return &movie; },
                                      [&](const QString& p) {
@@ -190,6 +190,15 @@ std::vector<qint64> onAirTimes(const ClockMovie::Ad& ad, std::chrono::millisecon
     std::vector<qint64> times;
     for (size_t i = 1; i < at.size(); ++i) times.push_back(at[i] - at[i - 1]);
     return times;
+}
+
+std::vector<qint64> onAirTimes(const ClockMovie::Ad& ad, std::chrono::milliseconds fetchEvery, bool reportsEnds)
+{
+    return onAirTimes([&](ClockMovie& m) {
+        m.ads["a.swf"] = m.ads["b.swf"] = ad;
+        m.reportsEnds = reportsEnds;
+        m.fetchEvery = fetchEvery;
+    });
 }
 
 // Under load the page fetches the frame counters seldom: the frames near an ad's end, or its wrapping round, may
@@ -226,6 +235,28 @@ TEST(FlashAdRotationTiming, CounterGoingBackwardsEndsAnAdThatReportsNoEnds)
     for (size_t i = 0; i < times.size(); ++i) {
         EXPECT_GE(times[i], 4000000) << i;
         EXPECT_LE(times[i], 4700000 + kTick.count()) << i;
+    }
+}
+
+// Right after a hand-over the counters may still be the ad before's, near its end: the new ad's counter starting
+// from 0 is no wrap round, whether the two ads are of one length or not.
+TEST(FlashAdRotationTiming, CountersLeftOverFromTheAdBeforeDoNotEndTheNext)
+{
+    struct {
+        const char* name;
+        ClockMovie::Ad a, b;
+    } cases[] = {{"same length", {48, 12}, {48, 12}}, {"other lengths", {48, 12}, {72, 12}}};
+    for (const auto& c : cases) {
+        const auto times = onAirTimes([&](ClockMovie& m) {
+            m.ads["a.swf"] = c.a;
+            m.ads["b.swf"] = c.b;
+            m.staleFor = 100ms;
+        });
+        ASSERT_GE(times.size(), 6u) << c.name;
+        for (size_t i = 0; i < times.size(); ++i) {
+            const ClockMovie::Ad& ad = i % 2 ? c.b : c.a;
+            EXPECT_GE(times[i], qint64(ad.total / ad.fps * 1e6)) << c.name << ", ad " << i;
+        }
     }
 }
 
