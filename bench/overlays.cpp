@@ -6,12 +6,18 @@
 //   2. One movie (the demo ticker, 25 frames a second) in an overlay window, against the same movie in the same
 //      Ruffle in a plain page of a bare QWebEngineView (the anchor; Chromium itself is not installed here). Each side
 //      runs in a process of its own, started from this program, and is measured from outside.
+//   3. The Flash ad alone in its overlay window without a compositing manager (its shape cut from the key colour):
+//      the demo ad (an opaque stage, 12 frames a second) and a square crossing a see-through stage at 25 frames a
+//      second; processor time of the process tree and how often the window's picture was taken to cut its shape.
+//      `overlays --flash-ad` prints this part alone.
 #include "output_common.h"
 #include "overlays/frmBreakingNews.h"
 #include "overlays/mdlFlash.h"
 #include "overlays/overlay_window.h"
+#include "platform/desktop/x11_key_shape.h"
 #include "platform/movie/movie_page.h"
 #include "platform/movie/movie_real.h"
+#include "platform/movie/swf_writer.h"
 #include "platform/web/web_engine_setup.h"
 #include "tools/demo_movies.h"
 #include <QGuiApplication>
@@ -68,6 +74,51 @@ int overlayChild(const QString& folder, const QString& movie)
     return code;
 }
 
+// The Flash-ad window with one ad, alone on the desktop. Prints "ready" once the ad plays, then after kMovieMs how
+// many times its shape was cut meanwhile.
+int flashAdChild(const QString& folder, const QString& movie)
+{
+    auto pf = createRealPlatform();
+    pf->setAppPath(folder);
+    Platform::install(pf.get());
+    int code = 1;
+    {
+        frmFlashAdShow w;
+        w.move(100, 100);
+        w.show();
+        mdlFlash::LoadFlashMovie(*w.Flash, movie, &w);
+        auto* m = static_cast<RealMovie*>(w.Flash.get());
+        if (bench::runUntil([&] { return m->reported(); }, 30000)) {
+            bench::idle(500);
+            const KeyShape* shape = KeyShape::of(&w);
+            const long long cuts = shape->cuts();
+            const qint64 micros = shape->cutMicros();
+            std::printf("ready\n");
+            std::fflush(stdout);
+            bench::idle(kMovieMs);
+            std::printf("cuts %lld %lld\n", shape->cuts() - cuts, (long long)(shape->cutMicros() - micros));
+            std::fflush(stdout);
+            bench::idle(60000);
+            code = 0;
+        }
+    }
+    Platform::install(nullptr);
+    return code;
+}
+
+// A 60 px square crossing a see-through 320 x 180 stage at 25 frames a second.
+QByteArray crossingSquare()
+{
+    swf::Writer w(8, QSize(320, 180), 25);
+    const int square = w.defineRect(QRectF(0, 0, 60, 60), QColor(200, 30, 30));
+    w.place(square, 1);
+    for (int f = 0; f < 50; ++f) {
+        w.move(1, QPointF(260.0 * f / 49, 60));
+        w.showFrame();
+    }
+    return w.finish();
+}
+
 // The same movie in a plain page: Ruffle's player with the options the movie page gives it, nothing else.
 int anchorChild(const QString& folder, const QString& movie)
 {
@@ -107,7 +158,8 @@ int anchorChild(const QString& folder, const QString& movie)
 }
 
 // Starts this program as one of the children and measures its whole tree once it is playing; -1 when it failed.
-double childCpu(const char* mode, const QString& folder, const QString& movie)
+// `said`: the line the child prints after the measured time, if asked for.
+double childCpu(const char* mode, const QString& folder, const QString& movie, QByteArray* said = nullptr)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -125,6 +177,10 @@ double childCpu(const char* mode, const QString& folder, const QString& movie)
     const double cpu0 = bench::treeCpuSeconds(p.processId());
     QThread::msleep(kMovieMs);
     const double cpu = bench::treeCpuSeconds(p.processId()) - cpu0;
+    if (said) {
+        while (!said->contains('\n') && p.waitForReadyRead(3000)) *said += p.readAllStandardOutput();
+        *said = said->trimmed();
+    }
     p.terminate();
     if (!p.waitForFinished(5000)) {
         p.kill();
@@ -229,8 +285,34 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--overlay-child")) return overlayChild(args[2], args[3]);
     if (args.size() == 4 && args[1] == QLatin1String("--anchor-child")) return anchorChild(args[2], args[3]);
+    if (args.size() == 4 && args[1] == QLatin1String("--flash-ad-child")) return flashAdChild(args[2], args[3]);
 
     QTemporaryDir dir;
+    // 3. the Flash ad alone.
+    {
+        const struct {
+            const char* what;
+            QByteArray movie;
+        } ads[] = {{"the demo ad, opaque stage, 12 fps", demo::adMovie()},
+                   {"a square crossing a see-through stage, 25 fps", crossingSquare()}};
+        std::printf("the Flash ad alone in its window, its shape cut from the key colour (no compositing manager), "
+                    "processor time of its process tree over %.1f s:\n", kMovieMs / 1000.0);
+        int n = 0;
+        for (const auto& ad : ads) {
+            const QString sub = QStringLiteral("flashad%1").arg(n++);
+            QDir(dir.path()).mkpath(sub);
+            const QString movie = dir.filePath(sub + QStringLiteral("/ad.swf"));
+            writeFile(movie, ad.movie);
+            QByteArray said;
+            const double cpu = childCpu("--flash-ad-child", dir.filePath(sub), movie, &said);
+            percentOfCore(ad.what, cpu, kMovieMs);
+            const QList<QByteArray> cut = said.split(' ');
+            if (cut.size() == 3 && cut[0] == "cuts")
+                std::printf("    shape cut %.1f times a second, cutting took %.1f ms of processor time a second\n",
+                            cut[1].toDouble() / (kMovieMs / 1000.0), cut[2].toDouble() / kMovieMs);
+        }
+        if (args.contains(QLatin1String("--flash-ad"))) return 0;
+    }
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
 
     // 2. one movie: overlay against the plain page, each alone.

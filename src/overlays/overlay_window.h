@@ -7,6 +7,8 @@
 // See-through: while transparent, the window paints its background in the key colour and the desktop makes that
 // colour vanish (a shape cut from it, or true alpha where a compositing manager blends the windows: the window then
 // paints those parts fully transparent). Opaque, it paints the button-face colour and shows its whole rectangle.
+// While its movie shows nothing at all (none given yet, as the Flash-ad window before its first ad, or one that
+// cannot play) nothing of the window reaches the screen, transparent or not.
 #include "platform/clock.h"
 #include "platform/movie_control.h"
 #include <QColor>

@@ -42,8 +42,9 @@ public:
     // transparent (see compositing()); without one, the window's shape is cut from the key colour of every picture
     // the window repaints, before that picture reaches the screen, so the key colour never shows; a picture with
     // nothing but the key colour leaves nothing of the window on the screen. `fps` is how often the movie changes
-    // its picture (0 for a still one). Off: no shape, the whole rectangle shows. Which way is used is decided again
-    // while the window runs, so a manager started or stopped later is followed.
+    // its picture (0 for a still one); a desktop that cuts at the window's own repaints needs no rate. Off: no shape,
+    // the whole rectangle shows. Which way is used is decided again while the window runs, so a manager started or
+    // stopped later is followed.
     virtual void followColorKey(QWidget* window, const QColor& key, int fps, bool on) = 0;
     // Blank: nothing of the window reaches the screen, with or without a compositing manager, though it stays shown
     // and its controls go on working (a window whose movie shows nothing yet). A window blank when it is shown is

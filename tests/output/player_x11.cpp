@@ -78,6 +78,16 @@ protected:
         return n ? double(lit) / n : 0;
     }
 
+    // The side panel shows only once its movie has drawn: a green picture of the panel's size for its movie.
+    void greenSideAd(frmPlayer& w)
+    {
+        QImage green(w.PicSide->size(), QImage::Format_RGB32);
+        green.fill(QColor(0, 255, 0));
+        const QString path = dir_.filePath(QStringLiteral("side.png"));
+        green.save(path);
+        w.FlashSideAd->setMovie(path);
+    }
+
     QTemporaryDir dir_;
     std::unique_ptr<Platform> platform_;
     bool oneAfterAnother = false;
@@ -285,11 +295,11 @@ TEST_F(RealOutput, LayersShownLaterStayInTheirOrderOverThePicture)
         layer->setPalette(p);
     };
     paint(w.PicVideoAd, QColor(0, 0, 255));
-    paint(w.PicSide, QColor(0, 255, 0));
     // The video-ad layer first, then the side panel behind it; the panel must not come up in front of the ad layer.
     w.PicVideoAd->show();
     w.AdPlayer->view()->hide();
     w.SideAd();
+    greenSideAd(w);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     ASSERT_TRUE(waitFor([&] {
         const QColor c = screenshot().pixelColor(w.PicSide->width() / 2, screen.height() / 3);
@@ -369,11 +379,8 @@ TEST_F(RealOutput, PictureFillsItsWindowUnderTheLayers)
     pl.setStretchToFit(true);
     w.MainPlay(redPicture(320, 180));
     ASSERT_TRUE(waitFor([&] { return pl.firstFrameShown(); }));
-    QPalette green = w.PicSide->palette();
-    green.setColor(QPalette::Window, QColor(0, 255, 0));
-    w.PicSide->setPalette(green);
-    w.PicSide->setAutoFillBackground(true);
     w.SideAd();
+    greenSideAd(w);
     const QRect side = w.PicSide->geometry();
     ASSERT_FALSE(side.isEmpty());
     const QPoint beside(side.right() + 20 < screen.width() ? side.right() + 20 : side.left() - 20, side.center().y());

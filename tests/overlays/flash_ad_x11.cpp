@@ -1,5 +1,6 @@
 // The movie-ad rotations on a real X display: two generated movies of different lengths take turns in the real
-// Flash-ad overlay over a playing programme, and the output window's side panel shows its ad.
+// Flash-ad overlay over a playing programme, and the output window's side panel shows its ad, and the programme
+// wherever the panel's ad has not drawn.
 #include "core/output/frmPlayer.h"
 #include "core/output/output_hooks.h"
 #include "overlays/frmFlashAdSett.h"
@@ -8,8 +9,10 @@
 #include "platform/forms.h"
 #include "platform/movie/swf_writer.h"
 #include "platform/platform.h"
+#include "core/output/twips_geometry.h"
 #include "platform/real/real_platform.h"
 #include "support/wait.h"
+#include "screen_watch.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -166,6 +169,29 @@ TEST_F(MovieAdsOnX11, TheSidePanelShowsItsAd)
     const QPoint inPanel = out.mapToGlobal(out.PicSide->geometry().center());
     EXPECT_TRUE(waitFor([&] { return near(at(inPanel), QColor(255, 255, 0)); }, 60s))
         << "the side panel shows " << at(inPanel).name().toStdString();
+}
+
+// The side panel switched on before it has an ad, given one, and given the next: where it lies the screen shows the
+// programme until the ad draws, and then the ad; never the panel's black.
+TEST_F(MovieAdsOnX11, TheSidePanelShowsTheProgrammeUntilItsAdDraws)
+{
+    const QString a = dir_.filePath("Media/LeftSideAd/Shop/a.swf"), b = dir_.filePath("Media/LeftSideAd/Shop/b.swf");
+    write("Media/LeftSideAd/Shop/a.swf", filledMovie(QColor(255, 255, 0), 50));
+    write("Media/LeftSideAd/Shop/b.swf", filledMovie(QColor(255, 0, 255), 50));
+    frmPlayer& out = playingOutput();
+    const QPoint programme = out.mapToGlobal(QPoint(out.width() - 40, out.height() / 2));
+    ASSERT_TRUE(waitFor([&] { return near(at(programme), QColor(0, 255, 0)); }, 30s)) << "the programme never showed";
+    tw::setWidth(out.PicSide, 3000);
+    out.PicSide->setVisible(true);
+    out.SideAd();
+    const QRect panel(out.PicSide->mapToGlobal(QPoint()), out.PicSide->size());
+    const QColor green(0, 255, 0), yellow(255, 255, 0), magenta(255, 0, 255);
+    const QPoint middle(panel.width() / 2, panel.height() / 2);
+    EXPECT_EQ(watchScreen(panel, 1500, {green}), "") << "no ad yet";
+    out.FlashSideAd->setMovie(a);
+    EXPECT_EQ(watchScreen(panel, 30000, {green, yellow}, seenAt(yellow, middle)), "") << "the first ad";
+    out.FlashSideAd->setMovie(b);
+    EXPECT_EQ(watchScreen(panel, 30000, {green, yellow, magenta}, seenAt(magenta, middle)), "") << "the next ad";
 }
 
 } // namespace

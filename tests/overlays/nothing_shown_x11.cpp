@@ -12,9 +12,8 @@
 #include "support/fake_devices.h"
 #include "support/missing.h"
 #include "support/wait.h"
+#include "screen_watch.h"
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -23,7 +22,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace station;
@@ -34,12 +32,6 @@ namespace {
 
 const QColor kProgramme(0, 255, 0);
 const QColor kRed(255, 0, 0), kBlue(0, 0, 255);
-
-bool near(QColor a, QColor b, int tolerance = 48)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
 
 // The real platform with scripted dialogs: an empty path makes the header reader tell the operator, and a real
 // message box would wait for a click.
@@ -113,6 +105,14 @@ protected:
         programme_.setGeometry(QGuiApplication::primaryScreen()->geometry());
         programme_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&programme_, 5000));
+        // A compositing manager puts the window on the screen a moment later.
+        ASSERT_TRUE(waitFor(
+            [] {
+                const QImage s = QGuiApplication::primaryScreen()->grabWindow(0, 100, 100, 200, 160).toImage();
+                return nearColour(s.pixelColor(0, 0), kProgramme) && nearColour(s.pixelColor(199, 159), kProgramme);
+            },
+            5s))
+            << "the programme is not on the screen";
     }
     void TearDown() override
     {
@@ -144,37 +144,12 @@ protected:
         w.move(100, 100);
         return w;
     }
-    // Looks at the overlay's part of the screen every 50 ms for `ms`, or until `enough` says so; every pixel must be
-    // the programme's or one of `movie`. Returns what was wrong with the first look that was, or "".
-    std::string watch(const QWidget& w, int ms, const std::vector<QColor>& movie,
-                      const std::function<bool(const QImage&)>& enough = {})
+    // The overlay's part of the screen: the programme's colour and the movie's, nothing else.
+    static std::string watch(const QWidget& w, int ms, std::vector<QColor> movie,
+                             const std::function<bool(const QImage&)>& enough = {})
     {
-        QElapsedTimer t;
-        t.start();
-        const QRect area = w.frameGeometry();
-        while (t.elapsed() < ms) {
-            const QImage shot = QGuiApplication::primaryScreen()
-                                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                                    .toImage();
-            for (int y = 0; y < shot.height(); ++y)
-                for (int x = 0; x < shot.width(); ++x) {
-                    const QColor c = shot.pixelColor(x, y);
-                    if (near(c, kProgramme)) continue;
-                    if (std::any_of(movie.begin(), movie.end(), [&](QColor m) { return near(c, m); })) continue;
-                    return "at " + std::to_string(t.elapsed()) + " ms, pixel " + std::to_string(x) + "," +
-                           std::to_string(y) + " of the overlay shows " + c.name().toStdString() +
-                           (near(c, kOverlayKey, 16) ? " (the key colour)" : "");
-                }
-            if (enough && enough(shot)) return {};
-            QEventLoop loop;
-            QTimer::singleShot(50, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return enough ? "not seen within " + std::to_string(ms) + " ms" : std::string();
-    }
-    static std::function<bool(const QImage&)> seen(QColor c, QPoint at)
-    {
-        return [c, at](const QImage& shot) { return near(shot.pixelColor(at), c); };
+        movie.push_back(kProgramme);
+        return watchScreen(w.frameGeometry(), ms, movie, enough);
     }
 
     QTemporaryDir dir_;
@@ -210,7 +185,7 @@ TEST_P(NothingShown, WhileTheMovieLoadsAndMoves)
     const QString movie = write(QStringLiteral("Media/Logo/A/red.swf"), jumpingMovie());
     FrmLogoShow& w = overlay<FrmLogoShow>("[Logo]\nPath=" + movie.toUtf8() + "\n");
     w.show();
-    EXPECT_EQ(watch(w, 30000, {kRed}, seen(kRed, {30, 30})), "");
+    EXPECT_EQ(watch(w, 30000, {kRed}, seenAt(kRed, {30, 30})), "");
     EXPECT_EQ(watch(w, 2500, {kRed}), "") << "once drawn";
 }
 
@@ -223,11 +198,25 @@ TEST_P(NothingShown, BeforeAndBetweenFlashAds)
     w.show();
     EXPECT_EQ(watch(w, 1500, {}), "") << "before the first ad";
     mdlFlash::LoadFlashMovie(*w.Flash, a, &w);
-    EXPECT_EQ(watch(w, 30000, {kRed}, seen(kRed, {30, 30})), "") << "the first ad";
+    EXPECT_EQ(watch(w, 30000, {kRed}, seenAt(kRed, {30, 30})), "") << "the first ad";
     mdlFlash::LoadFlashMovie(*w.Flash, b, &w);
-    EXPECT_EQ(watch(w, 30000, {kRed, kBlue}, seen(kBlue, {170, 130})), "") << "the second ad";
+    EXPECT_EQ(watch(w, 30000, {kRed, kBlue}, seenAt(kBlue, {170, 130})), "") << "the second ad";
     mdlFlash::LoadFlashMovie(*w.Flash, a, &w);
-    EXPECT_EQ(watch(w, 30000, {kRed, kBlue}, seen(kRed, {30, 30})), "") << "the first ad again";
+    EXPECT_EQ(watch(w, 30000, {kRed, kBlue}, seenAt(kRed, {30, 30})), "") << "the first ad again";
+}
+
+// A movie drawn larger than its stage: the edges of its shapes are blended with what lies under them, and none of
+// those blended pixels may come out near the key colour.
+TEST_P(NothingShown, ScaledMovieEdges)
+{
+    const QString movie = write(QStringLiteral("Media/Logo/A/red.swf"), jumpingMovie());
+    FrmLogoShow& w = overlay<FrmLogoShow>("[Logo]\nPath=" + movie.toUtf8() + "\n");
+    qint16 h = 223 * 15, wd = 277 * 15;   // 1.385 times the stage
+    w.SetSize(h, wd);
+    w.show();
+    const auto notKey = [](QColor c) { return !nearColour(c, kOverlayKey, 32); };
+    EXPECT_EQ(watchScreen(w.frameGeometry(), 30000, notKey, seenAt(kRed, {40, 40})), "");
+    EXPECT_EQ(watchScreen(w.frameGeometry(), 2000, notKey), "") << "once drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, NothingShown, ::testing::Values(false, true),

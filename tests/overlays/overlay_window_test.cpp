@@ -1,5 +1,6 @@
 // The overlay windows: what they load, the half-second restore of the left edge, the drag that stores it, their
-// size, their move to another monitor and their transparency.
+// size, their move to another monitor, their transparency and their staying off the screen while their movie
+// shows nothing.
 #include "core/shared/screen.h"
 #include "overlay_fixture.h"
 #include "overlays/mdlFlash.h"
@@ -160,6 +161,38 @@ TEST_F(OverlayWindows, TransparencyPaintsTheKeyOrTheButtonFaceOrNothing)
     fp.fakeDesktop.composited = true;
     mdlFlash::MakeTransparent(&w, true);
     EXPECT_EQ(corner().alpha(), 0);
+}
+
+// A window whose movie shows nothing is kept off the screen, transparent or not; a movie that fails is seen at the
+// window's next repaint, before its picture goes out.
+TEST_F(OverlayWindows, BlankWhileTheMovieShowsNothing)
+{
+    const QString logo = movie("Media/Logo/A/logo.swf");
+    struct Case {
+        const char* what;
+        std::function<void(OverlayWindow&)> step;
+        bool blank;
+    } cases[] = {
+        {"the Flash-ad window before its first ad", [](OverlayWindow&) {}, true},
+        {"opaque without a movie", [](OverlayWindow& w) { mdlFlash::MakeTransparent(&w, false); }, true},
+        {"an ad loaded", [&](OverlayWindow& w) { mdlFlash::LoadFlashMovie(*w.Flash, logo, &w); }, false},
+        {"opaque with a movie", [](OverlayWindow& w) { mdlFlash::MakeTransparent(&w, false); }, false},
+        {"the movie failed, at the next repaint",
+         [this](OverlayWindow& w) {
+             movieOf(w).fail(QStringLiteral("the page crashed"));
+             QEvent repaint(QEvent::UpdateRequest);
+             QApplication::sendEvent(&w, &repaint);
+         },
+         true},
+        {"another movie", [&](OverlayWindow& w) { mdlFlash::LoadFlashMovie(*w.Flash, logo + "x", &w); }, false},
+        {"an empty path", [](OverlayWindow& w) { mdlFlash::LoadFlashMovie(*w.Flash, QString(), &w); }, true},
+    };
+    auto& w = Forms::get<frmFlashAdShow>();
+    for (const Case& c : cases) {
+        c.step(w);
+        EXPECT_EQ(fp.fakeDesktop.blank.value(&w, false), c.blank) << c.what;
+        EXPECT_EQ(w.showsNothing(), c.blank) << c.what;
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "frmPlayer.h"
+#include "panel_reveal.h"
 #include "crawler_strip.h"
 #include "crawl_step.h"
 #include "crawler_values.h"
@@ -87,6 +88,7 @@ frmPlayer::~frmPlayer()
     Flash.reset();
     FlashLeft.reset();
     FlashRight.reset();
+    sideReveal_.reset();
     FlashSideAd.reset();
 }
 
@@ -160,6 +162,7 @@ void frmPlayer::Form_Load()
     FlashSideAd->setWindowMode(MovieControl::WindowMode::Window);
     FlashSideAd->setScaleMode(MovieControl::ScaleMode::ShowAll);
     FlashSideAd->setLoop(true);
+    sideReveal_ = std::make_unique<PanelReveal>(PicSide, *FlashSideAd);
 
     PicVideoAd = new PictureBox(this);
     PicVideoAd->hide();

@@ -1,10 +1,13 @@
 #include "x11_key_shape.h"
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include <X11/Xlib.h>
@@ -32,6 +35,41 @@ std::optional<QRegion> common(const std::optional<QRegion>& a, const std::option
     return *a & *b;
 }
 
+// How far from the key colour a pixel must be to stay. The edges of a movie drawn at another size than its own are
+// blended with the key colour under them; a pixel blended mostly from the key colour would come out lavender, so
+// it leaves the shape as well. The colours the movie draws itself keep their pixels down to a pale grey.
+constexpr int kKeyTolerance = 32;
+
+// The shape of a picture: every pixel that is not (nearly) the key colour. Nothing left is an empty shape.
+QRegion cutFromKey(const QImage& grabbed, QColor key)
+{
+    const QImage picture = grabbed.convertToFormat(QImage::Format_RGB32);
+    // A set bit is a pixel of the key colour: in the bitmap made from this picture it is the clear colour, outside
+    // the shape.
+    QImage mask(picture.size(), QImage::Format_MonoLSB);
+    mask.fill(0);
+    const int kr = key.red(), kg = key.green(), kb = key.blue();
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uchar* bits = mask.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = line[x];
+            if (std::abs(qRed(p) - kr) <= kKeyTolerance && std::abs(qGreen(p) - kg) <= kKeyTolerance &&
+                std::abs(qBlue(p) - kb) <= kKeyTolerance)
+                bits[x >> 3] |= uchar(1 << (x & 7));
+        }
+    }
+    return QRegion(QBitmap::fromImage(mask));
+}
+
+// Processor time of this thread, in microseconds: what cutting costs, whatever else the machine runs.
+qint64 threadMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
 } // namespace
 
 KeyShape* KeyShape::of(QWidget* window)
@@ -53,6 +91,7 @@ KeyShape::KeyShape(QWidget* window) : QObject(window), window_(window)
         if (window_ && window_->isVisible() && probe_ && probe_() != composited_) window_->update();
     });
     window->installEventFilter(this);
+    if (window->window() != window) window->window()->installEventFilter(this);
     watchNativeWindow();
 }
 
@@ -75,9 +114,23 @@ void KeyShape::setBlank(bool blank)
 
 void KeyShape::update()
 {
+    cutFresh_ = false;
     if (!window_ || !window_->internalWinId()) return;   // set when its window is made, before it is mapped
-    // What the window shows now is on the screen already: its own cut fits it.
-    apply(target(true));
+    const std::optional<QRegion> next = target(true);
+    if (!window_->isVisible()) {
+        apply(next);   // not on the screen: nothing to keep in step with
+        return;
+    }
+    // The screen may still show the picture painted before the change: shrink now, and let the window's next
+    // picture bring the rest of the cut.
+    apply(common(shown(), next));
+    window_->update();
+}
+
+std::optional<QRegion> KeyShape::shown() const
+{
+    // Until a shape was set the window shows nothing (it is made blank before it is first mapped).
+    return appliedKnown_ ? applied_ : std::optional<QRegion>(QRegion());
 }
 
 std::optional<QRegion> KeyShape::target(bool grab)
@@ -91,11 +144,13 @@ std::optional<QRegion> KeyShape::target(bool grab)
     }
     if (composited) return std::nullopt;
     if (!grab) return applied_;
+    const qint64 start = threadMicros();
     const QImage picture = window_->grab().toImage();
     ++cuts_;
-    if (picture.isNull()) return QRegion();
-    // What is not the key colour stays; the key colour's pixels leave the shape. Nothing left is an empty shape.
-    return QRegion(QBitmap::fromImage(picture.createMaskFromColor(key_.rgb(), Qt::MaskInColor)));
+    QRegion cut;
+    if (!picture.isNull()) cut = cutFromKey(picture, key_);
+    cutMicros_ += threadMicros() - start;
+    return cut;
 }
 
 void KeyShape::apply(const std::optional<QRegion>& shape)
@@ -125,9 +180,9 @@ void KeyShape::beforeRepaint()
 {
     if (!window_ || !window_->internalWinId()) return;
     const std::optional<QRegion> next = target(true);
-    // Until a shape was set the window shows nothing (it is made blank before it is first mapped).
-    apply(common(appliedKnown_ ? applied_ : std::optional<QRegion>(QRegion()), next));
+    apply(common(shown(), next));
     next_ = next;
+    cutFresh_ = true;
     if (growPending_) return;
     growPending_ = true;
     // Runs after the repaint that is being handled now has sent its picture.
@@ -151,20 +206,27 @@ bool KeyShape::eventFilter(QObject* watched, QEvent* e)
         case QEvent::Show:
             // Sent after the window was made and before it is mapped: it is mapped with nothing of it showing, and
             // its first picture (painted when the server exposes it) brings its cut.
+            cutFresh_ = false;
             watchNativeWindow();
-            if (window_->internalWinId())
-                apply(common(appliedKnown_ ? applied_ : std::optional<QRegion>(QRegion()), target(false)));
+            if (window_->internalWinId()) apply(common(shown(), target(false)));
             break;
+        case QEvent::Resize: cutFresh_ = false; break;
         case QEvent::WinIdChange:
             appliedKnown_ = false;
+            cutFresh_ = false;
             watchNativeWindow();
             break;
         case QEvent::UpdateRequest: beforeRepaint(); break;
         default: break;
         }
-    } else if (watched == native_ && e->type() == QEvent::Expose) {
-        // An exposed window paints whatever changed meanwhile as well.
+    } else if (window_ && watched == window_->window() && e->type() == QEvent::UpdateRequest) {
+        // A layer with a window of its own inside another: it is painted at the repaints of the window it lies in.
         beforeRepaint();
+    } else if (watched == native_ && e->type() == QEvent::Expose && window_) {
+        // An exposed window would paint whatever changed meanwhile as well: that goes out first, cut like any
+        // repaint. The exposed parts then show the picture whose cut is known, unless none is (first shown, resized).
+        QCoreApplication::sendPostedEvents(window_->window(), QEvent::UpdateRequest);
+        if (!cutFresh_) beforeRepaint();
     }
     return QObject::eventFilter(watched, e);
 }

@@ -38,8 +38,10 @@ public:
     bool isBlank() const { return blank_; }
     // Cuts the shape from what the window shows now (or removes it under a compositing manager).
     void update();
-    // How many times the window's picture was taken to cut its shape (for the benchmarks).
+    // How many times the window's picture was taken to cut its shape, and the processor time that took (for the
+    // benchmarks).
     long long cuts() const { return cuts_; }
+    qint64 cutMicros() const { return cutMicros_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -52,6 +54,8 @@ private:
     void apply(const std::optional<QRegion>& shape);
     // Before a repaint: shrink to what the old and the new picture share; after it, the new cut.
     void beforeRepaint();
+    // The shape on the screen now; an empty one before the first was set.
+    std::optional<QRegion> shown() const;
     void watchNativeWindow();
 
     QPointer<QWidget> window_;
@@ -61,9 +65,11 @@ private:
     std::optional<QRegion> applied_;   // the shape set on the display; nullopt: none
     std::optional<QRegion> next_;      // the cut the shape grows to after the repaint
     bool appliedKnown_ = false;        // false until the first shape was set
+    bool cutFresh_ = false;            // next_ is the cut of the picture the window holds now
     QTimer managerWatch_;              // a compositing manager started or stopped later
     CompositingProbe probe_;
     long long cuts_ = 0;
+    qint64 cutMicros_ = 0;
 };
 
 } // namespace station
