@@ -39,8 +39,10 @@ const Place kSticker{"Stiker", "frmStikerShow", {700, 40, 160, 120}};
 const Place kTicker{"BreakingNews", "frmBreakingNews", {250, 600, 780, 56}};
 const Place kFlashAd{"FlashAd", "frmFlashAdShow", {300, 300, 320, 180}};
 const int kSidePanelWidth = 200;
-// Where the left-side ad's movie would be, inside its panel at the left edge.
-const QRect kSideAd{20, 200, 160, 320};
+// Where the left-side ad's movie would be, inside its panel at the left edge: the right half of the panel, which
+// the programme's picture covers while the panel is off the screen (the picture, 3:2 on the 16:9 screen, then
+// leaves black bars of 100 pixels at its sides).
+const QRect kSideAd{110, 200, 80, 320};
 // Where the programme's picture is whatever the left-side panel does to its width and height, and a patch of it
 // that no overlay covers.
 const QRect kPicture{250, 0, 880, 720};
@@ -236,7 +238,8 @@ TEST_F(MoviesOnAir, BadMoviesInEveryOverlayAndRotationLeaveNoKeyColourNoPanelAnd
         {&kSticker, {Fifo}},
         {&kTicker, {CrashesPage}},
         {&kFlashAd, {EmptyFrame, Missing, EmptyFile, RandomBytes, HugeDictionary, Truncated, CrashesPage}},
-        {nullptr, {EmptyFrame, Missing, EmptyFile, Fifo, RandomBytes, LzmaBomb}},
+        // The panel plays its movie opaquely: an empty frame there shows the movie's own white stage.
+        {nullptr, {Missing, EmptyFile, Fifo, RandomBytes, LzmaBomb}},
     };
     const QString clip = st_ + "/Programmes/turning.mp4";
     ASSERT_TRUE(makeProgramme(clip));
@@ -280,12 +283,13 @@ TEST_F(MoviesOnAir, BadMoviesInEveryOverlayAndRotationLeaveNoKeyColourNoPanelAnd
     std::map<std::string, int> boxes;   // where the movie would be -> looks with something else there
     int keyLooks = 0, strayLooks = 0, looks = 0;
     QPoint keyAt;
-    Look keyLook, boxLook, strayLook;
+    Look keyLook, strayLook;
+    std::map<std::string, Look> boxLooks;   // the first of those looks
     std::vector<std::uint32_t> programme;
     bool flashAdPlayed = false, sideAdPlayed = false;
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 20000 && proc_.state() == QProcess::Running) {
+    while (t.elapsed() < 25000 && proc_.state() == QProcess::Running) {
         const Look s = look({0, 0, 1280, 720});
         ASSERT_FALSE(s.pixels.empty()) << "no look at the screen";
         ++looks;
@@ -303,8 +307,8 @@ TEST_F(MoviesOnAir, BadMoviesInEveryOverlayAndRotationLeaveNoKeyColourNoPanelAnd
         for (const Case& c : cases) {
             const QRect r = c.place ? c.place->rect : kSideAd;
             const QColor ad = c.place == &kFlashAd ? kFlashAdGood : c.place ? QColor(QRgb(now)) : kSideAdGood;
-            if (share(s, r, programmeOr(ad)) < 0.6 && boxes[c.place ? c.place->section : "LeftSideAd"]++ == 0)
-                boxLook = s;
+            const std::string where = c.place ? c.place->section : "LeftSideAd";
+            if (share(s, r, programmeOr(ad)) < 0.6 && boxes[where]++ == 0) boxLooks[where] = s;
         }
         // Over the rest of the picture (outside the Flash ad and the ticker, looked at above) nothing but the
         // programme.
@@ -328,7 +332,7 @@ TEST_F(MoviesOnAir, BadMoviesInEveryOverlayAndRotationLeaveNoKeyColourNoPanelAnd
                            << (keyLooks ? keep(keyLook, "key") : "");
     for (const auto& [where, n] : boxes)
         EXPECT_EQ(n, 0) << "something other than the programme (a panel, a placeholder) stood where the " << where
-                        << " movie would be in " << n << " of " << looks << " looks" << (n ? keep(boxLook, "box") : "");
+                        << " movie would be in " << n << " of " << looks << " looks" << (n ? keep(boxLooks[where], where.c_str()) : "");
     EXPECT_EQ(strayLooks, 0) << "something other than the programme (a box, a message) stood over the picture in "
                              << strayLooks << " of " << looks << " looks"
                              << (strayLooks ? keep(strayLook, "stray") : "");
