@@ -42,6 +42,22 @@ inline int blue(std::uint32_t p) { return int(p & 0xff); }
 inline bool dark(std::uint32_t p) { return red(p) + green(p) + blue(p) < 60; }
 inline bool magenta(std::uint32_t p) { return red(p) > 190 && green(p) < 70 && blue(p) > 190; }
 
+// One look at a rectangle of the root window over an open connection; false when the server gives no picture.
+inline bool lookAt(Display* dpy, const QRect& area, Look& look)
+{
+    XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), area.x(), area.y(), unsigned(area.width()),
+                            unsigned(area.height()), AllPlanes, ZPixmap);
+    if (!img) return false;
+    look.width = area.width();
+    look.height = area.height();
+    look.pixels.resize(size_t(look.width) * size_t(look.height));
+    for (int y = 0; y < look.height; ++y)
+        for (int x = 0; x < look.width; ++x)
+            look.pixels[size_t(y) * size_t(look.width) + size_t(x)] = std::uint32_t(XGetPixel(img, x, y)) & 0xffffffu;
+    XDestroyImage(img);
+    return true;
+}
+
 class ScreenSampler {
 public:
     explicit ScreenSampler(const QRect& area) : area_(area) {}
@@ -76,6 +92,30 @@ public:
             return true;
         });
     }
+    // Notes the time and the centre pixel of every look whose centre pixel differs from the one before.
+    struct Change {
+        std::int64_t ns;
+        std::uint32_t centre;
+    };
+    void recordCentre()
+    {
+        stop();
+        {
+            std::lock_guard lock(mutex_);
+            centres_.clear();
+        }
+        start([this](const Look& l, std::int64_t t) {
+            const std::uint32_t c = l.at(l.width / 2, l.height / 2);
+            std::lock_guard lock(mutex_);
+            if (centres_.empty() || centres_.back().centre != c) centres_.push_back({t, c});
+            return true;
+        });
+    }
+    std::vector<Change> centreChanges()
+    {
+        std::lock_guard lock(mutex_);
+        return centres_;
+    }
     void stop()
     {
         running_ = false;
@@ -101,24 +141,14 @@ private:
                 failed_ = true;
                 return;
             }
-            const Window root = DefaultRootWindow(dpy);
             Look look;
-            look.width = area_.width();
-            look.height = area_.height();
-            look.pixels.resize(size_t(look.width) * size_t(look.height));
             while (running_) {
-                XImage* img = XGetImage(dpy, root, area_.x(), area_.y(), unsigned(area_.width()),
-                                        unsigned(area_.height()), AllPlanes, ZPixmap);
+                const bool got = lookAt(dpy, area_, look);
                 const std::int64_t t = nowNs();
-                if (!img) {
+                if (!got) {
                     failed_ = true;
                     break;
                 }
-                for (int y = 0; y < look.height; ++y)
-                    for (int x = 0; x < look.width; ++x)
-                        look.pixels[size_t(y) * size_t(look.width) + size_t(x)] =
-                            std::uint32_t(XGetPixel(img, x, y)) & 0xffffffu;
-                XDestroyImage(img);
                 if (!onLook(look, t)) break;
                 std::this_thread::sleep_for(std::chrono::microseconds(700));
             }
@@ -132,6 +162,7 @@ private:
     std::atomic<std::int64_t> hitNs_{-1};
     std::mutex mutex_;
     std::vector<std::int64_t> changes_;
+    std::vector<Change> centres_;
 };
 
 } // namespace station::bench

@@ -1,49 +1,31 @@
 #!/usr/bin/env bash
-# Soak: the whole station (every built feature on, bench/whole_station.sh) runs for a while on the current X display;
-# every interval the process tree's memory (PSS), threads, open files and processor use are sampled and printed as a
-# curve. Then bare mpv plays the same clips with the same video output for a stretch as long as the station's measured
-# one, and the two processor figures are printed side by side, with what each part of the station costs.
+# Soak: the whole station (every built feature on, bench/whole_station.sh) runs for a while beside bare mpv playing
+# the same clips with the same video output, each on an X server of its own. Both are started and warmed up, then
+# sampled together over the same seconds (bench/sides.sh): processor use of each side's process trees with its X
+# server, and the program's own memory (PSS anon), threads and open files, printed as curves; then the means side by
+# side with their goals, and what each part of the station cost over the window.
 #   bench/soak.sh [seconds (3600)] [interval seconds (30)]      STATION_BUILD_DIR: the build (default build)
-# Prints figures with their goals; asserts nothing.
+#   STATION_WARMUP: seconds both sides run before the first sample (20); STATION_LAID: a laid station to copy
+# Prints figures with their goals; asserts nothing, but a station that ends by itself fails the run.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-total=${1:-3600} every=${2:-30}
+. bench/sides.sh
+total=${1:-3600} every=${2:-30} warm=${STATION_WARMUP:-20}
 build=${STATION_BUILD_DIR:-build}
 work=$(mktemp -d)
+pids_to_end=()
 cleanup() {
-  [ -n "${pgid:-}" ] && kill -KILL -- "-$pgid" 2>/dev/null
-  [ -n "${mpvpid:-}" ] && kill -KILL "$mpvpid" 2>/dev/null
+  local p
+  for p in "${pids_to_end[@]}"; do kill -KILL -- "-$p" 2>/dev/null; kill -KILL "$p" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then echo "soak: no X display, nothing measured"; exit 0; fi
-station=$(bash bench/whole_station.sh "$build" "$work/station") || { echo "soak: station not laid out"; exit 1; }
-hz=$(getconf CLK_TCK)
+command -v Xvfb >/dev/null || { echo "soak: Xvfb is missing, nothing measured"; exit 1; }
+command -v mpv >/dev/null || { echo "soak: mpv is missing, nothing measured"; exit 1; }
+station=$(bash bench/whole_station.sh "$build" "$work/station" ${STATION_LAID:+"$STATION_LAID"}) ||
+  { echo "soak: station not laid out"; exit 1; }
 
-# The process and all its descendants. One listing of every process at once: reading /proc file by file loses the
-# rest of the tree when a process ends during the walk.
-tree() {
-  ps -e -o pid=,ppid= | awk -v root="$1" '{ parent[$1] = $2 } END {
-    n = 1; list[1] = root; out = root
-    for (i = 1; i <= n; i++) for (p in parent) if (parent[p] == list[i]) { list[++n] = p; out = out " " p }
-    print out }'
-}
-# Processor ticks (user + system) of the given processes: "pid ticks" a line.
-ticks_by_pid() { local p rest; for p in $1; do rest=$(sed -E 's/.*\) //' "/proc/$p/stat" 2>/dev/null) || continue
-  awk -v p="$p" '{ print p, $12 + $13 }' <<<"$rest"; done; }
-# Ticks spent since the earlier listing: a process that has ended since takes its ticks with it, so only what each
-# process present now added counts (all of it for a process new since then).
-ticks_since() { awk 'NR == FNR { before[$1] = $2; next } { d += $2 - ($1 in before ? before[$1] : 0) } END { print d + 0 }' \
-  <(printf '%s\n' "$1") <(printf '%s\n' "$2"); }
-# Their sum. Call as: ticks_of "pids..." (word-split list).
-ticks_of() { ticks_by_pid "$1" | awk '{ t += $2 } END { print t + 0 }'; }
-# "PSS anon" (kB): every page of the tree counted once, the library files' pages shared with other programs left out.
-pss_kb() { local t=0 a=0 p v w; for p in $1; do
-  read -r v w < <(awk '/^Pss:/ { p = $2 } /^Pss_Anon:|^Pss_Shmem:/ { a += $2 } END { print p + 0, a + 0 }' \
-    "/proc/$p/smaps_rollup" 2>/dev/null); t=$((t + ${v:-0})) a=$((a + ${w:-0})); done; echo "$t $a"; }
-threads() { local t=0 p v; for p in $1; do v=$(awk '/^Threads:/ { print $2 }' "/proc/$p/status" 2>/dev/null); t=$((t + ${v:-0})); done; echo $t; }
-files() { local t=0 p v; for p in $1; do v=$(ls "/proc/$p/fd" 2>/dev/null | wc -l); t=$((t + v)); done; echo $t; }
-# Processor ticks by part: the station's threads by name, and its helper processes by name.
+# Processor ticks by part: the station's threads by name, and its helper processes (and its X server) by name.
 parts() {
   local root=$1 pids=$2 p
   for p in $pids; do
@@ -56,42 +38,34 @@ parts() {
                     END { for (n in t) print n "|" t[n] }'
 }
 
+read -r xs_pid xs < <(start_x) || { echo "soak: no X server for the station"; exit 1; }
+pids_to_end+=("$xs_pid")
+read -r xm_pid xm < <(start_x) || { echo "soak: no X server for mpv"; exit 1; }
+pids_to_end+=("$xm_pid")
 mkdir -p "$work/home"
-( cd "$station" && HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" exec setsid ./Merivon >/dev/null 2>&1 ) &
-sleep 1
-pgid=$(pgrep -s "$(ps -o sid= -p $! 2>/dev/null | tr -d ' ')" -x Merivon 2>/dev/null | head -1)
-[ -z "$pgid" ] && pgid=$(pgrep -n -x Merivon)
-root=$pgid
-echo "soak: the whole station for ${total} s, sampled every ${every} s (pid $root)"
-printf '%8s %10s %10s %8s %8s %8s\n' "t (s)" "PSS (MB)" "anon (MB)" threads files "CPU %"
-start=$(date +%s) last_t=$start pids=$(tree "$root")
-declare -a pss_curve
-sleep 2; pids=$(tree "$root"); last_ticks=$(ticks_by_pid "$pids"); last_t=$(date +%s)
-before_parts=$(parts "$root" "$pids")
-first_threads= first_files= max_threads=0 max_files=0 cpu_sum=0 cpu_n=0
-while :; do
-  sleep "$every"
-  kill -0 "$root" 2>/dev/null || { echo "soak: the station ended on its own (a crash?)"; ended=1; break; }
-  now=$(date +%s) pids=$(tree "$root") t=$(ticks_by_pid "$pids")
-  cpu=$(awk -v d="$(ticks_since "$last_ticks" "$t")" -v s=$((now - last_t)) -v hz="$hz" \
-    'BEGIN { printf "%.1f", s ? 100 * d / hz / s : 0 }')
-  last_ticks=$t last_t=$now
-  read -r p a < <(pss_kb "$pids"); th=$(threads "$pids") fd=$(files "$pids")
-  pss_curve+=("$((now - start)) $p $a")
-  [ -z "$first_threads" ] && first_threads=$th first_files=$fd
-  [ "$th" -gt "$max_threads" ] && max_threads=$th; [ "$fd" -gt "$max_files" ] && max_files=$fd
-  cpu_sum=$(awk -v a="$cpu_sum" -v b="$cpu" 'BEGIN { print a + b }'); cpu_n=$((cpu_n + 1))
-  printf '%8d %10.1f %10.1f %8d %8d %8s\n' $((now - start)) "$(awk -v k="$p" 'BEGIN { print k / 1024 }')" \
-    "$(awk -v k="$a" 'BEGIN { print k / 1024 }')" "$th" "$fd" "$cpu"
-  [ $((now - start)) -ge "$total" ] && break
-done
-after_parts=$(parts "$root" "$pids")
-elapsed=$(( $(date +%s) - start ))
-station_cpu=$(awk -v a="$cpu_sum" -v n="$cpu_n" 'BEGIN { printf "%.1f", n ? a / n : 0 }')
+( cd "$station" && DISPLAY=$xs HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" exec setsid ./Merivon \
+    >/dev/null 2>&1 ) &
+disown $!
+root=$(session_member $! Merivon 10) || { echo "soak: the station did not start"; exit 1; }
+pids_to_end+=("$root")
+# Bare mpv on the same clips, the same video output, full screen.
+vo=xv,x11
+( DISPLAY=$xm exec setsid mpv --no-config --really-quiet --vo="$vo" --ao=pulse,alsa,null --audio-fallback-to-null=yes \
+    --hwdec=no --osc=no --fs --loop-playlist=inf "$station"/Programmes/*.mp4 >/dev/null 2>&1 ) &
+disown $!
+mpvpid=$(session_member $! mpv 10) || { echo "soak: mpv did not start"; exit 1; }
+pids_to_end+=("$mpvpid")
 
-# Growth after the first ten minutes (or after the first sample of a shorter run).
-printf '%s\n' "${pss_curve[@]}" | awk -v warm=600 '
-  { t[NR] = $1; p[NR] = $2; a[NR] = $3 } END {
+echo "soak: the whole station (pid $root, $xs) and bare mpv (pid $mpvpid, $xm, vo=$vo), warmed up ${warm} s," \
+     "then sampled together every ${every} s for ${total} s"
+sleep "$warm"
+before_parts=$(parts "$root" "$(tree "$root") $xs_pid") parts_start=$(date +%s)
+measure_sides "$total" "$every" "station + its X server" "$root $xs_pid" "bare mpv + its X server" "$mpvpid $xm_pid"
+after_parts=$(parts "$root" "$(tree "$root") $xs_pid") elapsed=$(( $(date +%s) - parts_start ))
+
+# Growth of the station's memory after the first ten minutes (or after the first sample of a shorter run).
+printf '%s' "$A_curve" | awk -v warm=600 '
+  { t[NR] = $1; p[NR] = $2; a[NR] = $3; th[NR] = $4; f[NR] = $5 } END {
     if (NR < 2) { print "memory: too few samples"; exit }
     b = 1; for (i = 1; i <= NR; i++) if (t[i] >= warm) { b = i; break }
     if (t[NR] < warm) b = 1
@@ -99,30 +73,14 @@ printf '%s\n' "${pss_curve[@]}" | awk -v warm=600 '
       p[b] / 1024, t[b], p[NR] / 1024, t[NR], 100 * (p[NR] - p[b]) / p[b]
     # The library files share of PSS moves as other programs map the same libraries, start and end.
     printf "memory (PSS anon, the station'"'"'s own): %.1f MB at %d s, %.1f MB at %d s: growth %.1f %%\n",
-      a[b] / 1024, t[b], a[NR] / 1024, t[NR], 100 * (a[NR] - a[b]) / a[b] }'
-echo "threads: $first_threads first, $max_threads at most; open files: $first_files first, $max_files at most (goal: no growth)"
-echo "processor: the station's parts over the run (share of one core):"
+      a[b] / 1024, t[b], a[NR] / 1024, t[NR], 100 * (a[NR] - a[b]) / a[b]
+    mt = 0; mf = 0; for (i = 1; i <= NR; i++) { if (th[i] > mt) mt = th[i]; if (f[i] > mf) mf = f[i] }
+    printf "threads: %d first, %d at most; open files: %d first, %d at most (goal: no growth)\n", th[1], mt, f[1], mf }'
+echo "processor: the station's parts over the window (share of one core):"
 join -t'|' -a2 -e0 -o '0,1.2,2.2' <(sort <<<"$before_parts") <(sort <<<"$after_parts") |
-  awk -F'|' -v s="$elapsed" -v hz="$hz" '{ d = $3 - $2; if (d > 0) printf "%.1f|%s\n", 100 * d / hz / s, $1 }' |
+  awk -F'|' -v s="$elapsed" -v hz="$hz" '{ d = $3 - $2; if (d > 0 && s > 0) printf "%.1f|%s\n", 100 * d / hz / s, $1 }' |
   sort -t'|' -k1,1 -rn | head -15 | awk -F'|' '{ printf "  %-32s %6.1f %%\n", $2, $1 }'
-kill -TERM -- "-$pgid" 2>/dev/null; sleep 1; kill -KILL -- "-$pgid" 2>/dev/null; pgid=
-
-# Bare mpv on the same clips, the same video output, full screen, as long as the station's sampled stretch.
-if command -v mpv >/dev/null; then
-  stretch=$(( elapsed < 120 ? elapsed : 120 ))
-  vo=xv,x11
-  mpv --no-config --really-quiet --vo="$vo" --ao=pulse,alsa,null --audio-fallback-to-null=yes --hwdec=no --osc=no \
-      --fs --loop-playlist=inf "$station"/Programmes/*.mp4 >/dev/null 2>&1 &
-  mpvpid=$!
-  sleep 3
-  a=$(ticks_of "$mpvpid"); sleep "$stretch"; b=$(ticks_of "$mpvpid")
-  kill "$mpvpid" 2>/dev/null; wait "$mpvpid" 2>/dev/null; mpvpid=
-  mpv_cpu=$(awk -v d=$((b - a)) -v s="$stretch" -v hz="$hz" 'BEGIN { printf "%.1f", 100 * d / hz / s }')
-  ratio=$(awk -v x="$station_cpu" -v y="$mpv_cpu" 'BEGIN { if (y > 0) printf "%.2f", x / y; else print "-" }')
-  echo "processor: whole station ${station_cpu} % of a core, bare mpv on the same clips (vo=$vo) ${mpv_cpu} %:" \
-       "ratio $ratio (goal <= 2)"
-else
-  echo "processor: whole station ${station_cpu} % of a core; mpv is missing, no ratio"
-fi
-# The figures assert nothing, but a station that ended by itself during the soak fails it.
-[ -z "${ended:-}" ] || exit 1
+echo "processor: whole station ${A_cpu} % of a core, bare mpv on the same clips (vo=$vo) ${B_cpu} %, each with its" \
+     "X server, over the same window: ratio $(ratio "$A_cpu" "$B_cpu") (goal <= 3 with every feature on)"
+echo "memory: the station's own (PSS anon) ${A_anon} MB (goal <= 400 MB with every feature on), bare mpv's ${B_anon} MB"
+[ -z "${A_ended:-}" ] || exit 1

@@ -6,6 +6,7 @@
 #include "core/convert/convert.h"
 #include "platform/movie/swf_writer.h"
 #include "support/missing.h"
+#include "whole_station.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -20,42 +21,9 @@
 #include <gtest/gtest.h>
 
 using namespace station;
+using namespace station::testing::whole;
 
 namespace {
-
-QString sourceDir() { return qEnvironmentVariable("STATION_SOURCE_DIR"); }
-QString buildDir()
-{
-    const QString b = qEnvironmentVariable("STATION_BUILD_DIR");
-    return b.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..") : b;
-}
-
-bool write(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
-}
-
-bool makeClip(const QString& out, const char* colour, int seconds)
-{
-    QDir().mkpath(QFileInfo(out).path());
-    const QString s = QString::number(seconds);
-    return QProcess::execute(QStringLiteral("ffmpeg"),
-                             {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                              QStringLiteral("color=c=%1:size=320x240:rate=25:duration=%2").arg(QLatin1String(colour), s),
-                              "-f", "lavfi", "-i", QStringLiteral("sine=frequency=440:duration=%1").arg(s), "-c:v",
-                              "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest",
-                              out}) == 0;
-}
-
-bool makePicture(const QString& out, QColor c)
-{
-    QImage img(160, 120, QImage::Format_RGB32);
-    img.fill(c);
-    QDir().mkpath(QFileInfo(out).path());
-    return img.save(out);
-}
 
 QImage screen(const QString& file)
 {
@@ -77,11 +45,6 @@ double share(const QImage& img, QColor c, QRect area = {}, int tolerance = 60)
                 ++near;
         }
     return all ? double(near) / all : 0;
-}
-
-QString value(const QString& ini, const QString& key)
-{
-    return QSettings(ini, QSettings::IniFormat).value(key).toString();
 }
 
 const QColor kGrey(128, 128, 128), kOlive(128, 128, 0), kTeal(0, 128, 128), kMaroon(128, 0, 0);
@@ -140,28 +103,7 @@ const QByteArray kFromDaysFirstEntry = "LastPlaylist=Day.plt\nPlayLocation=0\nOn
                "[frmStikerShow]\nLeft=1500\nTop=5250\n[frmBreakingNews]\nLeft=9000\nTop=5250\n"
                "[frmFlashAdShow]\nLeft=5250\nTop=5250\n"))
         return ::testing::AssertionFailure() << "Window.ini not written";
-    QProcess lay;
-    lay.setWorkingDirectory(sourceDir());
-    lay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    lay.setStandardOutputFile(QProcess::nullDevice());
-    lay.start(QStringLiteral("bash"), {sourceDir() + "/scripts/lay-station", buildDir(), st});
-    if (!lay.waitForFinished(180000) || lay.exitCode() != 0)
-        return ::testing::AssertionFailure() << "scripts/lay-station failed";
-    return ::testing::AssertionSuccess();
-}
-
-// Starts the program of the station in st, with its home folder in home.
-bool startStation(QProcess& proc, const QString& home, const QString& st)
-{
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    proc.setProcessEnvironment(env);
-    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc.setStandardOutputFile(QProcess::nullDevice());
-    proc.start(st + "/Merivon", {});
-    return proc.waitForStarted(10000);
+    return layStation(st);
 }
 
 TEST(WholeStation, EveryFeatureOnAdvancesBreaksRotatesAndExitsOnCtrlX)

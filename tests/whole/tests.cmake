@@ -1,5 +1,9 @@
-station_test(whole LIBS station_platform_movie station_convert)
+station_test(whole LIBS station_platform_movie station_convert LibLZMA::LibLZMA X11)
 # The real-display test starts the built program, laid out by scripts/lay-station with every feature switched on.
 if(TARGET test_whole_x11)
   add_dependencies(test_whole_x11 station)
+endif()
+# The scenario scripts' test lays stations too: the program and the demo's movie writer.
+if(TARGET test_whole)
+  add_dependencies(test_whole station station_movies)
 endif()

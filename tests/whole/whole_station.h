@@ -1,0 +1,88 @@
+#pragma once
+// What the whole-station tests share: the built program laid out in a folder of its own (scripts/lay-station),
+// fixtures written into it, the program started there, and files read back.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace station::testing::whole {
+
+inline QString sourceDir() { return qEnvironmentVariable("STATION_SOURCE_DIR"); }
+inline QString buildDir()
+{
+    const QString b = qEnvironmentVariable("STATION_BUILD_DIR");
+    return b.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..") : b;
+}
+
+inline bool write(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+}
+
+// A clip of ffmpeg's lavfi `picture` source (its options without the duration), through the filters `filters`
+// when given, with a tone, `seconds` long.
+inline bool makeClip(const QString& out, const QString& picture, int seconds, const QString& filters = {})
+{
+    QDir().mkpath(QFileInfo(out).path());
+    const QString s = QString::number(seconds);
+    const QString source = picture + QStringLiteral(":duration=") + s + (filters.isEmpty() ? "" : "," + filters);
+    return QProcess::execute(QStringLiteral("ffmpeg"),
+                             {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i", source, "-f", "lavfi", "-i",
+                              QStringLiteral("sine=frequency=440:duration=%1").arg(s), "-c:v", "libx264", "-preset",
+                              "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", out}) == 0;
+}
+// A clip of one colour (an ffmpeg colour name), 320 x 240.
+inline bool makeClip(const QString& out, const char* colour, int seconds)
+{
+    return makeClip(out, QStringLiteral("color=c=%1:size=320x240:rate=25").arg(QLatin1String(colour)), seconds);
+}
+
+inline bool makePicture(const QString& out, QColor c)
+{
+    QImage img(160, 120, QImage::Format_RGB32);
+    img.fill(c);
+    QDir().mkpath(QFileInfo(out).path());
+    return img.save(out);
+}
+
+inline QString value(const QString& ini, const QString& key)
+{
+    return QSettings(ini, QSettings::IniFormat).value(key).toString();
+}
+
+// scripts/lay-station over the folder: the program, Ruffle, and the demo content where the folder has none.
+inline ::testing::AssertionResult layStation(const QString& st)
+{
+    QProcess lay;
+    lay.setWorkingDirectory(sourceDir());
+    lay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    lay.setStandardOutputFile(QProcess::nullDevice());
+    lay.start(QStringLiteral("bash"), {sourceDir() + "/scripts/lay-station", buildDir(), st});
+    if (!lay.waitForFinished(180000) || lay.exitCode() != 0)
+        return ::testing::AssertionFailure() << "scripts/lay-station failed";
+    return ::testing::AssertionSuccess();
+}
+
+// Starts the program of the station in st, with its home folder in home.
+inline bool startStation(QProcess& proc, const QString& home, const QString& st)
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    proc.setProcessEnvironment(env);
+    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc.setStandardOutputFile(QProcess::nullDevice());
+    proc.start(st + "/Merivon", {});
+    return proc.waitForStarted(10000);
+}
+
+} // namespace station::testing::whole
