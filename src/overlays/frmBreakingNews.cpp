@@ -1,4 +1,5 @@
 #include "frmBreakingNews.h"
+#include "core/output/panel_reveal.h"
 #include "above_output.h"
 #include "core/convert/convert.h"
 #include "core/output/twips_geometry.h"
@@ -27,6 +28,7 @@ frmBreakingNews::frmBreakingNews() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
     Flash->setScaleMode(MovieControl::ScaleMode::ShowAll);
     Flash->setLoop(true);
     Flash->play();
+    reveal_ = std::make_unique<PanelReveal>(this, *Flash);
     // The ticker's drag surface lies over the movie and paints nothing, so the operator can always grab the window.
     Pic = new QWidget(this);
     Pic->setMouseTracking(true);

@@ -1,6 +1,7 @@
 #pragma once
 // frmBreakingNews: the news ticker, a borderless window that plays Media/FlashBN/bn.swf and gives it the text to
-// run. It is not see-through: the movie plays in an ordinary window. Its left edge is stored in Settings.ini
+// run. It is not see-through: the movie plays in an ordinary window, which stays off the screen until the movie
+// draws. Its left edge is stored in Settings.ini
 // [BreakingNews] Left; its whole place is recorded in Window.ini.
 // frmBreakingNewsSett: the ticker's settings window, a row of buttons that do nothing.
 #include "platform/movie_control.h"
@@ -12,6 +13,7 @@ class QPushButton;
 namespace station {
 
 class FormExtender;
+class PanelReveal;
 
 class frmBreakingNews : public QWidget {
     Q_OBJECT
@@ -37,6 +39,9 @@ protected:
 
 private:
     QString moviePath() const;
+    // Keeps the window off the screen while its movie shows nothing (none, still loading, or failed), so that no
+    // empty box stands on air in its place.
+    std::unique_ptr<PanelReveal> reveal_;
     double lastLeft_ = -1;   // twips: the left edge last read from or written to Settings.ini
 };
 

@@ -1,6 +1,7 @@
 // The news ticker: its movie and text, its place, and its inert settings window.
 #include "overlay_fixture.h"
 #include "overlays/frmBreakingNews.h"
+#include "core/output/panel_reveal.h"
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -25,6 +26,28 @@ TEST_F(Ticker, LoadPlaysTheTickerWithTheDefaultTextAtTheStoredLeft)
     EXPECT_EQ(w.pos().x(), 100);
     EXPECT_TRUE(fp.fakeDesktop.onTop.value(&w));
     EXPECT_FALSE(fp.fakeDesktop.keyFollows.contains(&w));   // not see-through
+}
+
+// A ticker whose movie shows nothing (still loading, or it cannot play) puts no empty box on air: the window stays
+// off the screen until the movie draws, and leaves it again when its movie fails.
+TEST_F(Ticker, StaysOffTheScreenWhileItsMovieShowsNothing)
+{
+    auto& w = Forms::get<frmBreakingNews>();
+    w.show();
+    auto blank = [&] { return fp.fakeDesktop.blank.value(&w, false); };
+    auto& movie = static_cast<FakeMovie&>(*w.Flash);
+    fp.fakeClock.advanceMs(2 * PanelReveal::kLookMs);
+    EXPECT_TRUE(blank()) << "a movie that has drawn nothing yet";
+    QPalette pal = movie.view()->palette();   // the movie's picture: a yellow view over the window
+    pal.setColor(QPalette::Window, Qt::yellow);
+    movie.view()->setPalette(pal);
+    movie.view()->setAutoFillBackground(true);
+    fp.fakeClock.advanceMs(PanelReveal::kLookMs);
+    EXPECT_FALSE(blank()) << "the movie drew";
+    movie.fail(QStringLiteral("the file is empty"));
+    QEvent repaint(QEvent::UpdateRequest);
+    QApplication::sendEvent(&w, &repaint);
+    EXPECT_TRUE(blank()) << "the movie failed";
 }
 
 TEST_F(Ticker, LoadNewsGivesTheMovieAgainWithTheText)

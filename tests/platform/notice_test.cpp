@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace station;
 using namespace station::testing;
@@ -130,3 +131,22 @@ TEST(QtNotice, ShownWithoutBlockingAndNeverOverTheOutput)
             << b->text().toStdString();
     }
 }
+
+// A notice given during start-up, before the output window shows, stands where the output then comes: it gives way
+// as the output shows, before the output reaches the screen, not at the next retry.
+TEST(QtNotice, GivesWayTheMomentTheOutputShowsOverIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    std::unique_ptr<QWidget> output;   // not loaded yet when the notice comes
+    QtDialogs d;
+    d.outputWindow = [&]() -> QWidget* { return output.get(); };
+    d.notice(QStringLiteral("File could not be opened."), QStringLiteral("/m/logo.swf"));
+    ASSERT_EQ(d.noticeBoxes().size(), 1);
+    QMessageBox* box = d.noticeBoxes()[0];
+    ASSERT_TRUE(box->isVisible()) << "with no output on the screen the notice shows";
+    output = std::make_unique<QWidget>();
+    output->setGeometry(screen);
+    output->show();   // no events handled in between
+    EXPECT_FALSE(box->isVisible() && box->frameGeometry().intersects(output->frameGeometry()));
+}
+

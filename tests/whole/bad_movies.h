@@ -39,6 +39,10 @@ inline const char* name(BadMovie kind)
     return "?";
 }
 
+// The stage of the movie that crashes its page: a valid movie, whose own stage an opaque window may show until its
+// script makes the player give up.
+inline const QColor kCrashingStage(0, 150, 150);
+
 // One colour over the whole stage for `seconds` at 25 frames a second.
 inline QByteArray solidMovie(QSize size, QColor colour, double seconds)
 {
@@ -138,6 +142,7 @@ inline QByteArray badMovieBytes(BadMovie kind)
     }
     case BadMovie::CrashesPage: {
         swf::Writer w(8, QSize(160, 120), 25);
+        w.setBackground(kCrashingStage);
         swf::Actions a;
         a.push(QStringLiteral("s")).push(QStringLiteral("0123456789abcdef")).op(swf::Actions::SetVariable);
         for (int i = 0; i < 40; ++i)   // s = s + s

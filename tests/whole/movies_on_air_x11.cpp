@@ -153,8 +153,11 @@ protected:
             QProcess title;
             title.start(QStringLiteral("xdotool"), {"getwindowname", QString::fromLatin1(id.trimmed())});
             title.waitForFinished(5000);
+            QProcess where;
+            where.start(QStringLiteral("xdotool"), {"getwindowgeometry", QString::fromLatin1(id.trimmed())});
+            where.waitForFinished(5000);
             ADD_FAILURE() << "a message box \"" << title.readAllStandardOutput().trimmed().toStdString()
-                          << "\" waited for a person";
+                          << "\" waited for a person: " << where.readAllStandardOutput().simplified().toStdString();
             QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", QString::fromLatin1(id.trimmed())});
             QProcess::execute(QStringLiteral("xdotool"), {"key", "Return"});
         }
@@ -306,7 +309,12 @@ TEST_F(MoviesOnAir, BadMoviesInEveryOverlayAndRotationLeaveNoKeyColourNoPanelAnd
         };
         for (const Case& c : cases) {
             const QRect r = c.place ? c.place->rect : kSideAd;
-            const QColor ad = c.place == &kFlashAd ? kFlashAdGood : c.place ? QColor(QRgb(now)) : kSideAdGood;
+            // The ticker plays the movie that crashes its page in an opaque window: until the player gives up, the
+            // movie's own stage is on air, as any movie's is.
+            const QColor ad = c.place == &kFlashAd  ? kFlashAdGood
+                              : c.place == &kTicker ? kCrashingStage
+                              : c.place            ? QColor(QRgb(now))
+                                                   : kSideAdGood;
             const std::string where = c.place ? c.place->section : "LeftSideAd";
             if (share(s, r, programmeOr(ad)) < 0.6 && boxes[where]++ == 0) boxLooks[where] = s;
         }

@@ -1,10 +1,13 @@
 #include "qt_dialogs.h"
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace station {
@@ -112,11 +115,51 @@ QList<QMessageBox*> QtDialogs::noticeBoxes() const
     return out;
 }
 
+namespace {
+// Tells the notices when the output window shows, moves or resizes. Qt sends these before the window's new place
+// reaches the screen, so a notice standing where the output comes gives way before the output is seen there (a
+// notice given during start-up, before the output is loaded or shown, would otherwise stand over it until the next
+// retry). It watches the whole application, and only while notices are open.
+class OutputWatch : public QObject {
+public:
+    OutputWatch(std::function<QWidget*()> output, std::function<void()> changed)
+        : output_(std::move(output)), changed_(std::move(changed))
+    {
+    }
+    void setOn(bool on)
+    {
+        if (on == on_ || !qApp) return;
+        on_ = on;
+        if (on) qApp->installEventFilter(this);
+        else qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if ((t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize) && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow() && output_ && o == output_())
+            changed_();
+        return false;
+    }
+
+private:
+    std::function<QWidget*()> output_;
+    std::function<void()> changed_;
+    bool on_ = false;
+};
+} // namespace
+
 void QtDialogs::placeNotices()
 {
     notices_.removeAll(nullptr);
     QWidget* control = controlWindow ? controlWindow() : nullptr;
     QWidget* output = outputWindow ? outputWindow() : nullptr;
+    if (!outputWatch_)
+        outputWatch_ = std::make_unique<OutputWatch>([this] { return outputWindow ? outputWindow() : nullptr; },
+                                                     [this] { placeNotices(); });
+    static_cast<OutputWatch*>(outputWatch_.get())->setOn(!notices_.isEmpty());
     QScreen* screen = control ? control->screen() : QGuiApplication::primaryScreen();
     const QRect shownControl =
         control && control->isVisible() && !control->isMinimized() ? control->frameGeometry() : QRect();

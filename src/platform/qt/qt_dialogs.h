@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
+#include <memory>
 #include <optional>
 
 class QMessageBox;
@@ -34,6 +35,7 @@ private:
 
     QList<QPointer<QMessageBox>> notices_;
     QTimer retry_;   // runs while notices are open
+    std::unique_ptr<QObject> outputWatch_;   // places the notices again as the output shows, moves or resizes
 };
 
 // Where a notice box of size `box` goes on `monitor`: by the control window when it is shown there, else in the
