@@ -80,13 +80,14 @@ window.station = (function () {
   // Tells the program at once what it would otherwise learn only when it asks (MoviePage reads these lines).
   function notify(what) { console.info("station:" + JSON.stringify(what)); }
 
-  // The movie of `record` in slot `id` cannot play: off the page at once, and the program hears why.
-  function failed(id, record, why) {
+  // The movie of `record` in slot `id` cannot play: off the page at once, and the program hears why. `panicked`:
+  // the player itself broke down, and with it the player code that every movie of this page shares.
+  function failed(id, record, why, panicked) {
     if (record.gone) return;
     const s = slots.get(id);
     if (s && s.record === record) station.unload(id);
     record.gone = true;
-    notify({ failed: id, load: record.load, why: why });
+    notify({ failed: id, load: record.load, why: why, panicked: !!panicked });
   }
 
   // Hides the player's panels and takes a player that gave up off the page at once.
@@ -99,7 +100,7 @@ window.station = (function () {
     const check = () => {
       // The panel's own words speak to a web page's visitor, not of the movie.
       if (root.querySelector("#panic")) {
-        failed(id, record, "the player gave up on it");
+        failed(id, record, "the player gave up on it", true);
       } else if (root.querySelector("#message-overlay")) {
         failed(id, record, "the player cannot show it");
       }

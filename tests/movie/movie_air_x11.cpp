@@ -105,6 +105,45 @@ TEST_F(MovieWindow, MoviesThatCannotPlayLeaveNothingOnAirAndTheOthersPlayOn)
     }
 }
 
+// A movie that makes the player break down (its script doubles a text until the player gives up) breaks the player
+// code its whole page shares: the page is made afresh without it, so the movies given after it, in its slot and
+// beside it, play.
+TEST_F(MovieWindow, AMovieThatBreaksThePlayerLeavesTheMoviesAfterItPlayable)
+{
+    auto steady = addMovie({0, 0, 200, 100});
+    auto bad = addMovie({0, 120, 200, 100});
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    TestMovie good;
+    good.frames = 50;
+    good.movingBox = true;
+    steady->setMovie(good.save(path("steady.swf")));
+    ASSERT_TRUE(waitFor([&] { return steady->reported(); }, kLoadTimeout));
+
+    swf::Writer w(8, QSize(160, 120), 25);
+    swf::Actions a;
+    a.push(QStringLiteral("s")).push(QStringLiteral("0123456789abcdef")).op(swf::Actions::SetVariable);
+    for (int i = 0; i < 40; ++i)   // s = s + s
+        a.push(QStringLiteral("s"))
+            .push(QStringLiteral("s"))
+            .op(swf::Actions::GetVariable)
+            .push(QStringLiteral("s"))
+            .op(swf::Actions::GetVariable)
+            .op(swf::Actions::Add2)
+            .op(swf::Actions::SetVariable);
+    w.doAction(a);
+    w.showFrame();
+    bad->setMovie(save(path("breaks.swf"), w.finish()));
+    ASSERT_TRUE(waitFor([&] { return !bad->failure().isEmpty(); }, 30s)) << "the player did not give up";
+
+    bad->setMovie(good.save(path("after.swf")));
+    EXPECT_TRUE(waitFor([&] { return bad->reported(); }, kLoadTimeout))
+        << "the movie given after it does not play: " << bad->failure().toStdString();
+    const int before = steady->currentFrame();
+    EXPECT_TRUE(waitFor([&] { return steady->reported() && steady->currentFrame() != before; }, kLoadTimeout))
+        << "the other movie stopped";
+}
+
 TEST_F(MovieWindow, EveryEndIsCountedUnderLoadHoweverLateItIsRead)
 {
     auto m = addMovie({0, 0, 200, 100});

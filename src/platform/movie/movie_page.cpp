@@ -120,9 +120,16 @@ void MoviePage::setUpPage()
     page->onNotice = [this](const QJsonObject& notice) {
         if (notice.contains(QStringLiteral("revealed"))) return renewalRevealed();
         if (!notice.contains(QStringLiteral("failed"))) return;
-        if (RealMovie* m = movies_.value(notice.value(QStringLiteral("failed")).toInt()))
+        const int id = notice.value(QStringLiteral("failed")).toInt();
+        if (RealMovie* m = movies_.value(id))
             m->failedInPage(notice.value(QStringLiteral("load")).toInt(),
                             notice.value(QStringLiteral("why")).toString());
+        // A player that broke down leaves the player code of the whole page broken: every movie given to this page
+        // after it would break down too. A fresh page takes over, without the movie that broke it, the way a
+        // renewal does (the others play on in the old page until the new one shows them). Not from inside the
+        // page's own notice, which the renewal retires.
+        if (notice.value(QStringLiteral("panicked")).toBool())
+            QTimer::singleShot(0, this, [this, id] { renew(id); });
     };
     page_ = page;
     page_->setBackgroundColor(Qt::transparent);
