@@ -132,6 +132,9 @@ void RealMovie::fail(const QString& why)
         page_->reviewPolling();
         page_->layoutSoon();
     }
+    // The window looks at its movies as it repaints (a window whose movie failed leaves the screen): the failure
+    // may come after the picture without the movie, so the window repaints once more now.
+    if (view_) view_->update();
     // A rotation gives the same bad movie again and again: the log names each movie and cause once.
     static QSet<QString> named;
     const QString key = movie_ + QLatin1Char('\n') + why;
