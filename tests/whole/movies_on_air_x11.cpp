@@ -239,7 +239,7 @@ TEST_F(MoviesOnAir, BadMoviesInEveryOverlayAndRotationLeaveNoKeyColourNoPanelAnd
         {&kLogo, {LzmaBomb}},
         {&kClock, {HugeDictionary}},
         {&kSticker, {Fifo}},
-        {&kTicker, {CrashesPage}},
+        {&kTicker, {Truncated}},
         {&kFlashAd, {EmptyFrame, Missing, EmptyFile, RandomBytes, HugeDictionary, Truncated, CrashesPage}},
         // The panel plays its movie opaquely: an empty frame there shows the movie's own white stage.
         {nullptr, {Missing, EmptyFile, Fifo, RandomBytes, LzmaBomb}},
@@ -309,12 +309,7 @@ TEST_F(MoviesOnAir, BadMoviesInEveryOverlayAndRotationLeaveNoKeyColourNoPanelAnd
         };
         for (const Case& c : cases) {
             const QRect r = c.place ? c.place->rect : kSideAd;
-            // The ticker plays the movie that crashes its page in an opaque window: until the player gives up, the
-            // movie's own stage is on air, as any movie's is.
-            const QColor ad = c.place == &kFlashAd  ? kFlashAdGood
-                              : c.place == &kTicker ? kCrashingStage
-                              : c.place            ? QColor(QRgb(now))
-                                                   : kSideAdGood;
+            const QColor ad = c.place == &kFlashAd ? kFlashAdGood : c.place ? QColor(QRgb(now)) : kSideAdGood;
             const std::string where = c.place ? c.place->section : "LeftSideAd";
             if (share(s, r, programmeOr(ad)) < 0.6 && boxes[where]++ == 0) boxLooks[where] = s;
         }
@@ -338,11 +333,8 @@ TEST_F(MoviesOnAir, BadMoviesInEveryOverlayAndRotationLeaveNoKeyColourNoPanelAnd
     EXPECT_EQ(keyLooks, 0) << "the key colour (204,204,255) was on the screen in " << keyLooks << " of " << looks
                            << " looks, first at " << keyAt.x() << "," << keyAt.y()
                            << (keyLooks ? keep(keyLook, "key") : "");
-    // The ticker's movie breaks the player down while it plays. Between the player dropping its picture and the
-    // program hearing why, the window's own background can stand for a moment: one look of it at the most.
     for (const auto& [where, n] : boxes)
-        EXPECT_LE(n, where == kTicker.section ? 1 : 0)
-            << "something other than the programme (a panel, a placeholder) stood where the " << where
+        EXPECT_EQ(n, 0) << "something other than the programme (a panel, a placeholder) stood where the " << where
             << " movie would be in " << n << " of " << looks << " looks"
             << (n ? keep(boxLooks[where], where.c_str()) : "");
     EXPECT_EQ(strayLooks, 0) << "something other than the programme (a box, a message) stood over the picture in "
