@@ -163,7 +163,8 @@ void QtDialogs::placeNotices()
     QScreen* screen = control ? control->screen() : QGuiApplication::primaryScreen();
     const QRect shownControl =
         control && control->isVisible() && !control->isMinimized() ? control->frameGeometry() : QRect();
-    const QRect shownOutput = output && output->isVisible() ? output->frameGeometry() : QRect();
+    // A loaded output window that is not shown yet is about to be: its place is kept free as well.
+    const QRect shownOutput = output ? output->frameGeometry() : QRect();
     for (const auto& b : std::as_const(notices_)) {
         // A box shown before the output came up (or moved) where the output now is gives way to it.
         if (b->isVisible() && !b->frameGeometry().intersects(shownOutput)) continue;
