@@ -106,7 +106,8 @@ TEST_F(MovieWindow, MoviesThatCannotPlayLeaveNothingOnAirAndTheOthersPlayOn)
 }
 
 // A movie that makes the player break down (its script doubles a text until the player gives up) breaks the player
-// code its whole page shares: the page is made afresh without it, so the movie given after it in its slot plays.
+// code its whole page shares, and the players beside it break down with it: the page is made afresh without it, the
+// movie beside it is not blamed, and the movies given after it, in its slot and beside it, play.
 TEST_F(MovieWindow, AMovieThatBreaksThePlayerLeavesTheMoviesAfterItPlayable)
 {
     auto steady = addMovie({0, 0, 200, 100});
@@ -135,9 +136,13 @@ TEST_F(MovieWindow, AMovieThatBreaksThePlayerLeavesTheMoviesAfterItPlayable)
     bad->setMovie(save(path("breaks.swf"), w.finish()));
     ASSERT_TRUE(waitFor([&] { return !bad->failure().isEmpty(); }, 30s)) << "the player did not give up";
 
+    EXPECT_TRUE(steady->failure().isEmpty()) << "the movie beside it was blamed: " << steady->failure().toStdString();
     bad->setMovie(good.save(path("after.swf")));
     EXPECT_TRUE(waitFor([&] { return bad->reported(); }, kLoadTimeout))
         << "the movie given after it does not play: " << bad->failure().toStdString();
+    const int before = steady->currentFrame();
+    EXPECT_TRUE(waitFor([&] { return steady->reported() && steady->currentFrame() != before; }, kLoadTimeout))
+        << "the other movie stopped";
 }
 
 TEST_F(MovieWindow, EveryEndIsCountedUnderLoadHoweverLateItIsRead)

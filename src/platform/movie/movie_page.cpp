@@ -117,19 +117,30 @@ void MoviePage::makeView()
 void MoviePage::setUpPage()
 {
     auto* page = new MovieWebPage(movieWebProfile(pageGeneration_ % 2), view_);
+    brokenDown_ = false;
     page->onNotice = [this](const QJsonObject& notice) {
         if (notice.contains(QStringLiteral("revealed"))) return renewalRevealed();
         if (!notice.contains(QStringLiteral("failed"))) return;
         const int id = notice.value(QStringLiteral("failed")).toInt();
-        if (RealMovie* m = movies_.value(id))
-            m->failedInPage(notice.value(QStringLiteral("load")).toInt(),
-                            notice.value(QStringLiteral("why")).toString());
-        // A player that broke down leaves the player code of the whole page broken: every movie given to this page
-        // after it would break down too. A fresh page takes over, without the movie that broke it, the way a
-        // renewal does (the others play on in the old page until the new one shows them). Not from inside the
-        // page's own notice, which the renewal retires.
-        if (notice.value(QStringLiteral("panicked")).toBool())
-            QTimer::singleShot(0, this, [this, id] { renew(id); });
+        const int load = notice.value(QStringLiteral("load")).toInt();
+        const QString why = notice.value(QStringLiteral("why")).toString();
+        if (!notice.value(QStringLiteral("panicked")).toBool()) {
+            if (RealMovie* m = movies_.value(id)) m->failedInPage(load, why);
+            return;
+        }
+        // A player that broke down breaks the player code the whole page shares: the other players of the page
+        // break down with it, whichever says so first. The movie still loading is taken for the cause (as when a
+        // page's process dies), or else the one that said so; the others are no one's fault. A fresh page takes
+        // over without the cause, the way a renewal does (the others play on in the old page until the new one
+        // shows them), once: what the broken page says after that is not heard. Not from inside the page's own
+        // notice, which the renewal retires.
+        if (brokenDown_) return;
+        brokenDown_ = true;
+        int cause = likelyCause();
+        if (!cause) cause = id;
+        if (RealMovie* culprit = movies_.value(cause))
+            culprit->failedInPage(cause == id ? load : culprit->loadNumber(), why);
+        QTimer::singleShot(0, this, [this, cause] { renew(cause); });
     };
     page_ = page;
     page_->setBackgroundColor(Qt::transparent);
@@ -149,15 +160,21 @@ void MoviePage::setUpPage()
                 if (status == QWebEnginePage::NormalTerminationStatus) return;
                 // A movie still loading when the process died is taken for its cause: it is not given again, or it
                 // would take the page down over and over.
-                int cause = 0;
-                for (auto it = movies_.cbegin(); it != movies_.cend(); ++it)
-                    if (it.value()->loading() && (!cause || it.value()->loadedAt() > movies_.value(cause)->loadedAt()))
-                        cause = it.key();
+                const int cause = likelyCause();
                 RealMovie* culprit = movies_.value(cause);
                 startAgain(cause);
                 if (culprit)
                     culprit->failedInPage(culprit->loadNumber(), QStringLiteral("it took its page's process down"));
             });
+}
+
+int MoviePage::likelyCause() const
+{
+    int cause = 0;
+    for (auto it = movies_.cbegin(); it != movies_.cend(); ++it)
+        if (it.value()->loading() && (!cause || it.value()->loadedAt() > movies_.value(cause)->loadedAt()))
+            cause = it.key();
+    return cause;
 }
 
 void MoviePage::retirePage()

@@ -76,6 +76,8 @@ private:
     void startAgain(int except);
     void makeView();
     void retirePage();
+    // The movie taken for the cause when the page breaks down: the one given last that still loads; 0 for none.
+    int likelyCause() const;
     bool renewIfGrown(int id);
     // Every page moves to a new generation (a fresh process); `except` is the control whose movie is changing.
     static void renewAll(MoviePage* changing, int except);
@@ -93,6 +95,7 @@ private:
     QWebEngineView* view_ = nullptr;
     QWebEnginePage* page_ = nullptr;
     bool ready_ = false, polling_ = false;
+    bool brokenDown_ = false;   // the page's player code broke down: a fresh page is on its way
     QStringList queue_;
     QHash<int, RealMovie*> movies_;
     QHash<int, QString> placed_;
