@@ -1,4 +1,5 @@
 #include "clsSWFHeaderParser.h"
+#include "core/shared/file_notice.h"
 #include "platform/file_start.h"
 #include <algorithm>
 #include <cmath>
@@ -28,7 +29,7 @@ void clsSWFHeaderParser::OpenSwf(const QString& Path)
     // The header is read when an overlay starts and at every step of a movie-ad rotation: what cannot be read is
     // told in a notice, which nobody has to answer.
     const FileStart how = readFileStart(Path, qsizetype(head_.size()), start);
-    noticeUnreadable(how, Path);
+    shared::noticeUnreadable(how, Path);
     if (how != FileStart::Read) return;
     size_ = std::min(std::size_t(start.size()), head_.size());
     std::memcpy(head_.data(), start.constData(), size_);

@@ -43,28 +43,6 @@ FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out
     return got == 0 && maxBytes > 0 ? FileStart::Empty : FileStart::Read;
 }
 
-void noticeUnreadable(FileStart how, const QString& path)
-{
-    auto tell = [&](const char* text, const char* title) {
-        if (!Platform::installed()) return;
-        platform().dialogs().notice(QString::fromLatin1(text), path, MsgIcon::Exclamation, QString::fromLatin1(title));
-    };
-    switch (how) {
-    case FileStart::NotAFile: tell("File could not be opened.", "Error Opening File"); break;
-    case FileStart::Empty: tell("Could not create mapping object.", "Error Creating Mapping Object"); break;
-    case FileStart::Failed: tell("Failed to map the file into memory.", "Error Mapping File"); break;
-    case FileStart::Read: break;
-    }
-}
-
-bool readableOrNoticed(const QString& path)
-{
-    QByteArray first;
-    const FileStart how = readFileStart(path, 1, first);
-    noticeUnreadable(how, path);
-    return how == FileStart::Read;
-}
-
 FileStart readPictureFile(const QString& path, QByteArray& out)
 {
     return readFileStart(path, kPictureFileLimit, out);

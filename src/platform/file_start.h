@@ -18,13 +18,6 @@ enum class FileStart { Read, NotAFile, Empty, Failed };
 // is touched. Empty: a regular file with nothing in it.
 FileStart readFileStart(const QString& path, qsizetype maxBytes, QByteArray& out);
 
-// Tells the operator why the file at path cannot be shown after a read that went as `how` (nothing for Read), in a
-// notice that waits for no one: the texts the movie header reader has always given.
-void noticeUnreadable(FileStart how, const QString& path);
-// True when the file at path can be read; otherwise says so as noticeUnreadable does. For what is read later by
-// someone else (a movie handed to the movie control), so that the operator hears of a bad file all the same.
-bool readableOrNoticed(const QString& path);
-
 // The largest picture file the station reads whole (a crawler strip of a few thousand pixels is far below it).
 inline constexpr qsizetype kPictureFileLimit = qsizetype(256) << 20;
 

@@ -8,6 +8,7 @@
 #include "twips_geometry.h"
 #include "core/convert/convert.h"
 #include "core/shared/form_extender.h"
+#include "core/shared/file_notice.h"
 #include "platform/file_start.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
@@ -312,7 +313,7 @@ void frmPlayer::ViewAd(const QString& header, const QString& scroll, const QStri
 {
     // A file of the ad that cannot be shown is passed over; the operator hears of it once, and nobody has to answer.
     for (const QString& path : {header, scroll, left, right})
-        if (!path.isEmpty()) readableOrNoticed(path);
+        if (!path.isEmpty()) shared::readableOrNoticed(path);
     if (Flash) Flash->setMovie(header);
     const QPixmap picture = Pic ? loadPixmap(scroll) : QPixmap();
     if (!picture.isNull()) {

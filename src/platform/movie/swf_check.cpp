@@ -1,4 +1,5 @@
 #include "swf_check.h"
+#include "swf_unpack.h"
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -6,14 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <lzma.h>
-#include <zlib.h>
 
 namespace station {
 
 namespace {
 
-constexpr qsizetype kPiece = 64 * 1024;
 constexpr int kMiB = 1024 * 1024;
 constexpr quint64 kLzmaSlack = 64 * 1024;
 
@@ -78,80 +76,13 @@ private:
     int headLen_ = 0;
 };
 
-using Reader = std::function<qsizetype(char*, qsizetype)>;   // reads up to n bytes; 0 at the end, -1 on an error
-
 QString megabytes(quint64 bytes)
 {
     if (bytes < quint64(kMiB)) return QStringLiteral("%1 bytes").arg(bytes);
     return QString::number(double(bytes) / kMiB, 'f', 1) + QStringLiteral(" MB");
 }
 
-// Unpacks (or copies) the body through `sink` piece by piece; "" or what went wrong.
-QString unpackZlib(const Reader& read, const std::function<bool(const char*, qsizetype)>& sink)
-{
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return QStringLiteral("cannot unpack it");
-    QByteArray in(kPiece, '\0'), out(kPiece, '\0');
-    QString error;
-    int rc = Z_OK;
-    while (rc != Z_STREAM_END && error.isEmpty()) {
-        if (z.avail_in == 0) {
-            const qsizetype got = read(in.data(), in.size());
-            if (got <= 0) break;   // the input ends before the packed data does: the body comes out short
-            z.next_in = reinterpret_cast<Bytef*>(in.data());
-            z.avail_in = uInt(got);
-        }
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = uInt(out.size());
-        rc = inflate(&z, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) error = QStringLiteral("its packed data is damaged");
-        else if (!sink(out.constData(), out.size() - qsizetype(z.avail_out))) break;
-    }
-    inflateEnd(&z);
-    return error;
-}
-
-QString unpackLzma(const Reader& read, const uchar props[5], quint64 body,
-                   const std::function<bool(const char*, qsizetype)>& sink)
-{
-    lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
-    if (lzma_properties_decode(&filters[0], nullptr, props, 5) != LZMA_OK)
-        return QStringLiteral("its LZMA settings are damaged");
-    filters[0].id = LZMA_FILTER_LZMA1EXT;
-    auto* opt = static_cast<lzma_options_lzma*>(filters[0].options);
-    // Nothing in a body can reach further back than the body is long: a smaller dictionary decodes it alike.
-    opt->dict_size = uint32_t(std::max<quint64>(LZMA_DICT_SIZE_MIN, std::min<quint64>(opt->dict_size, body)));
-    // The length is left open, so that data going on past the declared length is seen.
-    opt->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
-    opt->ext_size_low = opt->ext_size_high = UINT32_MAX;
-    lzma_stream z = LZMA_STREAM_INIT;
-    lzma_ret rc = lzma_raw_decoder(&z, filters);
-    free(opt);
-    if (rc != LZMA_OK) return QStringLiteral("cannot unpack it");
-    QByteArray in(kPiece, '\0'), out(kPiece, '\0');
-    QString error;
-    bool inputDone = false;
-    while (rc == LZMA_OK) {
-        if (z.avail_in == 0 && !inputDone) {
-            const qsizetype got = read(in.data(), in.size());
-            inputDone = got <= 0;
-            z.next_in = reinterpret_cast<const uint8_t*>(in.constData());
-            z.avail_in = std::size_t(std::max<qsizetype>(got, 0));
-        }
-        z.next_out = reinterpret_cast<uint8_t*>(out.data());
-        z.avail_out = std::size_t(out.size());
-        rc = lzma_code(&z, inputDone ? LZMA_FINISH : LZMA_RUN);
-        if (!sink(out.constData(), out.size() - qsizetype(z.avail_out))) break;
-        // Data without an end marker ends where the input does: whether that was the whole body is judged after.
-        if (inputDone && z.avail_out == std::size_t(out.size())) break;
-    }
-    if (rc == LZMA_MEM_ERROR || rc == LZMA_MEMLIMIT_ERROR) error = QStringLiteral("cannot unpack it");
-
-    lzma_end(&z);
-    return error;
-}
-
-QString check(const Reader& read, SwfInfo& info)
+QString check(const swf::Reader& read, SwfInfo& info)
 {
     char head[8];
     if (read(head, 8) != 8 || !looksLikeSwf(QByteArray(head, 3))) return QStringLiteral("it is not a movie");
@@ -179,11 +110,11 @@ QString check(const Reader& read, SwfInfo& info)
     };
     QString error;
     if (head[0] == 'F') {
-        QByteArray piece(kPiece, '\0');
+        QByteArray piece(swf::kUnpackPiece, '\0');
         for (qsizetype got; seen < body && (got = read(piece.data(), piece.size())) > 0;) sink(piece.constData(), got);
         over = false;   // a plain movie's bytes after its declared length are never read by the player
     } else if (head[0] == 'C') {
-        error = unpackZlib(read, sink);
+        error = swf::unpackZlib(read, sink);
     } else {
         char more[9];   // the packed length, then five bytes of LZMA properties
         if (read(more, 9) != 9) return QStringLiteral("it is cut short");
@@ -191,7 +122,7 @@ QString check(const Reader& read, SwfInfo& info)
         const quint32 dict = le32(props + 1);
         if (dict > kMovieSizeLimit)
             return QStringLiteral("its LZMA dictionary of %1 is absurd").arg(megabytes(dict));
-        error = unpackLzma(read, props, body, sink);
+        error = swf::unpackLzma(read, props, body, sink);
     }
     if (!error.isEmpty()) return error;
     if (over && open) return QStringLiteral("it unpacks to more than %1").arg(megabytes(kMovieSizeLimit));
@@ -234,15 +165,7 @@ QString checkSwfFile(const QString& path, SwfInfo& info)
 
 QString checkSwfBytes(const QByteArray& bytes, SwfInfo& info)
 {
-    qsizetype at = 0;
-    return check(
-        [&](char* d, qsizetype n) {
-            const qsizetype k = std::min(n, bytes.size() - at);
-            std::copy_n(bytes.constData() + at, k, d);
-            at += k;
-            return k;
-        },
-        info);
+    return check(swf::bytesReader(bytes), info);
 }
 
 } // namespace station

@@ -39,9 +39,7 @@ bool looksLikeSwf(const QByteArray& bytes);
 // before an error is returned.
 QByteArray inflatePrefix(const char* data, qsizetype size, qsizetype maxOut);
 // Unpacks raw LZMA data as a "ZWS" movie stores it after its 5 bytes of properties, the same way: at most maxOut
-// bytes, and what came out before an error. unpackedSize is the length the movie gives for its body, all ones when
-// it is not known (the data then ends with an end marker).
-QByteArray unpackLzmaPrefix(const char* props, const char* data, qsizetype size, quint64 unpackedSize,
-                            qsizetype maxOut);
+// bytes, and what came out before an error.
+QByteArray unpackLzmaPrefix(const char* props, const char* data, qsizetype size, qsizetype maxOut);
 
 } // namespace station

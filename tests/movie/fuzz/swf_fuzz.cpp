@@ -24,7 +24,7 @@ void asLzmaMovie(const QByteArray& input)
     (void)info.heightPixels();
     (void)station::checkSwfBytes(movie + input, info);
     if (input.size() >= 5)
-        (void)station::unpackLzmaPrefix(input.constData(), input.constData() + 5, input.size() - 5, ~quint64(0), 256);
+        (void)station::unpackLzmaPrefix(input.constData(), input.constData() + 5, input.size() - 5, 256);
 }
 
 } // namespace
