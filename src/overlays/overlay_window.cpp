@@ -127,10 +127,10 @@ void OverlayWindow::setTransparent(bool on)
     followMovie();
 }
 
-bool OverlayWindow::showsNothing() const { return Flash->movie().isEmpty() || !Flash->failure().isEmpty(); }
+bool OverlayWindow::showsNothing() const { return !Flash->drawing(); }
 
-// A window whose movie has nothing to show (none given, or one that cannot play) stays off the screen, transparent
-// or not: neither its button face nor its key colour nor a player's error may reach the output.
+// A window whose movie has nothing to show (none given, one still loading, or one that cannot play) stays off the
+// screen, transparent or not: neither its button face nor its key colour nor a player's error may reach the output.
 void OverlayWindow::followMovie()
 {
     const bool blank = showsNothing();

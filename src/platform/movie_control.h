@@ -37,6 +37,9 @@ public:
     // Why the movie given cannot be played (refused before it reached the player, failed to load, crashed its
     // page); "" while it plays or has no movie. A failed movie shows nothing.
     virtual QString failure() const { return {}; }
+    // The movie given has put its first picture up: false while there is none, while it still loads, and when it
+    // failed.
+    virtual bool drawing() const { return !movie().isEmpty() && failure().isEmpty(); }
 };
 
 } // namespace station

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <csignal>
+#include <optional>
 #include <vector>
 
 using namespace station;
@@ -107,19 +108,15 @@ TEST_F(MovieWindow, MoviesThatCannotPlayLeaveNothingOnAirAndTheOthersPlayOn)
 
 // A movie that makes the player break down (its script doubles a text until the player gives up) breaks the player
 // code its whole page shares, and the players beside it break down with it: the page is made afresh without it, the
-// movie beside it is not blamed, and the movies given after it, in its slot and beside it, play.
+// movie beside it is not blamed, and the movies given after it, in its slot and beside it, play. Also when it came at
+// a change that renewed the page, which gives every movie of the page again at once.
 TEST_F(MovieWindow, AMovieThatBreaksThePlayerLeavesTheMoviesAfterItPlayable)
 {
-    auto steady = addMovie({0, 0, 200, 100});
-    auto bad = addMovie({0, 120, 200, 100});
     win.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
     TestMovie good;
     good.frames = 50;
     good.movingBox = true;
-    steady->setMovie(good.save(path("steady.swf")));
-    ASSERT_TRUE(waitFor([&] { return steady->reported(); }, kLoadTimeout));
-
     swf::Writer w(8, QSize(160, 120), 25);
     swf::Actions a;
     a.push(QStringLiteral("s")).push(QStringLiteral("0123456789abcdef")).op(swf::Actions::SetVariable);
@@ -133,16 +130,39 @@ TEST_F(MovieWindow, AMovieThatBreaksThePlayerLeavesTheMoviesAfterItPlayable)
             .op(swf::Actions::SetVariable);
     w.doAction(a);
     w.showFrame();
-    bad->setMovie(save(path("breaks.swf"), w.finish()));
-    ASSERT_TRUE(waitFor([&] { return !bad->failure().isEmpty(); }, 30s)) << "the player did not give up";
+    const QString breaks = save(path("breaks.swf"), w.finish());
 
-    EXPECT_TRUE(steady->failure().isEmpty()) << "the movie beside it was blamed: " << steady->failure().toStdString();
-    bad->setMovie(good.save(path("after.swf")));
-    EXPECT_TRUE(waitFor([&] { return bad->reported(); }, kLoadTimeout))
-        << "the movie given after it does not play: " << bad->failure().toStdString();
-    const int before = steady->currentFrame();
-    EXPECT_TRUE(waitFor([&] { return steady->reported() && steady->currentFrame() != before; }, kLoadTimeout))
-        << "the other movie stopped";
+    for (const bool renewed : {false, true}) {
+        SCOPED_TRACE(renewed ? "given at a change that renews the page" : "given to the page as it was");
+        auto steady = addMovie({0, 0, 200, 100});
+        auto bad = addMovie({0, 120, 200, 100});
+        steady->setMovie(good.save(path("steady.swf")));
+        ASSERT_TRUE(waitFor([&] { return steady->reported(); }, kLoadTimeout));
+        std::optional<AnyGrowthRenews> renewAtTheChange;
+        if (renewed) {
+            renewAtTheChange.emplace();
+            // The first change after a renewal takes the fresh process's level; the one after it renews.
+            ASSERT_TRUE(waitFor([&] { return !steady->page()->renewing(); }, kLoadTimeout));
+            for (int change = 0, renewals = -1; renewals != steady->page()->renewals() && change < 3; ++change) {
+                renewals = steady->page()->renewals();
+                bad->setMovie(good.save(path(QStringLiteral("level%1.swf").arg(change))));
+                ASSERT_TRUE(waitFor([&] { return bad->reported() && !bad->page()->renewing(); }, kLoadTimeout));
+            }
+        }
+        const int renewals = steady->page()->renewals();
+        bad->setMovie(breaks);
+        renewAtTheChange.reset();
+        EXPECT_EQ(steady->page()->renewals() > renewals, renewed);
+        ASSERT_TRUE(waitFor([&] { return !bad->failure().isEmpty(); }, 30s)) << "the player did not give up";
+
+        EXPECT_TRUE(steady->failure().isEmpty()) << "the movie beside it was blamed: " << steady->failure().toStdString();
+        bad->setMovie(good.save(path("after.swf")));
+        EXPECT_TRUE(waitFor([&] { return bad->reported(); }, kLoadTimeout))
+            << "the movie given after it does not play: " << bad->failure().toStdString();
+        const int before = steady->currentFrame();
+        EXPECT_TRUE(waitFor([&] { return steady->reported() && steady->currentFrame() != before; }, kLoadTimeout))
+            << "the other movie stopped";
+    }
 }
 
 TEST_F(MovieWindow, EveryEndIsCountedUnderLoadHoweverLateItIsRead)

@@ -15,25 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Renewal on the next movie changes, whatever the process's size: the first change sets its level.
-class AnyGrowthRenews {
-public:
-    AnyGrowthRenews()
-    {
-        MoviePage::settlingMs = 0;
-        MoviePage::growthAllowedKb = -1024 * 1024;
-    }
-    ~AnyGrowthRenews()
-    {
-        MoviePage::settlingMs = settling_;
-        MoviePage::growthAllowedKb = allowed_;
-    }
-
-private:
-    int settling_ = MoviePage::settlingMs;
-    qint64 allowed_ = MoviePage::growthAllowedKb;
-};
-
 qint64 pidOf(RealMovie& m) { return m.page()->webView()->page()->renderProcessPid(); }
 
 } // namespace

@@ -58,6 +58,25 @@ protected:
 };
 
 
+// Renewal on the next movie changes, whatever the process's size: the first change sets its level.
+class AnyGrowthRenews {
+public:
+    AnyGrowthRenews()
+    {
+        MoviePage::settlingMs = 0;
+        MoviePage::growthAllowedKb = -1024 * 1024;
+    }
+    ~AnyGrowthRenews()
+    {
+        MoviePage::settlingMs = settling_;
+        MoviePage::growthAllowedKb = allowed_;
+    }
+
+private:
+    int settling_ = MoviePage::settlingMs;
+    qint64 allowed_ = MoviePage::growthAllowedKb;
+};
+
 // Processes that keep the machine's processors busy while they live.
 class BusyLoops {
 public:

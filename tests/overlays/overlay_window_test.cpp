@@ -185,7 +185,19 @@ TEST_F(OverlayWindows, BlankWhileTheMovieShowsNothing)
              QApplication::sendEvent(&w, &repaint);
          },
          true},
-        {"another movie", [&](OverlayWindow& w) { mdlFlash::LoadFlashMovie(*w.Flash, logo + "x", &w); }, false},
+        {"another movie, still loading",
+         [&, this](OverlayWindow& w) {
+             movieOf(w).loading = true;
+             mdlFlash::LoadFlashMovie(*w.Flash, logo + "x", &w);
+         },
+         true},
+        {"its first picture up, at the next repaint",
+         [this](OverlayWindow& w) {
+             movieOf(w).loading = false;
+             QEvent repaint(QEvent::UpdateRequest);
+             QApplication::sendEvent(&w, &repaint);
+         },
+         false},
         {"an empty path", [](OverlayWindow& w) { mdlFlash::LoadFlashMovie(*w.Flash, QString(), &w); }, true},
     };
     auto& w = Forms::get<frmFlashAdShow>();

@@ -89,6 +89,7 @@ public:
     bool isPlaying() const override { return playing_; }
     int endsReported() const override { return ends_; }
     QString failure() const override { return failure_; }
+    bool drawing() const override { return MovieControl::drawing() && !loading; }
 
     // Test controls.
     void setFrames(int current, int total) { frame_ = current, total_ = total; }
@@ -99,6 +100,7 @@ public:
     QColor background;
     bool loop = true;
     double rate = 0;   // the frame rate the movie reports
+    bool loading = false;   // the movie given has not put its first picture up yet
 
 private:
     QPointer<QWidget> view_;

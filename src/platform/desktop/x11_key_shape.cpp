@@ -207,10 +207,13 @@ bool KeyShape::eventFilter(QObject* watched, QEvent* e)
         switch (e->type()) {
         case QEvent::Show:
             // Sent after the window was made and before it is mapped: it is mapped with nothing of it showing, and
-            // its first picture (painted when the server exposes it) brings its cut.
+            // its first picture (painted when the server exposes it) brings its cut. Not with a cut made while it
+            // was hidden, nor the one it had when it was hidden: until its first picture is painted, the server
+            // leaves whatever the screen showed there in the window (on a busy machine, for a good part of a
+            // second).
             cutFresh_ = false;
             watchNativeWindow();
-            if (window_->internalWinId()) apply(common(shown(), target(false)));
+            if (window_->internalWinId()) apply(QRegion());
             break;
         case QEvent::Resize: cutFresh_ = false; break;
         case QEvent::WinIdChange:

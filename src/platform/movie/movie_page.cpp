@@ -129,14 +129,15 @@ void MoviePage::setUpPage()
             return;
         }
         // A player that broke down breaks the player code the whole page shares: the other players of the page
-        // break down with it, whichever says so first. The movie still loading is taken for the cause (as when a
-        // page's process dies), or else the one that said so; the others are no one's fault. A fresh page takes
+        // break down with it, whichever says so first (the first made, not the cause). The movie still loading is
+        // taken for the cause, as when a page's process dies; when none loads (a movie tells its first frame before
+        // its first scripts are done), the one given last; the others are no one's fault. A fresh page takes
         // over without the cause, the way a renewal does (the others play on in the old page until the new one
         // shows them), once: what the broken page says after that is not heard. Not from inside the page's own
         // notice, which the renewal retires.
         if (brokenDown_) return;
         brokenDown_ = true;
-        int cause = likelyCause();
+        int cause = likelyCause(true);
         if (!cause) cause = id;
         if (RealMovie* culprit = movies_.value(cause))
             culprit->failedInPage(cause == id ? load : culprit->loadNumber(), why);
@@ -168,13 +169,17 @@ void MoviePage::setUpPage()
             });
 }
 
-int MoviePage::likelyCause() const
+int MoviePage::likelyCause(bool orLastGiven) const
 {
-    int cause = 0;
-    for (auto it = movies_.cbegin(); it != movies_.cend(); ++it)
-        if (it.value()->loading() && (!cause || it.value()->loadedAt() > movies_.value(cause)->loadedAt()))
-            cause = it.key();
-    return cause;
+    int cause = 0, last = 0;
+    // A page made afresh gives all its movies again at once: the one the program gave last is the newcomer.
+    auto later = [&](int id, int than) { return !than || movies_.value(id)->givenAt() > movies_.value(than)->givenAt(); };
+    for (auto it = movies_.cbegin(); it != movies_.cend(); ++it) {
+        if (it.value()->loading() && later(it.key(), cause)) cause = it.key();
+        const auto kind = it.value()->kind();
+        if ((kind == RealMovie::Kind::Hosted || kind == RealMovie::Kind::Direct) && later(it.key(), last)) last = it.key();
+    }
+    return cause ? cause : orLastGiven ? last : 0;
 }
 
 void MoviePage::retirePage()
@@ -188,11 +193,16 @@ void MoviePage::startAgain(int except)
 {
     ready_ = false;
     polling_ = false;
+    ++documents_;
     queue_.clear();
     placed_.clear();
     QUrl host = QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html"));
-    // A page that takes over from another shows nothing until all its movies play (see renew).
-    if (oldView_) host.setFragment(QStringLiteral("hidden"));
+    // A page that takes over from another shows nothing until all its movies play (see renew); loaded anew (its
+    // process died meanwhile), it is looked at again until they do.
+    if (oldView_) {
+        host.setFragment(QStringLiteral("hidden"));
+        renewTimer_.start();
+    }
     page_->load(host);
     for (auto it = movies_.cbegin(); it != movies_.cend(); ++it)
         if (it.key() != except) it.value()->reloadInPage();

@@ -76,8 +76,9 @@ private:
     void startAgain(int except);
     void makeView();
     void retirePage();
-    // The movie taken for the cause when the page breaks down: the one given last that still loads; 0 for none.
-    int likelyCause() const;
+    // The movie taken for the cause when the page breaks down: of those still loading, the one the program gave
+    // last; with `orLastGiven`, when none loads, the last given of all; 0 for none.
+    int likelyCause(bool orLastGiven = false) const;
     bool renewIfGrown(int id);
     // Every page moves to a new generation (a fresh process); `except` is the control whose movie is changing.
     static void renewAll(MoviePage* changing, int except);
@@ -95,6 +96,7 @@ private:
     QWebEngineView* view_ = nullptr;
     QWebEnginePage* page_ = nullptr;
     bool ready_ = false, polling_ = false;
+    int documents_ = 0;   // host documents loaded into the page so far, the first counted 0
     bool brokenDown_ = false;   // the page's player code broke down: a fresh page is on its way
     QStringList queue_;
     QHash<int, RealMovie*> movies_;

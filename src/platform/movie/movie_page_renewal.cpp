@@ -99,13 +99,16 @@ void MoviePage::checkRenewal()
 {
     if (!oldView_) return renewTimer_.stop();
     if (renewStarted_.elapsed() > kTakeOverAtTheLatestMs) {
-        if (ready_) page_->runJavaScript(QStringLiteral("station.reveal()"));
+        run(QStringLiteral("station.reveal()"));   // once it has loaded, if it has not yet
         return finishRenewal();
     }
     if (!ready_) return;
     QPointer<MoviePage> self(this);
-    page_->runJavaScript(QStringLiteral("station.settled()"), [self](const QVariant& settled) {
-        if (!self || !self->oldView_ || !settled.toBool() || !self->renewTimer_.isActive()) return;
+    // The answer may come from a document gone since (the page was made afresh or loaded anew meanwhile): asking
+    // the one that replaced it, before it has loaded, to show itself would be lost, and the page kept hidden.
+    page_->runJavaScript(QStringLiteral("station.settled()"), [self, asked = documents_](const QVariant& settled) {
+        if (!self || self->documents_ != asked || !self->oldView_ || !settled.toBool() || !self->renewTimer_.isActive())
+            return;
         self->renewTimer_.stop();
         self->page_->runJavaScript(QStringLiteral("station.reveal()"));
     });

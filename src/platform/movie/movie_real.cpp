@@ -84,7 +84,7 @@ void RealMovie::unloadCurrent()
     info_ = {};
     failure_.clear();
     reportedFrame_ = reportedTotal_ = reportedEnds_ = endsBefore_ = 0;
-    targetLoaded_ = false;
+    targetLoaded_ = drawn_ = false;
     pending_.clear();
     given_.clear();
 }
@@ -147,6 +147,19 @@ void RealMovie::failedInPage(int load, const QString& why)
 {
     if (load != loads_ || (kind_ != Kind::Hosted && kind_ != Kind::Direct)) return;
     fail(why);
+}
+
+bool RealMovie::drawing() const
+{
+    switch (kind_) {
+    // An ActionScript 3 movie tells nothing of its frames: it counts as drawing once given.
+    case Kind::Picture:
+    case Kind::Direct: return true;
+    // Given again (a new page, a new look), it was drawing: the page it leaves shows it until the new one does.
+    case Kind::Hosted: return drawn_;
+    case Kind::None: break;
+    }
+    return false;
 }
 
 bool RealMovie::loading() const
@@ -279,6 +292,8 @@ void RealMovie::framesReported(const QString& text)
     reportedTotal_ = total;
     if (!targetLoaded_) {
         targetLoaded_ = true;
+        // The movie's first picture is up: a window that kept off the screen while it loaded looks again.
+        if (!std::exchange(drawn_, true) && view_) view_->update();
         flushVariables();
         // The loop may have changed while the movie loaded (the host was built with the one it had then).
         if (page_) page_->setVariable(slot_, QStringLiteral("stOnce"), QString::number(loop_ ? 0 : 1));

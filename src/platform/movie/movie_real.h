@@ -55,7 +55,8 @@ public:
     int loadNumber() const { return loads_; }
     // True while the movie given to the page has not shown that it plays: a crash of the page now is blamed on it.
     bool loading() const;
-    qint64 loadedAt() const { return loadedAt_; }   // when the page was last given the movie, on the clock
+    bool drawing() const override;
+    qint64 givenAt() const { return startedAt_; }   // when the program gave the control this movie, on the clock
     // A hosted movie given more than limitMs ago that has not reported its frames yet.
     bool startOverdue(qint64 limitMs) const
     {
@@ -101,6 +102,7 @@ private:
     ScaleMode scale_ = ScaleMode::ShowAll;
     QColor background_;
     bool loop_ = true, playing_ = true, targetLoaded_ = false;
+    bool drawn_ = false;   // the movie given has reported its frames once, in this page or one before
     bool ended_ = false;   // a movie that does not loop was stopped on its last frame
     std::vector<std::pair<QString, QString>> pending_;   // variables set before the movie was there
     std::vector<std::pair<QString, QString>> given_;     // every variable set on this movie, in order
