@@ -57,11 +57,12 @@ TEST_F(MovieWindow, RenewalTakesOverWithoutAnEmptyFrameAndTheOldProcessGoes)
     win.show();
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
-    TestMovie white;   // a white stage with a red box, counting its ends
-    white.frames = 10;
-    const QString a = white.save(path("a.swf"));
-    white.frames = 20;
-    const QString b = white.save(path("b.swf"));
+    TestMovie green;   // a green stage with a red box, counting its ends: a blank page or view is told from it
+    green.background = QColor(0, 160, 0);
+    green.frames = 10;
+    const QString a = green.save(path("a.swf"));
+    green.frames = 20;
+    const QString b = green.save(path("b.swf"));
     rotating->setMovie(a);
     steady->setMovie(a);
     elsewhere->setMovie(b);
@@ -79,7 +80,8 @@ TEST_F(MovieWindow, RenewalTakesOverWithoutAnEmptyFrameAndTheOldProcessGoes)
     BusyLoops busy(2);   // the take-over holds on a busy machine too
     ASSERT_TRUE(steady->page()->renewing());
     EXPECT_TRUE(elsewhere->page()->renewing()) << "the other window's page holds the old process";
-    // Through the take-over the steady movie's slot shows the movie in every sample of the screen, never the window.
+    // Through the take-over the steady movie's slot shows the movie in every sample of the screen: never the window,
+    // nor an empty page or view.
     const QPoint origin = win.geometry().topLeft() + steady->view()->geometry().topLeft();
     int samples = 0, empty = 0;
     QColor seen;
@@ -90,7 +92,7 @@ TEST_F(MovieWindow, RenewalTakesOverWithoutAnEmptyFrameAndTheOldProcessGoes)
             const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
             ++samples;
             for (QPoint p : {origin + QPoint(5, 5), origin + QPoint(100, 50), origin + QPoint(195, 95)})
-                if (near(shot.pixelColor(p), QColor(0, 0, 255), 60)) {
+                if (!near(shot.pixelColor(p), QColor(0, 160, 0), 60) && !near(shot.pixelColor(p), Qt::red, 60)) {
                     ++empty;
                     seen = shot.pixelColor(p);
                 }

@@ -1,5 +1,5 @@
 // The side-ad panel stays off the screen (the programme shows there) until its movie has drawn: with no movie, while
-// a new movie loads, and while its movie cannot play.
+// a new movie loads (its player's empty stage included), and while its movie cannot play.
 #include "core/output/panel_reveal.h"
 #include "output_fixture.h"
 
@@ -41,7 +41,11 @@ TEST_F(SidePanel, TheProgrammeShowsUntilTheMovieDraws)
     repaint();
     pf.fakeClock.advanceMs(2 * PanelReveal::kLookMs);
     EXPECT_TRUE(blank()) << "a movie that has drawn nothing yet";
-    draws(true);
+    ad().loading = true;
+    draws(true);   // the player's empty stage, before the movie's first frame
+    pf.fakeClock.advanceMs(2 * PanelReveal::kLookMs);
+    EXPECT_TRUE(blank()) << "a movie still loading";
+    ad().loading = false;
     pf.fakeClock.advanceMs(PanelReveal::kLookMs);
     EXPECT_FALSE(blank()) << "the movie drew";
     EXPECT_FALSE(window().PicSide->isHidden());

@@ -11,7 +11,8 @@ namespace station {
 PanelReveal::PanelReveal(QWidget* panel, MovieControl& movie, Drawn drawn)
     : panel_(panel), movie_(movie), drawn_(std::move(drawn))
 {
-    if (!drawn_) drawn_ = [this] { return !backgroundOnly(); };
+    // A movie in the page shows its player's empty stage until its first frame is reported.
+    if (!drawn_) drawn_ = [this] { return movie_.drawing() && !backgroundOnly(); };
     look_ = platform().clock().makeTimer(kLookMs, [this] { look(); });
     review();
     // After the desktop's own watch on the panel (made by the first review), so that a change is seen first.
