@@ -127,10 +127,17 @@ void OverlayWindow::setTransparent(bool on)
     followMovie();
 }
 
-bool OverlayWindow::showsNothing() const { return !Flash->drawing(); }
+bool OverlayWindow::showsNothing() const
+{
+    // A see-through window shows only what its movie draws, the first frame the moment it is there; an opaque one
+    // would show its player's empty stage until then.
+    if (transparent_) return Flash->movie().isEmpty() || !Flash->failure().isEmpty();
+    return !Flash->drawing();
+}
 
-// A window whose movie has nothing to show (none given, one still loading, or one that cannot play) stays off the
-// screen, transparent or not: neither its button face nor its key colour nor a player's error may reach the output.
+// A window whose movie has nothing to show (none given, one that cannot play, or in an opaque window one still
+// loading) stays off the screen: neither its button face nor its key colour nor a player's error may reach the
+// output.
 void OverlayWindow::followMovie()
 {
     const bool blank = showsNothing();

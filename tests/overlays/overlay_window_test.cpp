@@ -185,10 +185,11 @@ TEST_F(OverlayWindows, BlankWhileTheMovieShowsNothing)
              QApplication::sendEvent(&w, &repaint);
          },
          true},
-        {"another movie, still loading",
+        {"opaque, another movie still loading: its player's empty stage would show",
          [&, this](OverlayWindow& w) {
              movieOf(w).loading = true;
              mdlFlash::LoadFlashMovie(*w.Flash, logo + "x", &w);
+             mdlFlash::MakeTransparent(&w, false);
          },
          true},
         {"its first picture up, at the next repaint",
@@ -196,6 +197,12 @@ TEST_F(OverlayWindows, BlankWhileTheMovieShowsNothing)
              movieOf(w).loading = false;
              QEvent repaint(QEvent::UpdateRequest);
              QApplication::sendEvent(&w, &repaint);
+         },
+         false},
+        {"see-through, another movie still loading: its cut shows its first frame as soon as it is drawn",
+         [&, this](OverlayWindow& w) {
+             movieOf(w).loading = true;
+             mdlFlash::LoadFlashMovie(*w.Flash, logo + "y", &w);
          },
          false},
         {"an empty path", [](OverlayWindow& w) { mdlFlash::LoadFlashMovie(*w.Flash, QString(), &w); }, true},
