@@ -117,20 +117,7 @@ TEST_F(MovieWindow, AMovieThatBreaksThePlayerLeavesTheMoviesAfterItPlayable)
     TestMovie good;
     good.frames = 50;
     good.movingBox = true;
-    swf::Writer w(8, QSize(160, 120), 25);
-    swf::Actions a;
-    a.push(QStringLiteral("s")).push(QStringLiteral("0123456789abcdef")).op(swf::Actions::SetVariable);
-    for (int i = 0; i < 40; ++i)   // s = s + s
-        a.push(QStringLiteral("s"))
-            .push(QStringLiteral("s"))
-            .op(swf::Actions::GetVariable)
-            .push(QStringLiteral("s"))
-            .op(swf::Actions::GetVariable)
-            .op(swf::Actions::Add2)
-            .op(swf::Actions::SetVariable);
-    w.doAction(a);
-    w.showFrame();
-    const QString breaks = save(path("breaks.swf"), w.finish());
+    const QString breaks = save(path("breaks.swf"), playerBreakingMovie());
 
     for (const bool renewed : {false, true}) {
         SCOPED_TRACE(renewed ? "given at a change that renews the page" : "given to the page as it was");

@@ -61,6 +61,27 @@ inline QByteArray filledMovie(QColor colour, int frames)
     return w.finish();
 }
 
+// A movie whose first frame's script doubles a text until the player gives up (the player breaks down), on a stage
+// of `stage` when one is given.
+inline QByteArray playerBreakingMovie(QColor stage = {})
+{
+    swf::Writer w(8, QSize(160, 120), 25);
+    if (stage.isValid()) w.setBackground(stage);
+    swf::Actions a;
+    a.push(QStringLiteral("s")).push(QStringLiteral("0123456789abcdef")).op(swf::Actions::SetVariable);
+    for (int i = 0; i < 40; ++i)   // s = s + s
+        a.push(QStringLiteral("s"))
+            .push(QStringLiteral("s"))
+            .op(swf::Actions::GetVariable)
+            .push(QStringLiteral("s"))
+            .op(swf::Actions::GetVariable)
+            .op(swf::Actions::Add2)
+            .op(swf::Actions::SetVariable);
+    w.doAction(a);
+    w.showFrame();
+    return w.finish();
+}
+
 inline QString savePicture(const QString& path, QSize size, QColor colour, const char* format = nullptr)
 {
     QImage img(size, QImage::Format_RGB32);

@@ -169,6 +169,10 @@ TEST_F(OverlayWindows, TransparencyPaintsTheKeyOrTheButtonFaceOrNothing)
 TEST_F(OverlayWindows, BlankWhileTheMovieShowsNothing)
 {
     const QString logo = movie("Media/Logo/A/logo.swf");
+    auto repaint = [](OverlayWindow& w) {
+        QEvent e(QEvent::UpdateRequest);
+        QApplication::sendEvent(&w, &e);
+    };
     struct Case {
         const char* what;
         std::function<void(OverlayWindow&)> step;
@@ -179,10 +183,9 @@ TEST_F(OverlayWindows, BlankWhileTheMovieShowsNothing)
         {"an ad loaded", [&](OverlayWindow& w) { mdlFlash::LoadFlashMovie(*w.Flash, logo, &w); }, false},
         {"opaque with a movie", [](OverlayWindow& w) { mdlFlash::MakeTransparent(&w, false); }, false},
         {"the movie failed, at the next repaint",
-         [this](OverlayWindow& w) {
+         [&, this](OverlayWindow& w) {
              movieOf(w).fail(QStringLiteral("the page crashed"));
-             QEvent repaint(QEvent::UpdateRequest);
-             QApplication::sendEvent(&w, &repaint);
+             repaint(w);
          },
          true},
         {"opaque, another movie still loading: its player's empty stage would show",
@@ -193,10 +196,9 @@ TEST_F(OverlayWindows, BlankWhileTheMovieShowsNothing)
          },
          true},
         {"its first picture up, at the next repaint",
-         [this](OverlayWindow& w) {
+         [&, this](OverlayWindow& w) {
              movieOf(w).loading = false;
-             QEvent repaint(QEvent::UpdateRequest);
-             QApplication::sendEvent(&w, &repaint);
+             repaint(w);
          },
          false},
         {"see-through, another movie still loading: its cut shows its first frame as soon as it is drawn",

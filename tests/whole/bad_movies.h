@@ -140,23 +140,7 @@ inline QByteArray badMovieBytes(BadMovie kind)
         for (int i = 13; i < 17; ++i) movie[i] = char(0xff);
         return movie;
     }
-    case BadMovie::CrashesPage: {
-        swf::Writer w(8, QSize(160, 120), 25);
-        w.setBackground(kCrashingStage);
-        swf::Actions a;
-        a.push(QStringLiteral("s")).push(QStringLiteral("0123456789abcdef")).op(swf::Actions::SetVariable);
-        for (int i = 0; i < 40; ++i)   // s = s + s
-            a.push(QStringLiteral("s"))
-                .push(QStringLiteral("s"))
-                .op(swf::Actions::GetVariable)
-                .push(QStringLiteral("s"))
-                .op(swf::Actions::GetVariable)
-                .op(swf::Actions::Add2)
-                .op(swf::Actions::SetVariable);
-        w.doAction(a);
-        w.showFrame();
-        return w.finish();
-    }
+    case BadMovie::CrashesPage: return playerBreakingMovie(kCrashingStage);
     case BadMovie::Missing:
     case BadMovie::EmptyFile:
     case BadMovie::Fifo: return {};
