@@ -190,7 +190,14 @@ void KeyShape::beforeRepaint()
     // Runs after the repaint that is being handled now has sent its picture.
     QTimer::singleShot(0, this, [this] {
         growPending_ = false;
-        if (window_ && window_->isVisible()) apply(blank_ ? std::optional<QRegion>(QRegion()) : next_);
+        if (!window_ || !window_->isVisible()) return;
+        const QRegion before = shown().value_or(QRegion(window_->rect()));
+        apply(blank_ ? std::optional<QRegion>(QRegion()) : next_);
+        // The server fills what the shape gained with whatever it holds for it (on a busy machine the screen as it
+        // was when the window was mapped, the splash say) until the window answers the exposure: the picture goes
+        // out at once, right behind the shape.
+        const QRegion gained = shown().value_or(QRegion(window_->rect())) - before;
+        if (!gained.isEmpty()) window_->repaint(gained);
     });
 }
 
