@@ -164,9 +164,12 @@ void MovieAdDialog::btnDelete_Click()
     // The rotation follows the category picked in the list, when one is picked.
     const QString category = QDir::cleanPath(library() + QLatin1Char('/') + FolderList->Text());
     if (!FolderList->Text().isEmpty() && category != QDir::cleanPath(File().Path())) File().SetPath(category);
-    // The window must not be left with a movie whose file is gone: the next ad comes on at once.
-    if (onAir && rotation_->running() && File().ListCount() > 0)
+    // The window must not be left with a movie whose file is gone: the next ad comes on at once, or with none to
+    // come the window shows nothing until an ad is there.
+    if (!onAir) return;
+    if (rotation_->running() && File().ListCount() > 0)
         File().SetListIndex(File().Path() == folder && at >= 0 ? at % File().ListCount() : 0);
+    else rotation_->takeOff();
 }
 
 void MovieAdDialog::vkCommand2_Click()

@@ -94,6 +94,13 @@ void AdRotation::File_Click()
     judge(ctx_.watched ? ctx_.watched() : nullptr);
 }
 
+void AdRotation::takeOff()
+{
+    onAirName_.clear();
+    shownAt_ = kLongAgo;
+    if (ctx_.clear) ctx_.clear();
+}
+
 void AdRotation::judge(MovieControl* m)
 {
     judge_ = m;

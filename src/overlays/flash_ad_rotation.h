@@ -74,6 +74,8 @@ public:
         std::function<void(const QString& caption)> frames;
         // Runs at the end of every step, whether an ad was selected or not.
         std::function<void()> afterStep;
+        // Take the ad on air off: what shows it shows nothing (its file is gone and no ad follows it).
+        std::function<void()> clear;
     };
 
     static constexpr qint64 kMinOnAirMicros = 1000000;
@@ -94,6 +96,8 @@ public:
     void TimerFlash_Timer();
     // Selecting an entry (File's Click): the ad becomes the one on air and is shown.
     void File_Click();
+    // The ad on air is gone and none follows it: it is taken off, and the next ad listed comes on at the next step.
+    void takeOff();
 
     // Ads passed over because they showed no frames (names in the current folder).
     const QSet<QString>& unplayable() const { return unplayable_; }

@@ -36,7 +36,15 @@ frmFlashAdSett::frmFlashAdSett() : MovieAdDialog(kFlashAdDialog)
             if (w.Flash) mdlFlash::LoadFlashMovie(*w.Flash, path, &w);
         },
         [this](const QString& caption) { lblFlashFrm->setText(caption); },
-        {}}));
+        {},
+        [] {
+            // Only a window that is there has a movie to take off.
+            if (!Forms::isLoaded<frmFlashAdShow>()) return;
+            frmFlashAdShow& w = adWindow();
+            if (!w.Flash) return;
+            w.Flash->setMovie(QString());
+            w.update();   // its next repaint takes it off the screen
+        }}));
     sldHeight->Change = [this] { sldHeight_Change(); };
     SlidWidth->Change = [this] { SlidWidth_Change(); };
     connect(chkTransparent, &QCheckBox::clicked, this, [this] { chkTransparent_Click(); });

@@ -10,7 +10,9 @@
 
 namespace station::mdlFlash {
 
-void LoadFlashMovie(MovieControl& Flash, const QString& Path, QWidget* Frm)
+namespace {
+
+void putMovie(MovieControl& Flash, const QString& Path, QWidget* Frm)
 {
     auto header = std::make_unique<clsSWFHeaderParser>();
     header->OpenSwf(Path);
@@ -18,7 +20,25 @@ void LoadFlashMovie(MovieControl& Flash, const QString& Path, QWidget* Frm)
     if (QWidget* v = Flash.view(); v && Frm) v->setGeometry(0, 0, Frm->width(), Frm->height());
     // The shape follows the movie at the movie's own rate; a picture is still.
     if (auto* o = qobject_cast<OverlayWindow*>(Frm)) o->setShapeRate(int(std::ceil(Flash.frameRate())));
+}
+
+} // namespace
+
+void LoadFlashMovie(MovieControl& Flash, const QString& Path, QWidget* Frm)
+{
+    putMovie(Flash, Path, Frm);
     MakeTransparent(Frm, true);
+}
+
+void ChangeFlashMovie(MovieControl& Flash, const QString& Path, QWidget* Frm)
+{
+    putMovie(Flash, Path, Frm);
+    auto* o = qobject_cast<OverlayWindow*>(Frm);
+    if (!o) return;
+    // A see-through window has its cut renewed at the new movie's rate; an opaque one stays opaque (and waits,
+    // blank, for the new movie's first picture: its next repaint says so).
+    if (o->isTransparent()) o->setTransparent(true);
+    else o->update();
 }
 
 void MakeTransparent(QWidget* Frm, bool On)

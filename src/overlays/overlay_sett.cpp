@@ -159,14 +159,14 @@ void OverlaySettDialog::FileList_Click()
     FlashPreview->setMovie(m_Path);
 }
 
-// The overlay takes the movie through its own load's path, so that its see-through cut follows the new movie's
-// frame rate as it does for a movie the window loads itself.
+// The overlay takes the new movie as its own load does (its see-through cut follows the new movie's frame rate),
+// but keeps the transparency the operator gave it.
 void OverlaySettDialog::SetButton_Click()
 {
     if (kind_.isClock) m_Path = FileList->Path() + FileList->Text();
     IniSett().WriteValue(latin(kind_.pathSection), QStringLiteral("Path"), m_Path);
     OverlayWindow& w = kind_.overlay();
-    mdlFlash::LoadFlashMovie(*w.Flash, m_Path, &w);
+    mdlFlash::ChangeFlashMovie(*w.Flash, m_Path, &w);
 }
 
 void OverlaySettDialog::chkTransparent_Click() { mdlFlash::MakeTransparent(&kind_.overlay(), chkTransparent->isChecked()); }

@@ -23,6 +23,10 @@ public:
 
     std::function<void(const QString& text)> onStatusTextChange;
     std::function<void(const QString& url)> onDocumentComplete;
+    // Once after each navigate or refresh: ok when the page is there; not ok when there is no page to show (an
+    // empty or refused address, a file that is missing, a server that cannot be reached...), with why in words
+    // (empty for an empty address). The engine's own error page is never shown: a page that fails shows nothing.
+    std::function<void(bool ok, const QString& why)> onLoadFinished;
 };
 
 } // namespace station

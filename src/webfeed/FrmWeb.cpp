@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cstdio>
 
 namespace station {
 
@@ -43,6 +44,8 @@ FrmWeb::FrmWeb()
     picWeb->setMouseTracking(true);
     Web = platform().createBrowser(picWeb);
     Web->onStatusTextChange = [this](const QString& text) { lblInfo->setText(text); };
+    Web->onLoadFinished = [this](bool ok, const QString& why) { pageLoaded(ok, why); };
+    setShowsPage(false);
 
     win = std::make_unique<FormExtender>(this, QStringLiteral("FrmWeb"));
     win->SetOnTop(true);
@@ -86,6 +89,8 @@ void FrmWeb::LoadPage(const QString& PageName)
     webTop_ = held("PageTop", -sh, sh);
     webLeft_ = held("PageLeft", -sw, sw);
     placeWeb();
+    // The new page shows once it is there; until then the browser would show an empty white page.
+    setShowsPage(false);
     Web->navigate(IniApp().ReadValue(PageName, QStringLiteral("URL")));
     Web->setSilent(true);
 
@@ -99,6 +104,31 @@ void FrmWeb::LoadPage(const QString& PageName)
     g.top = held("FrmTop", top, top + screen.height() * ty - g.height, "3000");
     g.left = held("FrmLeft", left, left + screen.width() * tx - g.width, "3000");
     setGeometryTwips(g);
+}
+
+void FrmWeb::pageLoaded(bool ok, const QString& why)
+{
+    setShowsPage(ok);
+    if (ok) {
+        failureNamed_.clear();
+        return;
+    }
+    const QString url = Web->locationUrl();
+    if (url.trimmed().isEmpty() || url == failureNamed_) return;   // no address is nothing to name
+    failureNamed_ = url;
+    std::fprintf(stderr,
+                 "station: the web feed cannot load the page \"%s\" (%s): the window shows nothing and tries it "
+                 "again at the next refresh\n",
+                 qUtf8Printable(url), qUtf8Printable(why));
+    std::fflush(stderr);
+}
+
+void FrmWeb::setShowsPage(bool on)
+{
+    if (on == showsPage_ && showsPageKnown_) return;
+    showsPage_ = on;
+    showsPageKnown_ = true;
+    if (Platform::installed()) platform().desktop().setBlank(this, !on);
 }
 
 void FrmWeb::SetWebLeft(double twips)

@@ -4,6 +4,11 @@
 // (PageLeft, PageTop), so the window shows the part of the page that starts -PageLeft twips from the page's left
 // and -PageTop from its top. While picWeb is disabled (the default) presses reach the window: one in the 5-pixel
 // margin resizes it by that edge or corner, one elsewhere drags it. Settings and page list: frmPageSettings.
+//
+// Only a page that has loaded reaches the screen: from each LoadPage until its page is there, and while a page
+// cannot be loaded (an empty address, a missing file, a server that does not answer), nothing of the window shows
+// (see Desktop::setBlank): no empty white page, no error page. A page that cannot be loaded is named once on
+// standard error and tried again at the next refresh.
 #include "core/shared/form_extender.h"
 #include "platform/clock.h"
 #include "platform/web_browser.h"
@@ -44,6 +49,8 @@ public:
     std::unique_ptr<FormExtender> win;
     std::unique_ptr<Timer> Timer2;   // the one-shot on-top setting after load
     WebFeedDrag* drag() const { return drag_.get(); }
+    // Whether the window shows its page (false while it shows nothing, as above).
+    bool showsPage() const { return showsPage_; }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -53,12 +60,16 @@ protected:
 
 private:
     void Timer2_Timer();
+    void pageLoaded(bool ok, const QString& why);
+    void setShowsPage(bool on);
     void centrePanel();
     void placeWeb();
     WebFeedGeometry geometryTwips() const;
     void setGeometryTwips(const WebFeedGeometry& g);
     std::unique_ptr<WebFeedDrag> drag_;
     double webLeft_ = 0, webTop_ = 0;
+    bool showsPage_ = true, showsPageKnown_ = false;
+    QString failureNamed_;   // the address last named as failing, until a page loads again
 };
 
 } // namespace station

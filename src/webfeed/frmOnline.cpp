@@ -39,6 +39,15 @@ QString channelNotStored(const QString& name)
     return QStringLiteral("The channel \"%1\" was not added: the channel file cannot be written.").arg(name);
 }
 
+// Why a channel type was not stored: a name the channel file cannot hold as a type, or a file that cannot be written.
+QString typeNotStored(const QString& name)
+{
+    if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
+        return QStringLiteral("The channel type \"%1\" was not added: a channel type name cannot hold a line break.")
+            .arg(name);
+    return QStringLiteral("The channel type \"%1\" was not added: the channel file cannot be written.").arg(name);
+}
+
 bool askYes(const QString& text)
 {
     return platform().dialogs().msgBox(text, MsgButtons::YesNo, MsgIcon::None, QStringLiteral("DELETE")) ==
@@ -135,8 +144,22 @@ void frmOnlineChannels::ThemedButton2_Click()
                                                        QStringLiteral("Add channel type"));
     if (name.isEmpty()) return;
     makeFolder();
+    const QString title = QStringLiteral("Online channel");
+    // A name already there (in any letter case) adds nothing.
+    if (store().sectionNames().contains(name, Qt::CaseInsensitive)) {
+        message(QStringLiteral("The channel type \"%1\" was not added: there is already a channel type of that name.")
+                    .arg(name),
+                title);
+        return;
+    }
+    // The store says nothing of a write that failed: the type was added only if the file holds one more now.
+    const int before = store().Sections().Count();
     store().Sections().Add(name);
-    message(QStringLiteral("A new channel type hasbeen added"), QStringLiteral("Online channel"));
+    if (store().Sections().Count() != before + 1) {
+        message(typeNotStored(name), title);
+        return;
+    }
+    message(QStringLiteral("A new channel type hasbeen added"), title);
     LoadChannelTypes();
 }
 

@@ -250,6 +250,32 @@ TEST_F(Dialogs, SetLoadsTheMovieAsTheOverlaysOwnLoadDoes)
     }
 }
 
+// Set changes the movie, not the transparency: an overlay the operator made opaque stays opaque, with its whole
+// rectangle shown and no key cut, as its unticked box says.
+TEST_F(Dialogs, SetKeepsAnOpaqueOverlayOpaque)
+{
+    movie("Media/Clock/Round/a.swf");
+    struct {
+        OverlaySettDialog* dialog;
+        OverlayWindow* overlay;
+        const char* category;
+    } cases[] = {{&Forms::get<frmLogoSett>(), &Forms::get<FrmLogoShow>(), "Sport"},
+                 {&Forms::get<frmClockSett>(), &Forms::get<frmClockShow>(), "Round"}};
+    for (const auto& c : cases) {
+        c.dialog->chkTransparent->setChecked(false);
+        c.dialog->chkTransparent_Click();
+        ASSERT_FALSE(c.overlay->isTransparent());
+        pick(*c.dialog->FolderList, c.category);
+        pick(*c.dialog->FileList, c.dialog->FileList->List(0));
+        static_cast<FakeMovie&>(*c.overlay->Flash).rate = 25;
+        c.dialog->SetButton_Click();
+        EXPECT_EQ(c.overlay->Flash->movie(), c.dialog->m_Path) << c.category;
+        EXPECT_FALSE(c.overlay->isTransparent()) << c.category;
+        EXPECT_FALSE(fp.fakeDesktop.keyFollows.value(c.overlay).on) << c.category;
+        EXPECT_FALSE(c.dialog->chkTransparent->isChecked());
+    }
+}
+
 TEST_F(Dialogs, AddCategoryCreatesAndListsIt)
 {
     auto& d = Forms::get<frmLogoSett>();

@@ -9,8 +9,10 @@
 #include "platform/forms.h"
 #include "platform/qt/controls_slider.h"
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -223,6 +225,42 @@ TEST_F(FlashAdDialog, DeleteTheameDeletesTheAdItNames)
         EXPECT_TRUE(d.rotation().running()) << c.name;
         Forms::unloadAll();
         QDir(fp.path("Media/FlashAd/Cars")).removeRecursively();
+    }
+}
+
+// The last ad of the category deleted: the window shows nothing (not the deleted movie looping on), and the first
+// ad imported into the category comes on at the next step.
+TEST_F(FlashAdDialog, DeletingTheLastAdLeavesTheWindowShowingNothingUntilAnAdIsThere)
+{
+    for (const bool running : {true, false}) {
+        makeCategory(fp, "Media/FlashAd/Food", {"f.swf"});
+        settings("[FlashAd]\nShow=True\nLastPath=" + fp.path("Media/FlashAd/Food").toUtf8() + "\n");
+        frmFlashAdSett& d = dialog();
+        frmFlashAdShow& w = Forms::get<frmFlashAdShow>();
+        w.show();
+        fp.fakeClock.advance(kTick);
+        ASSERT_EQ(onAir(), "f.swf");
+        d.rotation().setRunning(running);
+        fp.fakeDialogs.answers = {MsgAnswer::Yes};
+        d.btnDelete_Click();
+        EXPECT_FALSE(QFileInfo::exists(ad("Food", "f.swf")));
+        EXPECT_EQ(window().movie(), "") << running;
+        EXPECT_TRUE(w.showsNothing()) << running;
+        fp.fakeClock.advance(3s);
+        EXPECT_EQ(window().movie(), "") << "no ad to show: nothing comes back on";
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(fp.fakeDesktop.blank.value(&w)) << "nothing of the window reaches the screen";
+
+        if (running) {
+            const QString source = fp.writeFile("Downloads/g.swf", "FWS new");
+            pickCategory(d.FolderList, "Food");
+            fp.fakeDialogs.texts = {source};
+            d.btnLoad_Click();
+            fp.fakeClock.advance(kTick);
+            EXPECT_EQ(onAir(), "g.swf");
+        }
+        Forms::unloadAll();
+        QDir(fp.path("Media/FlashAd")).removeRecursively();
     }
 }
 

@@ -2,7 +2,9 @@
 // manager (a shape cut from the key colour) and with one started here (true alpha). The overlay's part of the screen
 // is looked at every 50 ms from the root window: every pixel there is the programme's (a green window below) or the
 // movie's own colour, never the key colour, the button face or black; from the moment the overlay is shown, while
-// its movie loads, for a movie with an empty frame, for an empty path and between two Flash ads.
+// its movie loads, for a movie with an empty frame, for an empty path, between two Flash ads and after the last
+// Flash ad of the category on air was deleted.
+#include "overlays/frmFlashAdSett.h"
 #include "overlays/mdlFlash.h"
 #include "overlays/overlay_window.h"
 #include "platform/forms.h"
@@ -203,6 +205,23 @@ TEST_P(NothingShown, BeforeAndBetweenFlashAds)
     EXPECT_EQ(watch(w, 30000, {kRed, kBlue}, seenAt(kBlue, {170, 130})), "") << "the second ad";
     mdlFlash::LoadFlashMovie(*w.Flash, a, &w);
     EXPECT_EQ(watch(w, 30000, {kRed, kBlue}, seenAt(kRed, {30, 30})), "") << "the first ad again";
+}
+
+// The only ad of the category on air deleted: the window shows nothing from then on, not the deleted ad looping.
+TEST_P(NothingShown, AfterTheLastFlashAdIsDeleted)
+{
+    const QString folder = QFileInfo(write(QStringLiteral("Media/FlashAd/C/a.swf"),
+                                           squaresMovie({{{0, 0, 60, 60}, kRed}})))
+                               .path();
+    frmFlashAdShow& w = overlay<frmFlashAdShow>("[FlashAd]\nShow=True\nLastPath=" + folder.toUtf8() + "\n");
+    w.show();
+    frmFlashAdSett& d = Forms::get<frmFlashAdSett>();
+    ASSERT_TRUE(d.rotation().running());
+    ASSERT_EQ(watch(w, 30000, {kRed}, seenAt(kRed, {30, 30})), "") << "the ad";
+    d.btnDelete_Click();   // the scripted question is answered Yes
+    ASSERT_FALSE(QFileInfo::exists(folder + QStringLiteral("/a.swf")));
+    EXPECT_EQ(watch(w, 2500, {kRed}, seenAt(kProgramme, {30, 30})), "") << "taken off";
+    EXPECT_EQ(watch(w, 2500, {}), "") << "nothing shows once the ad is gone";
 }
 
 // A movie drawn larger than its stage: the edges of its shapes are blended with what lies under them, and none of

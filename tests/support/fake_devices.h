@@ -127,6 +127,8 @@ public:
     void setBodyAttribute(const QString& n, const QString& v) override { body[n] = v; }
 
     void completeLoad() { if (onDocumentComplete) onDocumentComplete(url_); }
+    // Ends the last navigate or refresh as the real browser would: the page is there, or it cannot be loaded.
+    void finishLoad(bool ok, const QString& why = {}) { if (onLoadFinished) onLoadFinished(ok, why); }
     QStringList navigations;
     int refreshes = 0;
     bool silent = false;

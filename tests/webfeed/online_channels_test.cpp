@@ -4,6 +4,7 @@
 #include "shell/feature_switches.h"
 #include "online_fixture.h"
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 
 namespace station::testing {
@@ -84,6 +85,45 @@ TEST_F(OnlineTest, AddChannelTypeAsksForAName)
     EXPECT_EQ(fake.fakeDialogs.asked[2].title, QStringLiteral("Online channel"));
     EXPECT_EQ(rows(d.ListType), (QStringList{"News", "Sport", "Films"}));
     EXPECT_EQ(d.lblType->text(), QStringLiteral("Channel's type (3)"));
+}
+
+// "Added" is said only of a type the file now holds; a name already there, a name the file cannot hold and a file
+// that cannot be written each say why nothing was added, and the file is left as it was.
+TEST_F(OnlineTest, AddChannelTypeSaysAddedOnlyWhenTheTypeWasStored)
+{
+    struct {
+        const char* name;
+        bool folderIsAFile;
+        const char* said;   // a part of the one message shown
+    } cases[] = {
+        {"Films", false, "A new channel type hasbeen added"},
+        {"News", false, "there is already a channel type of that name"},
+        {"sPORT", false, "there is already a channel type of that name"},
+        {"Two\nLines", false, "cannot hold a line break"},
+        {"Films", true, "the channel file cannot be written"},
+    };
+    for (const auto& c : cases) {
+        QDir(fake.path(QStringLiteral("OnlineChannel"))).removeRecursively();
+        QFile::remove(fake.path(QStringLiteral("OnlineChannel")));
+        if (c.folderIsAFile) fake.writeFile(QStringLiteral("OnlineChannel"), "not a folder");
+        else tvFile(kTwoTypes);
+        const QString before = c.folderIsAFile ? QString() : tvText();
+        auto& d = tv();
+        fake.fakeDialogs.asked.clear();
+        fake.fakeDialogs.texts = {QString::fromUtf8(c.name)};
+        d.ThemedButton2_Click();
+        const QStringList said = fake.fakeDialogs.messages();
+        ASSERT_EQ(said.size(), 1) << c.name;
+        EXPECT_TRUE(said[0].contains(QString::fromLatin1(c.said))) << c.name << ": " << said[0].toStdString();
+        const bool added = QByteArray(c.said).startsWith("A new");
+        if (!added) {
+            EXPECT_TRUE(said[0].contains(QStringLiteral("not added"))) << said[0].toStdString();
+            EXPECT_EQ(c.folderIsAFile ? QString() : tvText(), before) << c.name;
+        } else {
+            EXPECT_EQ(rows(d.ListType), (QStringList{"News", "Sport", "Films"}));
+        }
+        Forms::unloadAll();
+    }
 }
 
 TEST_F(OnlineTest, AddChannelChecksItsFieldsInOrder)

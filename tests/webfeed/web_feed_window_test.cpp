@@ -82,6 +82,43 @@ TEST_F(WebFeedTest, SetTransparentResults)
     EXPECT_EQ(SetTransparent(nullptr, 128), kTransparentFailed);
 }
 
+// Nothing of the window reaches the screen until its page is there, nor while the page cannot be loaded: no empty
+// white page, no error page. The failing page is named once however often the refresh tries it again, and shows
+// the moment a refresh finds it.
+TEST_F(WebFeedTest, APageThatCannotLoadLeavesTheWindowShowingNothing)
+{
+    pages(kPages);
+    pageSettings("[StartUpPage]\nPageName=Weather\n[Settings]\nRefresh=1\n");
+    FrmWeb& w = web();
+    EXPECT_TRUE(fake.fakeDesktop.blank.value(&w)) << "nothing shows while the page loads";
+    EXPECT_FALSE(w.showsPage());
+    dialog();   // refreshes the page every second
+
+    ::testing::internal::CaptureStderr();
+    browser().finishLoad(false, QStringLiteral("connection refused"));
+    for (int i = 0; i < 3; ++i) {
+        const int before = browser().refreshes;
+        fake.fakeClock.advanceMs(1000);
+        ASSERT_EQ(browser().refreshes, before + 1) << "tried again at each refresh";
+        EXPECT_TRUE(fake.fakeDesktop.blank.value(&w));
+        browser().finishLoad(false, QStringLiteral("connection refused"));
+    }
+    const QString err = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(err.count(QStringLiteral("http://127.0.0.1/w.html")), 1) << err.toStdString();
+    EXPECT_TRUE(fake.fakeDesktop.blank.value(&w));
+
+    fake.fakeClock.advanceMs(1000);
+    browser().finishLoad(true);
+    EXPECT_FALSE(fake.fakeDesktop.blank.value(&w)) << "the page shows once it is there";
+    EXPECT_TRUE(w.showsPage());
+
+    // Another page: nothing until it is there; an empty address never shows.
+    w.LoadPage(QStringLiteral("Nowhere"));
+    EXPECT_TRUE(fake.fakeDesktop.blank.value(&w));
+    browser().finishLoad(false);
+    EXPECT_TRUE(fake.fakeDesktop.blank.value(&w));
+}
+
 TEST_F(WebFeedTest, StatusTextGoesToTheInfoLabel)
 {
     FrmWeb& w = web();

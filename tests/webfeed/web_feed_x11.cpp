@@ -1,6 +1,6 @@
 // The web feed on the real browser and a real X display, with pages served by a small HTTP server on 127.0.0.1
 // (no outside network): the stored region of a page over a playing clip, an automatic refresh that picks up a
-// changed page, and a page that asks for permissions, popups and dialogs and gets none.
+// changed page, a page that asks for permissions, popups and dialogs and gets none, and pages that cannot be loaded.
 #include "core/output/frmPlayer.h"
 #include "core/output/output_hooks.h"
 #include "core/store/store.h"
@@ -10,6 +10,7 @@
 #include "support/wait.h"
 #include "webfeed/FrmWeb.h"
 #include "webfeed/frmPageSettings.h"
+#include "overlays/screen_watch.h"
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -25,7 +26,7 @@ namespace {
 // Serves a few pages from memory and records every path asked for.
 class PageServer : public QTcpServer {
 public:
-    PageServer() { listen(QHostAddress::LocalHost, 0); }
+    explicit PageServer(quint16 port = 0) { listen(QHostAddress::LocalHost, port); }
     QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path); }
     QHash<QString, QByteArray> pages;
     QStringList asked;
@@ -81,10 +82,12 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
-    // The page "Feed" at the server's path, its block's region under a 200 x 100 window at (100, 100).
-    void feedPage(const QString& path)
+    // The page "Feed" at the server's path (or at an address), its block's region under a 200 x 100 window at
+    // (100, 100).
+    void feedPage(const QString& path) { feedAddress(server_.url(path)); }
+    void feedAddress(const QString& address)
     {
-        write(QStringLiteral("Page.ini"), "[Feed]\nURL=" + server_.url(path).toUtf8() +
+        write(QStringLiteral("Page.ini"), "[Feed]\nURL=" + address.toUtf8() +
                                                "\nPageTop=-3000\nPageLeft=-4500\nFrmHeight=1500\nFrmWidth=3000\n"
                                                "FrmTop=1500\nFrmLeft=1500\n");
     }
@@ -144,6 +147,71 @@ TEST_F(RealWebFeed, AutomaticRefreshPicksUpAChangedPage)
     server_.pages[QStringLiteral("/live.html")] = blockPage("#e0e000");
     EXPECT_TRUE(waitFor([] { return near(centre(), QColor(0xe0, 0xe0, 0)); }, std::chrono::seconds(20)))
         << "the changed page; centre is " << centre().name().toStdString();
+}
+
+// A page that cannot be loaded (a file that is missing, a closed port on this machine): from the window's show
+// through several refreshes its part of the screen is the programme below it, never a white page or the engine's
+// error page; the page is named once on standard error, and shows at the refresh after it can be loaded.
+TEST_F(RealWebFeed, APageThatCannotLoadShowsNothingUntilARefreshFindsIt)
+{
+    const QColor programmeColour(0xc0, 0x00, 0xc0), block(0x00, 0xc0, 0x00);
+    QWidget programme;
+    programme.setWindowFlag(Qt::FramelessWindowHint);
+    programme.setAutoFillBackground(true);
+    programme.setPalette(QPalette(programmeColour));
+    programme.setGeometry(0, 0, 640, 480);
+    programme.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&programme, 5000));
+
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    std::unique_ptr<PageServer> late;
+    struct Case {
+        const char* what;
+        QString address;
+        std::function<void()> makeLoadable;
+    } cases[] = {
+        {"a missing file", QUrl::fromLocalFile(dir_.filePath(QStringLiteral("later.html"))).toString(),
+         [&] { write(QStringLiteral("later.html"), blockPage("#00c000")); }},
+        {"a closed port", QStringLiteral("http://127.0.0.1:%1/later.html").arg(closedPort),
+         [&] {
+             late = std::make_unique<PageServer>(closedPort);
+             ASSERT_TRUE(late->isListening()) << "port " << closedPort << " was taken meanwhile";
+             late->pages[QStringLiteral("/later.html")] = blockPage("#00c000");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        feedAddress(c.address);
+        write(QStringLiteral("settings_page.ini"),
+              "[StartUpPage]\nPageName=Feed\n[Display]\nTrans=255\n[Settings]\nRefresh=1\n");
+        ::testing::internal::CaptureStderr();
+        FrmWeb& w = shownFeed();
+        w.raise();
+        int failures = 0;
+        auto status = w.Web->onStatusTextChange;
+        w.Web->onStatusTextChange = [&, status](const QString& text) {
+            if (text.startsWith(QStringLiteral("Cannot open"))) ++failures;
+            status(text);
+        };
+        Forms::get<frmPageSettings>();   // refreshes the page every second
+        const QRect area = w.frameGeometry();
+        EXPECT_EQ(watchScreen(area, 20000, {programmeColour}, [&](const QImage&) { return failures >= 3; }), "")
+            << "the window while its page cannot be loaded (" << failures << " failures seen)";
+        c.makeLoadable();
+        EXPECT_EQ(watchScreen(area, 20000, {programmeColour, block},
+                              [&](const QImage& shot) { return nearColour(shot.pixelColor(100, 50), block); }),
+                  "")
+            << "the page at a refresh once it can be loaded";
+        const QString err = QString::fromStdString(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(err.count(QStringLiteral("cannot load the page")), 1) << err.toStdString();
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(RealWebFeed, APageGetsNoPermissionsPopupsOrDialogs)

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineQuotaRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
@@ -108,6 +109,16 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent)
         page_->setZoomFactor(zoomFactor(zoom_));
         if (onDocumentComplete) onDocumentComplete(page_->url().toString());
     });
+    // Results of the loads asked for: a load cut short by the next one is no result.
+    QObject::connect(page_, &QWebEnginePage::loadingChanged, view_, [this](const QWebEngineLoadingInfo& info) {
+        // The empty page behind an empty or refused address is no result either, also when it ends late.
+        const QString scheme = info.url().scheme();
+        if (placeholder_ || scheme == QLatin1String("data") || scheme == QLatin1String("about")) return;
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !info.isErrorPage()) finished(true, {});
+        else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus || info.isErrorPage())
+            finished(false, info.errorString().isEmpty() ? QStringLiteral("error %1").arg(info.errorCode())
+                                                          : info.errorString());
+    });
     QObject::connect(page_, &QWebEnginePage::linkHovered, view_,
                      [this](const QString& link) { status(link.isEmpty() ? QStringLiteral("Done") : link); });
 }
@@ -121,11 +132,15 @@ void WebEngineBrowser::navigate(const QString& url)
     url_ = url;
     const QUrl u = QUrl::fromUserInput(url.trimmed());
     if (url.trimmed().isEmpty() || !u.isValid() || !navigableScheme(u.scheme())) {
-        // An empty or refused address shows an empty page, as a browser given nothing does.
+        // An empty or refused address leaves an empty page behind, and is no page to show.
+        placeholder_ = true;
         page_->typedNavigation = true;
         page_->setHtml(QString());
+        finished(false, url.trimmed().isEmpty() ? QString() : QStringLiteral("not an http, https or file address"));
         return;
     }
+    placeholder_ = false;
+    failed_ = false;
     page_->typedNavigation = true;
     page_->load(u);
 }
@@ -133,7 +148,15 @@ void WebEngineBrowser::navigate(const QString& url)
 void WebEngineBrowser::refresh()
 {
     if (url_.trimmed().isEmpty()) return;
-    page_->triggerAction(QWebEnginePage::Reload);
+    // A page that failed left nothing to reload: its address is asked for again.
+    if (failed_) navigate(url_);
+    else page_->triggerAction(QWebEnginePage::Reload);
+}
+
+void WebEngineBrowser::finished(bool ok, const QString& why)
+{
+    failed_ = !ok;
+    if (onLoadFinished) onLoadFinished(ok, why);
 }
 
 QString WebEngineBrowser::locationUrl() const { return url_; }

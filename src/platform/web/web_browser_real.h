@@ -11,6 +11,9 @@
 // Zoom levels 0 to 4 scale the page to 60, 80, 100, 120 and 140 per cent; 2 is normal.
 // Status text: "Opening page <address>..." when a load starts, "Done" when it ends, "Cannot open <address>" when
 // it fails, and the address of a link while the pointer is over it.
+//
+// A page that cannot be loaded gets no error page of the engine's; a refresh after it navigates to the address
+// afresh.
 #include "platform/web_browser.h"
 #include <QPointer>
 
@@ -43,11 +46,14 @@ public:
 
 private:
     void status(const QString& text);
+    void finished(bool ok, const QString& why);
     QPointer<QWebEngineView> view_;
     SafeWebPage* page_ = nullptr;
     OfflineGate* gate_ = nullptr;
     QString url_;
     bool silent_ = false;
+    bool placeholder_ = false;   // the empty page stands for an empty or refused address
+    bool failed_ = false;        // the last load found no page
     int zoom_ = 2;
 };
 

@@ -30,6 +30,8 @@ QWebEngineProfile* webFeedProfile()
         s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
         s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
         s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
+        // A page that cannot be loaded shows nothing of the engine's: its error page would go on air.
+        s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
         // A page that starts a download (a link, a redirect to a file) gets nothing written anywhere.
         QObject::connect(profile, &QWebEngineProfile::downloadRequested,
                          [](QWebEngineDownloadRequest* d) { d->cancel(); });
