@@ -13,6 +13,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <QTimer>
+#include <QDateTime>
 #include <algorithm>
 
 namespace station {
@@ -114,11 +116,13 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent)
         // The empty page behind an empty or refused address is no result either, also when it ends late.
         const QString scheme = info.url().scheme();
         if (placeholder_ || scheme == QLatin1String("data") || scheme == QLatin1String("about")) return;
-        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !info.isErrorPage()) finished(true, {});
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !info.isErrorPage()) awaitPicture();
         else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus || info.isErrorPage())
             finished(false, info.errorString().isEmpty() ? QStringLiteral("error %1").arg(info.errorCode())
                                                           : info.errorString());
     });
+    QObject::connect(page_, &QWebEnginePage::loadStarted, view_, [this] { pictureSeen_ = false; });
+    QObject::connect(page_, &QWebEnginePage::contentsSizeChanged, view_, [this] { pictureSeen_ = true; });
     QObject::connect(page_, &QWebEnginePage::linkHovered, view_,
                      [this](const QString& link) { status(link.isEmpty() ? QStringLiteral("Done") : link); });
 }
@@ -141,6 +145,7 @@ void WebEngineBrowser::navigate(const QString& url)
     }
     placeholder_ = false;
     failed_ = false;
+    ++loads_;
     page_->typedNavigation = true;
     page_->load(u);
 }
@@ -153,8 +158,45 @@ void WebEngineBrowser::refresh()
     else page_->triggerAction(QWebEnginePage::Reload);
 }
 
+// A page that has loaded is not yet on the view: until the renderer's pictures reach it, the view shows an empty
+// white page. The page counts as there once two animation frames have run in it since the load (its picture was
+// made) and a picture of it has reached the view (the view learns the new document's size with its first
+// picture). A document of the same size as the one before gives no new size: two seconds after its frames ran,
+// it counts as there all the same.
+void WebEngineBrowser::awaitPicture()
+{
+    const int load = ++loads_;
+    page_->runJavaScript(QStringLiteral("window.stPainted=false;requestAnimationFrame(function(){"
+                                        "requestAnimationFrame(function(){window.stPainted=true;});});"),
+                         QWebEngineScript::ApplicationWorld);
+    auto* poll = new QTimer(view_);
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, load] {
+        if (load != loads_) {
+            poll->deleteLater();
+            return;
+        }
+        page_->runJavaScript(QStringLiteral("window.stPainted===true"), QWebEngineScript::ApplicationWorld,
+                             [this, poll, load](const QVariant& painted) {
+                                 if (load != loads_ || !painted.toBool()) return;
+                                 if (!pictureSeen_) {
+                                     if (!poll->property("framesAt").isValid())
+                                         poll->setProperty("framesAt", QDateTime::currentMSecsSinceEpoch());
+                                     if (QDateTime::currentMSecsSinceEpoch() -
+                                             poll->property("framesAt").toLongLong() < 2000)
+                                         return;
+                                 }
+                                 poll->deleteLater();
+                                 ++loads_;
+                                 finished(true, {});
+                             });
+    });
+    poll->start();
+}
+
 void WebEngineBrowser::finished(bool ok, const QString& why)
 {
+    ++loads_;   // a page still awaited is no longer
     failed_ = !ok;
     if (onLoadFinished) onLoadFinished(ok, why);
 }

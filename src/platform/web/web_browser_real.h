@@ -47,6 +47,7 @@ public:
 private:
     void status(const QString& text);
     void finished(bool ok, const QString& why);
+    void awaitPicture();
     QPointer<QWebEngineView> view_;
     SafeWebPage* page_ = nullptr;
     OfflineGate* gate_ = nullptr;
@@ -54,6 +55,8 @@ private:
     bool silent_ = false;
     bool placeholder_ = false;   // the empty page stands for an empty or refused address
     bool failed_ = false;        // the last load found no page
+    bool pictureSeen_ = false;   // a picture of the document loading reached the view
+    int loads_ = 0;              // counts loads, so that the wait for an older one's picture ends
     int zoom_ = 2;
 };
 
