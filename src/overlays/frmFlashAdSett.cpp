@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <limits>
+#include <utility>
 
 namespace station {
 
@@ -31,19 +32,21 @@ frmFlashAdSett::frmFlashAdSett() : MovieAdDialog(kFlashAdDialog)
     setRotation(std::make_unique<AdRotation>(AdRotation::Context{
         platform().clock(),
         []() -> MovieControl* { return adWindow().Flash.get(); },
-        [](const QString& path) {
+        [this](const QString& path) {
             frmFlashAdShow& w = adWindow();
             if (w.Flash) mdlFlash::LoadFlashMovie(*w.Flash, path, &w);
+            if (std::exchange(noAd_, false)) backOnAir();
         },
         [this](const QString& caption) { lblFlashFrm->setText(caption); },
         {},
-        [] {
-            // Only a window that is there has a movie to take off.
+        [this] {
+            // Only a window that is there has a movie to take off. The movie's last picture may stay on its page
+            // (and a compositing manager may go on showing it): the window leaves the screen until the next ad.
             if (!Forms::isLoaded<frmFlashAdShow>()) return;
             frmFlashAdShow& w = adWindow();
-            if (!w.Flash) return;
-            w.Flash->setMovie(QString());
-            w.update();   // its next repaint takes it off the screen
+            if (w.Flash) w.Flash->setMovie(QString());
+            noAd_ = true;
+            offAir();
         }}));
     sldHeight->Change = [this] { sldHeight_Change(); };
     SlidWidth->Change = [this] { SlidWidth_Change(); };

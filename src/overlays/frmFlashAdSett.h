@@ -24,6 +24,7 @@ protected:
 
 private:
     void sliderChanged(bool height);
+    bool noAd_ = false;   // the last ad was deleted and none has come on since: the window is kept off the air
 };
 
 } // namespace station

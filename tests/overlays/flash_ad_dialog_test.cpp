@@ -248,8 +248,7 @@ TEST_F(FlashAdDialog, DeletingTheLastAdLeavesTheWindowShowingNothingUntilAnAdIsT
         EXPECT_TRUE(w.showsNothing()) << running;
         fp.fakeClock.advance(3s);
         EXPECT_EQ(window().movie(), "") << "no ad to show: nothing comes back on";
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(fp.fakeDesktop.blank.value(&w)) << "nothing of the window reaches the screen";
+        EXPECT_FALSE(w.isVisible()) << "nothing of the window reaches the screen";
 
         if (running) {
             const QString source = fp.writeFile("Downloads/g.swf", "FWS new");
@@ -258,6 +257,7 @@ TEST_F(FlashAdDialog, DeletingTheLastAdLeavesTheWindowShowingNothingUntilAnAdIsT
             d.btnLoad_Click();
             fp.fakeClock.advance(kTick);
             EXPECT_EQ(onAir(), "g.swf");
+            EXPECT_TRUE(w.isVisible()) << "back on the air with its ad";
         }
         Forms::unloadAll();
         QDir(fp.path("Media/FlashAd")).removeRecursively();
