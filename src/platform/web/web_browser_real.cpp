@@ -166,6 +166,7 @@ void WebEngineBrowser::refresh()
 void WebEngineBrowser::awaitPicture()
 {
     const int load = ++loads_;
+    framesRanAt_ = -1;
     page_->runJavaScript(QStringLiteral("window.stPainted=false;requestAnimationFrame(function(){"
                                         "requestAnimationFrame(function(){window.stPainted=true;});});"),
                          QWebEngineScript::ApplicationWorld);
@@ -179,15 +180,10 @@ void WebEngineBrowser::awaitPicture()
         page_->runJavaScript(QStringLiteral("window.stPainted===true"), QWebEngineScript::ApplicationWorld,
                              [this, poll, load](const QVariant& painted) {
                                  if (load != loads_ || !painted.toBool()) return;
-                                 if (!pictureSeen_) {
-                                     if (!poll->property("framesAt").isValid())
-                                         poll->setProperty("framesAt", QDateTime::currentMSecsSinceEpoch());
-                                     if (QDateTime::currentMSecsSinceEpoch() -
-                                             poll->property("framesAt").toLongLong() < 2000)
-                                         return;
-                                 }
+                                 const qint64 now = QDateTime::currentMSecsSinceEpoch();
+                                 if (framesRanAt_ < 0) framesRanAt_ = now;
+                                 if (!pictureSeen_ && now - framesRanAt_ < 2000) return;
                                  poll->deleteLater();
-                                 ++loads_;
                                  finished(true, {});
                              });
     });

@@ -56,6 +56,7 @@ private:
     bool placeholder_ = false;   // the empty page stands for an empty or refused address
     bool failed_ = false;        // the last load found no page
     bool pictureSeen_ = false;   // a picture of the document loading reached the view
+    qint64 framesRanAt_ = -1;    // when the loaded page was first seen to have run its two frames
     int loads_ = 0;              // counts loads, so that the wait for an older one's picture ends
     int zoom_ = 2;
 };
