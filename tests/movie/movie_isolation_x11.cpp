@@ -56,7 +56,7 @@ TEST_F(MovieWindow, StationMoviesAndAdsPlayInTwoProcessesAndAnAdCrashLeavesTheBr
     EXPECT_EQ(pidOf(*brand), brandPid);
     EXPECT_EQ(brand->loadNumber(), brandLoads) << "the branding was given again";
     for (RealMovie* m : {brand.get(), ad.get(), otherBrand.get(), otherAd.get()})
-        EXPECT_EQ(m->failure(), "") << "an innocent movie was blamed";
+        EXPECT_TRUE(m->failure().isEmpty()) << "an innocent movie was blamed: " << m->failure().toStdString();
 }
 
 // The process killed while the movies load and while they play: none of them is blamed, each comes back, and
@@ -110,8 +110,8 @@ TEST_F(MovieWindow, KilledProcessBringsEveryMovieBackShowingOnlyWhatLiesBeneath)
             kLoadTimeout);
         ASSERT_TRUE(back) << "the movies did not come back";
         EXPECT_FALSE(seen) << "the slots showed " << seen.value_or(QString()).toStdString();
-        EXPECT_EQ(see->failure(), "");
-        EXPECT_EQ(opaque->failure(), "");
+        EXPECT_TRUE(see->failure().isEmpty()) << see->failure().toStdString();
+        EXPECT_TRUE(opaque->failure().isEmpty()) << opaque->failure().toStdString();
         // How soon is the engine's business on a machine this busy; it is measured, not asserted.
         RecordProperty(when == When::AtLoad ? "backAfterKillAtLoadMs" : "backAfterKillMidPlayMs", int(backMs));
     }
@@ -128,7 +128,7 @@ TEST_F(MovieWindow, MovieGivenToAHiddenWindowPlaysWhenShownHoweverLongItWaited)
                                                                         << m->failure().toStdString();
     win.show();
     ASSERT_TRUE(waitFor([&] { return m->reported() || !m->failure().isEmpty(); }, kLoadTimeout));
-    EXPECT_EQ(m->failure(), "");
+    EXPECT_TRUE(m->failure().isEmpty()) << m->failure().toStdString();
 }
 
 // Twelve busy loops on the machine: the movie starts late, and is waited for.
@@ -142,5 +142,5 @@ TEST_F(MovieWindow, SlowStartOnABusyMachineIsWaitedFor)
     movie.textField = true;
     m->setMovie(movie.save(path("slow.swf")));
     ASSERT_TRUE(waitFor([&] { return m->reported() || !m->failure().isEmpty(); }, kLoadTimeout));
-    EXPECT_EQ(m->failure(), "");
+    EXPECT_TRUE(m->failure().isEmpty()) << m->failure().toStdString();
 }

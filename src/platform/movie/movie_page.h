@@ -134,6 +134,7 @@ private:
     QWebEngineView* oldView_ = nullptr;   // the page being taken over from, shown until the new one plays
     bool hiddenLoad_ = false;             // made afresh after its process died, shown once its movies play
     bool revealAsked_ = false;
+    QElapsedTimer revealAskedAt_;
     QTimer renewTimer_, ceilingTimer_;
     QElapsedTimer renewStarted_;
 };

@@ -119,7 +119,8 @@ void MoviePage::checkRenewal()
 {
     if (!oldView_ && !hiddenLoad_) return renewTimer_.stop();
     // Also when it was asked to show itself and did not say it has (a page out of sight draws no frame to say so).
-    if (renewStarted_.elapsed() > takeOverLatestMs) {
+    // Once asked to show itself, it is given a moment to say it has, so that it is not cut off as its frame goes out.
+    if (renewStarted_.elapsed() > takeOverLatestMs && (!revealAsked_ || revealAskedAt_.elapsed() > 10 * kOverlapMs)) {
         run(QStringLiteral("station.reveal()"));   // once it has loaded, if it has not yet
         return finishRenewal();
     }
@@ -133,6 +134,7 @@ void MoviePage::checkRenewal()
             return;
         // The deadline stays: the page ends the renewal when it says it has been drawn, or at the deadline.
         self->revealAsked_ = true;
+        self->revealAskedAt_.start();
         self->page_->runJavaScript(QStringLiteral("station.reveal()"));
     });
 }
