@@ -131,16 +131,20 @@ TEST_F(MovieWindow, MovieGivenToAHiddenWindowPlaysWhenShownHoweverLongItWaited)
     EXPECT_TRUE(m->failure().isEmpty()) << m->failure().toStdString();
 }
 
-// Twelve busy loops on the machine: the movie starts late, and is waited for.
+// Twelve busy loops on the machine: the movie starts late, maybe only once they end, and is waited for.
 TEST_F(MovieWindow, SlowStartOnABusyMachineIsWaitedFor)
 {
     ShortStartLimit limit(1000);
-    BusyLoops busy(12);
     auto m = addMovie({0, 0, 200, 100});
     win.show();
     TestMovie movie;
     movie.textField = true;
-    m->setMovie(movie.save(path("slow.swf")));
+    {
+        BusyLoops busy(12);
+        m->setMovie(movie.save(path("slow.swf")));
+        // Twenty times the start limit under the load: not failed, whether it started yet or not.
+        EXPECT_FALSE(waitFor([&] { return !m->failure().isEmpty(); }, 20s)) << m->failure().toStdString();
+    }
     ASSERT_TRUE(waitFor([&] { return m->reported() || !m->failure().isEmpty(); }, kLoadTimeout));
     EXPECT_TRUE(m->failure().isEmpty()) << m->failure().toStdString();
 }
