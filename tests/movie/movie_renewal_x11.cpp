@@ -130,8 +130,8 @@ TEST_F(MovieWindow, PageOverItsCeilingIsRenewedWithoutWaitingForAChange)
     EXPECT_NE(pidOf(*m), pid);
 }
 
-// A renewal whose fresh page holds no player (the window's movie taken away, the window out of sight, so the page
-// draws no frame to say it shows) ends all the same, at its deadline.
+// A renewal whose fresh page holds no player (the window's movie taken away, the window out of sight) ends, at the
+// latest at its deadline.
 TEST_F(MovieWindow, RenewalOfAPageWithoutAPlayerEnds)
 {
     auto m = addMovie({0, 0, 200, 100});
