@@ -3,6 +3,8 @@
 #include "platform/platform.h"
 #include <QEvent>
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
 #include <QWidget>
 #include <QWindow>
 
@@ -20,28 +22,59 @@ PanelReveal::PanelReveal(QWidget* panel, MovieControl& movie, Drawn drawn)
     panel->window()->installEventFilter(this);
 }
 
-PanelReveal::~PanelReveal() = default;
+PanelReveal::~PanelReveal() { delete held_.data(); }
+
+bool PanelReveal::isHolding() const { return held_ && !held_->isHidden(); }
+
+void PanelReveal::hold()
+{
+    // Only a movie that is up on the panel is held; a picture already held stays (the change before has not drawn).
+    if (!panel_ || isHolding() || blank_ || drawnMovie_.isEmpty() || drawnMovie_ != movie_.movie()) return;
+    const QPixmap picture = panel_->grab();
+    if (!held_) {
+        held_ = new QLabel(panel_);
+        held_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    held_->setPixmap(picture);
+    held_->setGeometry(panel_->rect());
+    held_->raise();
+    held_->show();
+}
+
+void PanelReveal::release()
+{
+    if (isHolding()) held_->hide();
+}
+
+bool PanelReveal::pending() const
+{
+    const QString m = movie_.movie();
+    return !m.isEmpty() && movie_.failure().isEmpty() && m != drawnMovie_;
+}
 
 void PanelReveal::review()
 {
     const QString m = movie_.movie();
     if (m.isEmpty() || !movie_.failure().isEmpty()) {
+        // A movie that failed, or none: nothing of it or of the one before may stay up.
         drawnMovie_.clear();
         look_->setEnabled(false);
+        release();
         setBlank(true);
     } else if (m == drawnMovie_) {
         look_->setEnabled(false);
+        release();
         setBlank(false);
     } else {
-        setBlank(true);
+        // The new movie has not drawn: the picture held up stays on the air, or else the panel is off it.
+        setBlank(!isHolding());
         if (!look_->isEnabled()) look_->setEnabled(true);
     }
 }
 
 void PanelReveal::look()
 {
-    const QString m = movie_.movie();
-    if (!m.isEmpty() && movie_.failure().isEmpty() && m != drawnMovie_ && drawn_()) drawnMovie_ = m;
+    if (pending() && drawn_()) drawnMovie_ = movie_.movie();
     review();
 }
 
@@ -56,8 +89,18 @@ void PanelReveal::setBlank(bool blank)
 bool PanelReveal::backgroundOnly() const
 {
     if (!panel_ || !panel_->isVisible()) return true;
-    const QImage picture = panel_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The panel's own picture, without the one held up over it.
+    QImage picture(panel_->size(), QImage::Format_RGB32);
     const QRgb background = panel_->palette().color(panel_->backgroundRole()).rgb() | 0xff000000u;
+    picture.fill(background);
+    {
+        QPainter p(&picture);
+        for (QObject* o : panel_->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w == held_ || w->isHidden() || w->isWindow()) continue;
+            w->render(&p, w->pos(), QRegion(), QWidget::DrawChildren);
+        }
+    }
     for (int y = 0; y < picture.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         for (int x = 0; x < picture.width(); ++x)
@@ -68,10 +111,13 @@ bool PanelReveal::backgroundOnly() const
 
 bool PanelReveal::eventFilter(QObject* watched, QEvent* e)
 {
-    // Every picture of the panel goes out at a repaint of its window: a new or failed movie is blanked before it.
+    // Every picture of the panel goes out at a repaint of its window: a new or failed movie is blanked before it, and
+    // a new movie that has drawn is let through with it.
     if ((watched == panel_ && e->type() == QEvent::Show) ||
-        (panel_ && watched == panel_->window() && e->type() == QEvent::UpdateRequest))
-        review();
+        (panel_ && watched == panel_->window() && e->type() == QEvent::UpdateRequest)) {
+        if (pending() && movie_.drawing()) look();
+        else review();
+    }
     return QObject::eventFilter(watched, e);
 }
 
