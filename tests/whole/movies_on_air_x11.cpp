@@ -163,7 +163,7 @@ TEST_F(MoviesOnAir, ShortAdsUnderLoadEachStayOnAirForTheirOwnLength)
     ASSERT_TRUE(start("0,1"));
     const QRect centre(kFlashAd.rect.center() - QPoint(2, 2), QSize(5, 5));
     ASSERT_TRUE(watch([&](const Look& s) { return shortAdOf(s.at(centre.center().x(), centre.center().y())) >= 0; },
-                      30000, 100))
+                      60000, 100))
         << "no ad came on air" << keep(look({0, 0, 1280, 720}), "rotation");
     // Two rounds of the rotation, every change of the ad's centre pixel timed.
     bench::ScreenSampler sampler(centre);

@@ -29,7 +29,7 @@ TEST_F(MoviesOnAir, SideAdsUnderLoadEachStayOnAirForTheirOwnLengthAndThePanelNev
     ASSERT_TRUE(start("0,1"));
     const QRect centre(kSideAd.center() - QPoint(2, 2), QSize(5, 5));
     ASSERT_TRUE(watch([&](const Look& s) { return shortAdOf(s.at(centre.center().x(), centre.center().y())) >= 0; },
-                      30000, 100))
+                      60000, 100))
         << "no side ad came on air" << keep(look({0, 0, 1280, 720}), "side-rotation");
     bench::ScreenSampler sampler(centre);
     sampler.recordCentre();

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QWidget>
 #include <QWindow>
 
@@ -89,18 +88,13 @@ void PanelReveal::setBlank(bool blank)
 bool PanelReveal::backgroundOnly() const
 {
     if (!panel_ || !panel_->isVisible()) return true;
-    // The panel's own picture, without the one held up over it.
-    QImage picture(panel_->size(), QImage::Format_RGB32);
+    // The panel's own picture, without the one held up over it (taken away for the grab only: nothing is painted on
+    // the screen in between).
+    const bool holding = isHolding();
+    if (holding) held_->setVisible(false);
+    const QImage picture = panel_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (holding) held_->setVisible(true);
     const QRgb background = panel_->palette().color(panel_->backgroundRole()).rgb() | 0xff000000u;
-    picture.fill(background);
-    {
-        QPainter p(&picture);
-        for (QObject* o : panel_->children()) {
-            auto* w = qobject_cast<QWidget*>(o);
-            if (!w || w == held_ || w->isHidden() || w->isWindow()) continue;
-            w->render(&p, w->pos(), QRegion(), QWidget::DrawChildren);
-        }
-    }
     for (int y = 0; y < picture.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         for (int x = 0; x < picture.width(); ++x)
