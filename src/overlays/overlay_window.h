@@ -14,6 +14,7 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <QPointer>
 #include <memory>
 
 class QLabel;
@@ -55,6 +56,11 @@ public:
     // kept off the screen (see Desktop::setBlank), whatever its transparency.
     bool showsNothing() const;
     void setShapeRate(int fps) { shapeRate_ = fps; }
+    // The movie is about to be changed: the picture the window shows now stays up until the next movie has drawn
+    // (or fails), so that neither an empty window nor, when the window's shape grows again, the movie before shows
+    // between the two.
+    void holdPicture();
+    bool holdsPicture() const;
     int shapeRate() const { return shapeRate_; }
 
     // Handlers, public so that tests raise them as the window system would.
@@ -77,6 +83,7 @@ protected:
 private:
     const OverlayKind& kind_;
     void followMovie();
+    QPointer<QLabel> held_;   // the picture held up while the next movie loads
     bool transparent_ = false;
     bool blank_ = false, blankKnown_ = false;
     int shapeRate_ = 0;
