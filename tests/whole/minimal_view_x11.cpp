@@ -38,8 +38,9 @@ TEST(MinimalMovieView, PlaysItsMovieWithNothingSetForTheEngine)
         return station::bench::red(px) > 190 && station::bench::green(px) < 70 && station::bench::blue(px) < 70;
     };
     auto movieShown = [&] { return station::bench::lookAt(dpy, {185, 135, 30, 30}, look) && look.share(red) > 0.9; };
-    // Cold, a busy machine takes its time to bring the engine up; an ended view ends the wait at once.
-    waitFor([&] { return p.state() != QProcess::Running || movieShown(); }, 60s);
+    // Cold, a busy machine takes its time to bring the engine up (49 s seen under heavy load); an ended view ends the
+    // wait at once.
+    waitFor([&] { return p.state() != QProcess::Running || movieShown(); }, 120s);
     const bool ended = p.state() != QProcess::Running;
     const bool shown = !ended && movieShown();
     const QByteArray out = p.readAll();
