@@ -42,17 +42,17 @@ mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 # (A bare ">" after awk's printf would write to a file: the tests are in parentheses.)
 share_of_core() { awk -v d="$1" -v s="$2" -v hz="$hz" 'BEGIN { printf "%.1f", (s > 0) ? 100 * d / hz / s : 0 }'; }
 ratio() { awk -v x="$1" -v y="$2" 'BEGIN { if (y > 0) printf "%.2f", x / y; else print "-" }'; }
-mean() { awk '{ s += $1; n++ } END { printf "%.1f", n ? s / n : 0 }'; }
 
 # measure_sides <seconds> <every> <name A> "<roots A>" <name B> "<roots B>"
 # Samples both sides every <every> seconds for <seconds>, printing a line per sample; the mean figures of each side
-# are then in A_cpu, B_cpu (share of one core, X server included), A_pss, B_pss, A_anon, B_anon (MB, last sample,
+# over the window are then in A_cpu, B_cpu (share of one core, X server included), A_pss, B_pss, A_anon, B_anon (MB,
 # X server left out: the program's own memory) and the curves in A_curve, B_curve ("t pss anon threads files" a
-# line). A side whose first root ends stops the sampling: A_ended or B_ended is then set.
+# line). A side whose first root ends stops the sampling: A_ended or B_ended is then set. Returns non-zero when the
+# figures cannot be compared (a side ended, or a side has no figure), the reason in SIDES_FAILED.
 measure_sides() {
   local total=$1 every=$2 na=$3 ra=$4 nb=$5 rb=$6
-  local start now t0 last_t pa pb la lb ta tb ca cb s
-  A_curve= B_curve= A_ended= B_ended= A_cpu_all= B_cpu_all=
+  local start now t0 last_t pa pb la lb ta tb ca cb da db s ticks_a=0 ticks_b=0 secs=0
+  A_curve= B_curve= A_ended= B_ended= A_cpu_all= B_cpu_all= SIDES_FAILED=
   printf '%6s | %-28s | %-28s\n' "" "$na" "$nb"
   printf '%6s | %7s %9s %5s %5s | %7s %9s %5s %5s\n' "t (s)" "CPU %" "anon (MB)" thr files "CPU %" "anon (MB)" thr files
   pa=$(tree $ra) pb=$(tree $rb)
@@ -60,12 +60,14 @@ measure_sides() {
   while :; do
     sleep "$every"
     kill -0 "${ra%% *}" 2>/dev/null || { A_ended=1; echo "$na ended on its own (a crash?)"; break; }
-    kill -0 "${rb%% *}" 2>/dev/null || { B_ended=1; echo "$nb ended on its own"; break; }
+    kill -0 "${rb%% *}" 2>/dev/null || { B_ended=1; echo "$nb ended on its own (a crash?)"; break; }
     # Both sides read back to back: the same window for each.
     pa=$(tree $ra) pb=$(tree $rb)
     ta=$(ticks_by_pid "$pa") tb=$(ticks_by_pid "$pb") now=$(date +%s.%N)
     s=$(awk -v a="$now" -v b="$last_t" 'BEGIN { printf "%.3f", a - b }')
-    ca=$(share_of_core "$(ticks_since "$la" "$ta")" "$s") cb=$(share_of_core "$(ticks_since "$lb" "$tb")" "$s")
+    da=$(ticks_since "$la" "$ta") db=$(ticks_since "$lb" "$tb")
+    ca=$(share_of_core "$da" "$s") cb=$(share_of_core "$db" "$s")
+    ticks_a=$((ticks_a + da)) ticks_b=$((ticks_b + db)) secs=$(awk -v a="$secs" -v b="$s" 'BEGIN { print a + b }')
     la=$ta lb=$tb last_t=$now
     A_cpu_all+="$ca"$'\n' B_cpu_all+="$cb"$'\n'
     # Memory and handles of the program's own tree (its X server is not the program's memory).
@@ -75,12 +77,31 @@ measure_sides() {
     fa=$(files "$(tree ${ra%% *})") fb=$(files "$(tree ${rb%% *})")
     t0=$(awk -v a="$now" -v b="$start" 'BEGIN { printf "%d", a - b + 0.5 }')
     A_curve+="$t0 ${ma[0]} ${ma[1]} $tha $fa"$'\n' B_curve+="$t0 ${mb_[0]} ${mb_[1]} $thb $fb"$'\n'
-    A_pss=$(mb "${ma[0]}") A_anon=$(mb "${ma[1]}") B_pss=$(mb "${mb_[0]}") B_anon=$(mb "${mb_[1]}")
-    printf '%6d | %7s %9s %5d %5d | %7s %9s %5d %5d\n' "$t0" "$ca" "$A_anon" "$tha" "$fa" "$cb" "$B_anon" "$thb" "$fb"
+    printf '%6d | %7s %9s %5d %5d | %7s %9s %5d %5d\n' "$t0" "$ca" "$(mb "${ma[1]}")" "$tha" "$fa" "$cb" \
+      "$(mb "${mb_[1]}")" "$thb" "$fb"
     awk -v a="$now" -v b="$start" -v t="$total" 'BEGIN { exit !(a - b >= t - 0.5) }' && break
   done
-  A_cpu=$(printf '%s' "$A_cpu_all" | mean) B_cpu=$(printf '%s' "$B_cpu_all" | mean)
+  # The window's share: all its ticks over all its seconds (a slow sample on a busy machine is a longer interval, not
+  # one that weighs as much as a short one).
+  A_cpu=$(share_of_core "$ticks_a" "$secs") B_cpu=$(share_of_core "$ticks_b" "$secs")
+  # Memory moves over the window (a movie loading, a break starting): one moment would stand for the whole window.
+  A_pss=$(curve_mean_mb "$A_curve" 2) A_anon=$(curve_mean_mb "$A_curve" 3)
+  B_pss=$(curve_mean_mb "$B_curve" 2) B_anon=$(curve_mean_mb "$B_curve" 3)
+  if [ -n "$A_ended" ]; then SIDES_FAILED="$na ended on its own"
+  elif [ -n "$B_ended" ]; then SIDES_FAILED="$nb ended on its own"
+  elif [ -z "$A_cpu_all" ]; then SIDES_FAILED="no sample was taken"
+  elif ! awk -v a="$A_cpu" -v b="$B_cpu" 'BEGIN { exit !(a > 0 && b > 0) }'; then
+    SIDES_FAILED="a side spent no processor time over the window ($na $A_cpu %, $nb $B_cpu %)"
+  fi
+  [ -z "$SIDES_FAILED" ]
 }
+# The mean of a curve's column (kB) in MB.
+curve_mean_mb() { printf '%s' "$1" | awk -v c="$2" '{ s += $c; n++ } END { printf "%.1f", n ? s / n / 1024 : 0 }'; }
+
+# A comparison that cannot be made ends the script with its reason: a figure of a side that did not run (a player that
+# stopped at once, a view that showed nothing) would only look cheap.
+#   bench_fail <script's name> <reason>
+bench_fail() { echo "$1: FAILED: $2"; exit 1; }
 
 # Waits up to <seconds> for a process named <name> in the session of <pid>; prints its pid.
 session_member() {

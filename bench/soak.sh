@@ -6,7 +6,8 @@
 # side with their goals, and what each part of the station cost over the window.
 #   bench/soak.sh [seconds (3600)] [interval seconds (30)]      STATION_BUILD_DIR: the build (default build)
 #   STATION_WARMUP: seconds both sides run before the first sample (20); STATION_LAID: a laid station to copy
-# Prints figures with their goals; asserts nothing, but a station that ends by itself fails the run.
+# Prints figures with their goals; asserts nothing, but a side that fails (does not start, ends by itself, spends
+# nothing) fails the run with its reason.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 . bench/sides.sh
@@ -20,10 +21,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-command -v Xvfb >/dev/null || { echo "soak: Xvfb is missing, nothing measured"; exit 1; }
-command -v mpv >/dev/null || { echo "soak: mpv is missing, nothing measured"; exit 1; }
+fail() { bench_fail soak "$1"; }
+command -v Xvfb >/dev/null || fail "Xvfb is missing, nothing measured"
+command -v mpv >/dev/null || fail "mpv is missing, nothing measured"
 station=$(bash bench/whole_station.sh "$build" "$work/station" ${STATION_LAID:+"$STATION_LAID"}) ||
-  { echo "soak: station not laid out"; exit 1; }
+  fail "station not laid out"
 
 # Processor ticks by part: the station's threads by name, and its helper processes (and its X server) by name.
 parts() {
@@ -38,22 +40,22 @@ parts() {
                     END { for (n in t) print n "|" t[n] }'
 }
 
-read -r xs_pid xs < <(start_x) || { echo "soak: no X server for the station"; exit 1; }
+read -r xs_pid xs < <(start_x) || fail "no X server for the station"
 pids_to_end+=("$xs_pid")
-read -r xm_pid xm < <(start_x) || { echo "soak: no X server for mpv"; exit 1; }
+read -r xm_pid xm < <(start_x) || fail "no X server for mpv"
 pids_to_end+=("$xm_pid")
 mkdir -p "$work/home"
 ( cd "$station" && DISPLAY=$xs HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" exec setsid ./Merivon \
-    >/dev/null 2>&1 ) &
+    >"$work/station.log" 2>&1 ) &
 disown $!
-root=$(session_member $! Merivon 10) || { echo "soak: the station did not start"; exit 1; }
+root=$(session_member $! Merivon 10) || fail "the station did not start: $(tail -3 "$work/station.log")"
 pids_to_end+=("$root")
 # Bare mpv on the same clips, the same video output, full screen.
 vo=xv,x11
 ( DISPLAY=$xm exec setsid mpv --no-config --really-quiet --vo="$vo" --ao=pulse,alsa,null --audio-fallback-to-null=yes \
-    --hwdec=no --osc=no --fs --loop-playlist=inf "$station"/Programmes/*.mp4 >/dev/null 2>&1 ) &
+    --hwdec=no --osc=no --fs --loop-playlist=inf "$station"/Programmes/*.mp4 >"$work/mpv.log" 2>&1 ) &
 disown $!
-mpvpid=$(session_member $! mpv 10) || { echo "soak: mpv did not start"; exit 1; }
+mpvpid=$(session_member $! mpv 10) || fail "mpv did not start: $(tail -3 "$work/mpv.log")"
 pids_to_end+=("$mpvpid")
 
 echo "soak: the whole station (pid $root, $xs) and bare mpv (pid $mpvpid, $xm, vo=$vo), warmed up ${warm} s," \
@@ -61,6 +63,7 @@ echo "soak: the whole station (pid $root, $xs) and bare mpv (pid $mpvpid, $xm, v
 sleep "$warm"
 before_parts=$(parts "$root" "$(tree "$root") $xs_pid") parts_start=$(date +%s)
 measure_sides "$total" "$every" "station + its X server" "$root $xs_pid" "bare mpv + its X server" "$mpvpid $xm_pid"
+sides=$?
 after_parts=$(parts "$root" "$(tree "$root") $xs_pid") elapsed=$(( $(date +%s) - parts_start ))
 
 # Growth of the station's memory after the first ten minutes (or after the first sample of a shorter run).
@@ -82,5 +85,6 @@ join -t'|' -a2 -e0 -o '0,1.2,2.2' <(sort <<<"$before_parts") <(sort <<<"$after_p
   sort -t'|' -k1,1 -rn | head -15 | awk -F'|' '{ printf "  %-32s %6.1f %%\n", $2, $1 }'
 echo "processor: whole station ${A_cpu} % of a core, bare mpv on the same clips (vo=$vo) ${B_cpu} %, each with its" \
      "X server, over the same window: ratio $(ratio "$A_cpu" "$B_cpu") (goal <= 3 with every feature on)"
-echo "memory: the station's own (PSS anon) ${A_anon} MB (goal <= 400 MB with every feature on), bare mpv's ${B_anon} MB"
-[ -z "${A_ended:-}" ] || exit 1
+echo "memory (mean over the window): the station's own (PSS anon) ${A_anon} MB (goal <= 400 MB with every feature" \
+     "on), PSS ${A_pss} MB; bare mpv's PSS anon ${B_anon} MB, PSS ${B_pss} MB"
+[ "$sides" -eq 0 ] || fail "$SIDES_FAILED"

@@ -31,6 +31,11 @@
   };
 })();
 
+// Ruffle asks the page for the machine's gamepads while it plays, and the first ask starts the engine polling every
+// game controller device many times a second, in the program's own process, for as long as the page lives. Nobody
+// plays a movie on air with a gamepad: the page offers none and the engine never starts looking.
+Navigator.prototype.getGamepads = function () { return []; };
+
 // Every movie's player opens an audio output of its own, and the engine allows a page only a few: outputs are given
 // only to the player of a movie with sound, recorded with it, and closed when it goes. Players are made one at a
 // time (see station.load), so an output asked for belongs to the movie being loaded; a player asking for one when it

@@ -2,7 +2,9 @@
 // QWebEngineView whose page plays one movie with the same Ruffle files and the same player options the station uses,
 // and nothing else: no host movie, no slots, no frame counters, no shaping.
 //   minimal-movie-view <ruffle folder> <movie.swf> <x> <y> <width> <height>
-// Runs until it is ended by a signal.
+// Runs until it is ended by a signal. The engine is set up as the station sets it up (its Chromium switches), so that
+// the two sides differ only by what the station adds around the movie.
+#include "platform/web/web_engine_setup.h"
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +40,8 @@ const char* kPage = R"(<!doctype html>
     });
   };
 })();
+// As the station's page: no gamepads, so the engine does not poll for them (the yardstick at its best).
+Navigator.prototype.getGamepads = function () { return []; };
 window.RufflePlayer = { config: { polyfills: false, publicPath: "RUFFLE/" } };
 </script>
 <script src="RUFFLE/ruffle.js"></script>
@@ -57,6 +61,7 @@ player.ruffle().load({ data: bytes, swfFileName: "movie.swf", allowScriptAccess:
 
 int main(int argc, char** argv)
 {
+    station::setupWebEngine();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 7) {

@@ -17,6 +17,33 @@ std::string read(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
 }
 
+struct ScriptRun {
+    bool finished = false;
+    int status = -1;
+    QByteArray out;   // standard output and error together
+};
+
+// Runs a bash script in the source tree with the environment given, up to the time given.
+ScriptRun run(const QString& script, const QStringList& env = {}, int ms = 60000)
+{
+    QProcess p;
+    p.setWorkingDirectory(sourceDir());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    auto e = QProcessEnvironment::systemEnvironment();
+    for (const QString& kv : env) e.insert(kv.section('=', 0, 0), kv.section('=', 1));
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral("bash"), {"-c", script});
+    ScriptRun r;
+    r.finished = p.waitForFinished(ms);
+    if (!r.finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAll();
+    return r;
+}
+
 // Runs a bash script in the source tree with the environment given; its output, or a failure.
 ::testing::AssertionResult bash(const QString& script, QByteArray* out = nullptr, const QStringList& env = {})
 {
@@ -96,17 +123,115 @@ TEST(BenchScripts, ASideIsEveryProcessUnderEachOfItsRoots)
         sleep 30 & b=$!
         sleep 0.3
         echo "tree $(tree $a $x | wc -w)"
+        c=$(pgrep -P $a) t0=$(date +%s.%N); c0=$(ticks_by_pid "$c")
         measure_sides 2 1 A "$a $x" B "$b" >/dev/null
+        c1=$(ticks_by_pid "$c") t1=$(date +%s.%N)
         echo "cpu $A_cpu $B_cpu"
+        # What the busy child spent meanwhile, by itself: on a busy machine it may get far less than a core.
+        echo "child $(share_of_core "$(ticks_since "$c0" "$c1")" "$(awk -v a="$t1" -v b="$t0" 'BEGIN { print a - b }')")"
         pkill -KILL -P $a; kill -KILL $a $x $b)sh"),
                      &out));
     const QList<QByteArray> lines = out.trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 2) << out.data();
+    ASSERT_EQ(lines.size(), 3) << out.data();
     EXPECT_EQ(lines[0].toStdString(), "tree 3") << "the roots and the busy child";
     const QList<QByteArray> cpu = lines[1].split(' ');
     ASSERT_EQ(cpu.size(), 3) << out.data();
-    EXPECT_GT(cpu[1].toDouble(), 30) << "the busy child's time was not counted for its side";
+    const double child = lines[2].split(' ').value(1).toDouble();
+    ASSERT_GT(child, 1) << out.data();
+    EXPECT_GT(cpu[1].toDouble(), child / 2) << "the busy child's time was not counted for its side: " << out.data();
     EXPECT_LT(cpu[2].toDouble(), 5) << "the other side was given time it did not spend";
+}
+
+// A comparison with a side that did not run is no comparison: the sampling says so, with the side's name, whichever
+// side it is and however it failed, and only then.
+TEST(BenchScripts, ASideThatFailsFailsTheComparisonWithItsReason)
+{
+    ASSERT_FALSE(sourceDir().isEmpty()) << "STATION_SOURCE_DIR names the source tree";
+    const char* busy = "sh -c 'while :; do :; done' & ";
+    struct {
+        const char* what;
+        QString sideA, sideB;   // a command that leaves its process's pid in $!
+        const char* reason;     // empty: the comparison stands
+    } cases[] = {
+        {"both sides run", busy, busy, ""},
+        {"the yardstick ends at once", busy, "sh -c 'exit 1' & ", "yardstick ended on its own"},
+        {"the program ends during the window", "sh -c 'timeout 1 sh -c \"while :; do :; done\"' & ", busy,
+         "program ended on its own"},
+        {"the yardstick runs but does nothing", busy, "sleep 30 & ", "spent no processor time"},
+    };
+    for (const auto& c : cases) {
+        const ScriptRun r = run(QStringLiteral(R"sh(
+            . bench/sides.sh
+            %1 a=$!
+            %2 b=$!
+            measure_sides 3 1 program "$a" yardstick "$b" >/dev/null
+            echo "status $? reason $SIDES_FAILED"
+            { kill -KILL $a $b; wait; } 2>/dev/null)sh")
+                              .arg(c.sideA, c.sideB));
+        ASSERT_TRUE(r.finished) << c.what;
+        const std::string out = r.out.trimmed().split('\n').value(0).trimmed().toStdString();
+        if (*c.reason) {
+            EXPECT_NE(out.find("status 1"), std::string::npos) << c.what << ": " << out;
+            EXPECT_NE(out.find(c.reason), std::string::npos) << c.what << ": " << out;
+        } else {
+            EXPECT_EQ(out, "status 0 reason") << c.what;
+        }
+    }
+}
+
+// The memory of a side is what it held over the window, not at its last moment: a side that grows is given the mean
+// of its samples.
+TEST(BenchScripts, MemoryIsTheMeanOverTheWindow)
+{
+    ASSERT_FALSE(sourceDir().isEmpty()) << "STATION_SOURCE_DIR names the source tree";
+    // Side A takes 40 MB more of its own memory every second; side B stays as it is. (A busy machine may take a second
+    // or more for a sample: two are enough to tell the mean from the last.)
+    const ScriptRun r = run(QStringLiteral(R"sh(
+        . bench/sides.sh
+        perl -e 'my @a; while (1) { push @a, "m" x 40_000_000; select(undef, undef, undef, 1) }' & a=$!
+        sh -c 'while :; do :; done' & b=$!
+        measure_sides 4 1 growing "$a" steady "$b" >/dev/null
+        echo "anon $A_anon"
+        printf '%s' "$A_curve" | awk '{ printf "sample %.1f\n", $3 / 1024 }'
+        { kill -KILL $a $b; wait; } 2>/dev/null)sh"));
+    ASSERT_TRUE(r.finished);
+    double anon = -1;
+    std::vector<double> samples;
+    for (const QByteArray& line : r.out.trimmed().split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() != 2) continue;
+        if (f[0] == "anon") anon = f[1].toDouble();
+        if (f[0] == "sample") samples.push_back(f[1].toDouble());
+    }
+    ASSERT_GE(samples.size(), 2u) << r.out.data();
+    ASSERT_GT(samples.back() - samples.front(), 60) << "the side did not grow: " << r.out.data();
+    double sum = 0;
+    for (double v : samples) sum += v;
+    EXPECT_NEAR(anon, sum / samples.size(), 0.2) << r.out.data();
+}
+
+// The scenario's whole chain: a yardstick that cannot start (as the browser engine does as root without the
+// station's set-up) fails the movie page with the reason it gave, and the feature-cost table with it, loudly.
+TEST(BenchScripts, AYardstickThatDoesNotStartFailsTheFeatureCostsWithItsReason)
+{
+    ASSERT_FALSE(sourceDir().isEmpty()) << "STATION_SOURCE_DIR names the source tree";
+    STATION_NEEDS_TOOL("Xvfb");
+    STATION_NEEDS_TOOL("import");
+    QTemporaryDir dir;
+    const QString laid = dir.path() + "/laid", view = dir.path() + "/minimal-movie-view";
+    ASSERT_TRUE(layWithoutClips(laid));
+    ASSERT_TRUE(write(view, "#!/bin/sh\necho 'Running as root without --no-sandbox is not supported.' >&2\nexit 1\n"));
+    QFile::setPermissions(view, QFile::permissions(view) | QFileDevice::ExeOwner);
+    const ScriptRun r = run(QStringLiteral("bash bench/feature_costs.sh 2 'movie page'"),
+                      {"STATION_LAID=" + laid, "STATION_BUILD_DIR=" + buildDir(), "STATION_MINIMAL_VIEW=" + view,
+                       "STATION_WARMUP=1"},
+                      120000);
+    ASSERT_TRUE(r.finished) << r.out.data();
+    const std::string out = r.out.toStdString();
+    EXPECT_NE(r.status, 0) << out;
+    EXPECT_NE(out.find("movie page: FAILED"), std::string::npos) << out;
+    EXPECT_NE(out.find("minimal view did not start"), std::string::npos) << out;
+    EXPECT_NE(out.find("Running as root without --no-sandbox is not supported"), std::string::npos) << out;
 }
 
 } // namespace

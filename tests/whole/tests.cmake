@@ -7,3 +7,7 @@ endif()
 if(TARGET test_whole)
   add_dependencies(test_whole station station_movies)
 endif()
+# The yardstick of the movie page's benchmark is tested as the benchmark runs it.
+if(TARGET test_whole_x11 AND STATION_BENCH)
+  add_dependencies(test_whole_x11 minimal-movie-view)
+endif()
