@@ -6,7 +6,10 @@
 #include "hostile_movies.h"
 #include "movie_window.h"
 #include "swf_fixtures.h"
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
@@ -86,6 +89,11 @@ TEST_P(HostileMovies, HarmOnlyThemselves)
     hostile::saveMovie(folder + "/loads/beside.swf", hostile::filled(beside));
     const QString loader = hostile::saveMovie(folder + "/loads/movie.swf", hostile::loadingMovie("beside.swf"));
 
+    // The slot has played an honest movie before: what is measured below is what the hostile ones do.
+    bad->setMovie(good.save(path("honest.swf")));
+    ASSERT_TRUE(waitFor([&] { return bad->reported(); }, kLoadTimeout));
+    bad->setMovie({});
+
     const QRect frame = win.frameGeometry();
     const QRect innocentAt(win.geometry().topLeft() + innocent->view()->geometry().topLeft(), innocent->view()->size());
     const QRect badAt(win.geometry().topLeft() + bad->view()->geometry().topLeft(), bad->view()->size());
@@ -114,6 +122,16 @@ TEST_P(HostileMovies, HarmOnlyThemselves)
         return std::max(longest, still.elapsed());
     };
 
+    // A box that waits for an answer would hold the test as it held the station: it is noted and closed.
+    QStringList boxes;
+    QTimer boxWatch;
+    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            boxes << box->windowTitle();
+            box->reject();
+        }
+    });
+    boxWatch.start(50);
     ::testing::internal::CaptureStderr();
     std::vector<std::pair<QString, qint64>> stillFor;
     for (const auto& c : cases) {
@@ -127,7 +145,8 @@ TEST_P(HostileMovies, HarmOnlyThemselves)
         else EXPECT_TRUE(bad->failure().isEmpty()) << qPrintable(c.name) << ": " << qPrintable(bad->failure());
         EXPECT_EQ(shownWindows(), windowsBefore) << qPrintable(c.name) << ": a window or box appeared";
         EXPECT_TRUE(outside(frame) == screenBefore) << qPrintable(c.name) << ": the screen changed outside the window";
-        EXPECT_EQ(bad->page()->webView()->page()->url(), host) << qPrintable(c.name) << ": the page left its document";
+        EXPECT_EQ(bad->page()->webView()->page()->url().toString().toStdString(), host.toString().toStdString())
+            << qPrintable(c.name) << ": the page left its document";
         EXPECT_TRUE(innocent->failure().isEmpty()) << qPrintable(c.name) << ": the innocent was blamed";
         bad->setMovie({});
     }
@@ -135,6 +154,7 @@ TEST_P(HostileMovies, HarmOnlyThemselves)
     const bool loaded = waitFor([&] { return near(grab(badAt).pixelColor(100, 50), beside); }, 10s);
     const std::string err = ::testing::internal::GetCapturedStderr();
     busy.reset();
+    EXPECT_TRUE(boxes.isEmpty()) << "boxes opened: " << qPrintable(boxes.join(QStringLiteral(", ")));
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -152,3 +172,29 @@ TEST_P(HostileMovies, HarmOnlyThemselves)
 
 INSTANTIATE_TEST_SUITE_P(IdleAndBusy, HostileMovies, ::testing::Values(0, 2),
                          [](const auto& info) { return info.param ? "Busy" : "Idle"; });
+
+// An ActionScript 3 movie, played as it is, stops where it is when told to, and plays on when told again.
+TEST_F(MovieWindow, ActionScript3MovieStopsAndPlaysOn)
+{
+    auto m = addMovie({0, 0, 200, 100});
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    TestMovie movie;
+    movie.actionScript3 = true;
+    movie.frames = 100;
+    movie.movingBox = true;
+    m->setMovie(movie.save(path("as3.swf")));
+    ASSERT_EQ(m->kind(), RealMovie::Kind::Direct);
+    const QRect at(win.geometry().topLeft() + m->view()->geometry().topLeft(), m->view()->size());
+    auto moving = [&](std::chrono::milliseconds within) {
+        const QImage first = grab(at);
+        return waitFor([&] { return grab(at) != first; }, within);
+    };
+    ASSERT_TRUE(waitFor([&] { return near(grab(at).pixelColor(100, 50), Qt::red); }, kLoadTimeout)) << "never drawn";
+    ASSERT_TRUE(moving(2s)) << "it does not play";
+    m->stop();
+    QTest::qWait(300);   // the stop reaches the page
+    EXPECT_FALSE(moving(1s)) << "it plays on after being stopped";
+    m->play();
+    EXPECT_TRUE(moving(2s)) << "it does not play again";
+}
