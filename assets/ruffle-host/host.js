@@ -5,7 +5,7 @@
 // Which movie's player runs. A player runs on callbacks it registers itself (animation frames, timers) and on the
 // work those queue; a callback registered while a player runs, or while it is being made, is bound to its movie. So
 // what a player does (asks for an address, holds the page, reports that a script ran too long) is its own movie's.
-// A movie's record: { id, load, folder, gone, onHeld }.
+// A movie's record: { id, load, folder, gone }.
 const stationOwner = (function () {
   let current = null;
   let making = null;   // the record of the movie whose player is being made (players are made one at a time)
@@ -15,14 +15,11 @@ const stationOwner = (function () {
   function run(owner, cb, self, args) {
     const before = current;
     current = owner;
-    const start = performance.now();
     try {
       return cb.apply(self, args);
     } finally {
-      const spent = performance.now() - start;
       // The work the callback queued runs right after it, still its owner's.
       Promise.resolve().then(() => { if (current === owner) current = before; });
-      if (owner.onHeld) owner.onHeld(spent);
     }
   }
   function bound(cb) {
@@ -35,6 +32,8 @@ const stationOwner = (function () {
   window.setInterval = function (cb, ...rest) { return realSetInterval(bound(cb), ...rest); };
   return {
     current() { return current || making; },
+    // Runs fn as owner's (a load the owner asked for has come).
+    runAs(owner, fn) { return owner ? run(owner, fn, null, []) : fn(); },
     setMaking(record) { making = record; },
   };
 })();
@@ -71,14 +70,15 @@ function stationAllowed(url, owner) {
       const x = new XMLHttpRequest();
       x.open("GET", url.href);
       x.responseType = "arraybuffer";
-      x.onload = () => {
+      // What the player does with what it loaded (a movie's first frame runs at once) is the asker's.
+      x.onload = () => stationOwner.runAs(owner, () => {
         if (!x.response) { reject(new TypeError("cannot read " + url.href)); return; }
         const type = url.pathname.endsWith(".wasm") ? "application/wasm" : "application/octet-stream";
         const r = new Response(x.response, { status: 200, headers: { "Content-Type": type } });
         Object.defineProperty(r, "url", { value: url.href });
         resolve(r);
-      };
-      x.onerror = () => reject(new TypeError("cannot read " + url.href));
+      });
+      x.onerror = () => stationOwner.runAs(owner, () => reject(new TypeError("cannot read " + url.href)));
       x.send();
     });
   };
@@ -166,11 +166,9 @@ window.station = (function () {
   const slots = new Map();   // id -> { div, player, hosted, record }
   let loading = Promise.resolve();   // players are made one after the other
   const kLoadTimeoutMs = 15000;
-  // How long a movie's scripts may hold the page (the player stops a script that runs longer), and how long any one
-  // of its callbacks may: every movie of the page stands still meanwhile. Honest frames take milliseconds, a few
-  // times that on a busy machine.
+  // How long a movie's scripts may hold the page: every movie of the page stands still meanwhile, and the player
+  // stops a script that runs longer. Honest frames take milliseconds, a few times that on a busy machine.
   const kScriptLimitS = 0.4;
-  const kHeldLimitMs = 800;
 
   // Tells the program at once what it would otherwise learn only when it asks (MoviePage reads these lines).
   function notify(what) { console.info("station:" + JSON.stringify(what)); }
@@ -263,9 +261,6 @@ window.station = (function () {
       const player = window.RufflePlayer.newest().createPlayer();
       const record = { id: id, sound: !!o.sound, audio: [], gone: false, load: o.load || 0, observer: null,
                        folder: o.folder ? new URL(o.folder).href : null, asked: new Set() };
-      record.onHeld = (ms) => {
-        if (ms > kHeldLimitMs) queueMicrotask(() => failed(id, record, "it held its page for " + Math.round(ms) + " ms"));
-      };
       s.div.appendChild(player);
       s.player = player;
       s.record = record;
