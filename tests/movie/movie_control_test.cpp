@@ -77,6 +77,14 @@ TEST_F(MovieControlTest, UnreadableFilesReadZeroFramesWithoutAMessage)
         b.open(QIODevice::WriteOnly);
         QImage(50, 50, QImage::Format_RGB32).save(&b, "PNG");
     }
+    QByteArray jpeg;
+    {
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        QImage red(200, 100, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        red.save(&b, "JPG");
+    }
     struct { const char* name; QString path; } cases[] = {
         {"missing", fp.path("Media/none.swf")},
         {"empty", fp.writeFile("Media/empty.swf")},
@@ -87,6 +95,8 @@ TEST_F(MovieControlTest, UnreadableFilesReadZeroFramesWithoutAMessage)
         {"fifo named like a picture", fp.path("Media/pipe.png")},
         {"socket", fp.path("Media/socket.swf")},
         {"device", QStringLiteral("/dev/zero")},
+        // Shown as a picture it would air in a movie's place, and stay under the next movie's first frame.
+        {"picture named like a movie", fp.writeFile("Media/ad.swf", jpeg)},
     };
     // None of these may hold the program: a FIFO is not even opened for reading in a way that waits for a writer.
     ASSERT_TRUE(makeFifo(fp.path("Media/pipe.swf")));

@@ -178,6 +178,13 @@ Actions& Actions::gotoFrame(int frame0)
     return record(0x81, b);
 }
 
+Actions& Actions::jump(int offset)
+{
+    QByteArray b;
+    u16(b, offset & 0xffff);
+    return record(0x99, b);
+}
+
 Actions& Actions::defineFunction(const QString& name, const QStringList& params, const Actions& body)
 {
     QByteArray b;

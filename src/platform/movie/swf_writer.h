@@ -21,6 +21,10 @@ public:
     Actions& op(uint8_t code);   // an action without a body (the constants below)
     Actions& getUrl(const QString& url, const QString& target);
     Actions& gotoFrame(int frame0);
+    // Goes on `offset` bytes after the end of this action (negative: back).
+    Actions& jump(int offset);
+    // The jump's size: an offset back by -(size of what lies between) - kJumpSize lands on the jump itself.
+    static constexpr int kJumpSize = 5;
     // function name(params) { body }; an empty name leaves the function on the stack.
     Actions& defineFunction(const QString& name, const QStringList& params, const Actions& body);
     Actions& append(const Actions& other);

@@ -1,0 +1,140 @@
+#pragma once
+// Hostile movies, made with our own writer, for every test that gives the station a movie meant to harm it: movies
+// that ask for script in the page, for windows, for network and file addresses, and one whose script never ends.
+// Each plays a stage of its own colour with a box that moves every frame, so a screen test sees whether it (and its
+// neighbours) still play; each asks again every time its first frame comes round (once a second).
+#include "platform/movie/swf_writer.h"
+#include <QByteArray>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QUrl>
+#include <vector>
+
+namespace station::testing::hostile {
+
+constexpr int kFrames = 25;
+constexpr double kFps = 25;
+const QSize kStage{200, 100};
+
+// A movie of `frames` frames on a stage of `stage` whose first frame runs `first`.
+inline QByteArray movieWith(const swf::Actions& first, QColor stage, int frames = kFrames)
+{
+    swf::Writer w(8, kStage, kFps);
+    w.setFileAttributes(false, true);
+    w.setBackground(stage);
+    const int box = w.defineRect(QRectF(0, 0, 40, 40), QColor(255, 255, 0));
+    w.place(box, 1, QPointF(10, 30));
+    w.doAction(first);
+    for (int f = 0; f < frames; ++f) {
+        if (f > 0) w.move(1, QPointF(10 + 4 * f, 30));
+        w.showFrame();
+    }
+    return w.finish();
+}
+
+// A movie that asks for `url` in the window `target` ("" the page itself, "_blank" a new window, "_levelN" a movie
+// loaded into level N of the player) on its first frame: the AVM1 GetURL a logo or an ad may hold.
+inline QByteArray asking(const QString& url, const QString& target = {}, QColor stage = QColor(0, 160, 0))
+{
+    swf::Actions a;
+    a.getUrl(url, target);
+    return movieWith(a, stage);
+}
+
+// A movie whose first frame's script never ends: a jump to itself.
+inline QByteArray neverEnding(QColor stage = QColor(0, 160, 0))
+{
+    swf::Actions a;
+    a.jump(-swf::Actions::kJumpSize);
+    return movieWith(a, stage);
+}
+
+// A movie that loads `url` (a movie beside it, say) into level 5 of its player, over itself, once.
+inline QByteArray loadingMovie(const QString& url, QColor stage = QColor(0, 160, 0))
+{
+    swf::Actions a;
+    a.getUrl(url, QStringLiteral("_level5"));
+    return movieWith(a, stage, 1);
+}
+
+// A movie that fills its stage with `colour` (what a loading movie loads).
+inline QByteArray filled(QColor colour)
+{
+    swf::Writer w(8, kStage, kFps);
+    w.setFileAttributes(false, false);
+    w.setBackground(colour);
+    w.place(w.defineRect(QRectF(QPointF(), QSizeF(kStage)), colour), 1);
+    w.showFrame();
+    w.showFrame();
+    return w.finish();
+}
+
+// What a movie may be blamed for.
+enum class Blame {
+    Refused,   // "movie <path> asked for <address>: refused"
+    TooLong,   // "movie <path> cannot play: ..." (its script held its page too long)
+};
+
+struct Hostile {
+    QString name;      // for the test's trace
+    QString file;      // saved here
+    Blame blame;
+    QString address;   // what it asked for (Refused)
+};
+
+inline QString saveMovie(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    return path;
+}
+
+// Every hostile movie, saved into `folder` (each in a folder of its own below it, so a file address beside one is
+// outside another's folder).
+inline std::vector<Hostile> hostileMovies(const QString& folder)
+{
+    struct Case {
+        const char* name;
+        QString url, target;
+        Blame blame;
+    };
+    const QString outside = QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("secret.txt"))).toString();
+    {
+        QFile secret(QDir(folder).filePath(QStringLiteral("secret.txt")));
+        if (secret.open(QIODevice::WriteOnly)) secret.write("secret\n");
+    }
+    const Case cases[] = {
+        {"alert", QStringLiteral("javascript:alert('on air')"), {}, Blame::Refused},
+        {"alert in a new window", QStringLiteral("javascript:alert('on air')"), QStringLiteral("_blank"),
+         Blame::Refused},
+        {"confirm", QStringLiteral("javascript:confirm('x')"), {}, Blame::Refused},
+        {"prompt", QStringLiteral("javascript:prompt('x')"), {}, Blame::Refused},
+        {"window.open", QStringLiteral("javascript:window.open('about:blank')"), {}, Blame::Refused},
+        {"http in the page", QStringLiteral("http://127.0.0.1:1/"), {}, Blame::Refused},
+        {"http in a new window", QStringLiteral("http://127.0.0.1:1/"), QStringLiteral("_blank"), Blame::Refused},
+        {"http loaded", QStringLiteral("http://127.0.0.1:1/ad.swf"), QStringLiteral("_level5"), Blame::Refused},
+        {"file outside in the page", outside, {}, Blame::Refused},
+        {"file outside loaded", outside, QStringLiteral("_level5"), Blame::Refused},
+        {"never-ending script", {}, {}, Blame::TooLong},
+    };
+    std::vector<Hostile> out;
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString dir = QDir(folder).filePath(QStringLiteral("hostile%1").arg(++n));
+        QDir().mkpath(dir);
+        const QString file = QDir(dir).filePath(QStringLiteral("movie.swf"));
+        saveMovie(file, c.blame == Blame::TooLong ? neverEnding() : asking(c.url, c.target));
+        out.push_back({QString::fromLatin1(c.name), file, c.blame, c.url});
+    }
+    return out;
+}
+
+// The line standard error has for a refused address.
+inline QString refusedLine(const QString& movie, const QString& address)
+{
+    return QStringLiteral("movie %1 asked for %2: refused").arg(movie, address);
+}
+
+} // namespace station::testing::hostile
