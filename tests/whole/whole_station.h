@@ -71,8 +71,9 @@ inline ::testing::AssertionResult layStation(const QString& st)
     return ::testing::AssertionSuccess();
 }
 
-// Starts the program of the station in st, with its home folder in home.
-inline bool startStation(QProcess& proc, const QString& home, const QString& st)
+// Starts the program of the station in st, with its home folder in home; through the command `through` (its
+// program and arguments, the station's program last) when given, such as taskset.
+inline bool startStation(QProcess& proc, const QString& home, const QString& st, const QStringList& through = {})
 {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
@@ -81,7 +82,8 @@ inline bool startStation(QProcess& proc, const QString& home, const QString& st)
     proc.setProcessEnvironment(env);
     proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proc.setStandardOutputFile(QProcess::nullDevice());
-    proc.start(st + "/Merivon", {});
+    if (through.isEmpty()) proc.start(st + "/Merivon", {});
+    else proc.start(through.first(), through.mid(1) + QStringList{st + "/Merivon"});
     return proc.waitForStarted(10000);
 }
 
