@@ -12,7 +12,6 @@
 #include <clocale>
 #include <cmath>
 #include <mpv/client.h>
-#include <X11/Xlib.h>
 
 namespace station {
 
@@ -75,26 +74,6 @@ public:
         paint(this, Qt::black);
     }
 };
-
-// The picture's window and mpv's window inside it keep what the screen showed where they lie when they are mapped
-// or uncovered, until mpv draws there. X would otherwise clear them to their background at once, and mpv draws its
-// picture only once its own threads have run: on busy processors a layer put up over the programme for an ad whose
-// first picture was ready showed black for over half a second before the ad's picture came.
-void keepContentsOnMap(WId picture)
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display* dpy = x11 ? x11->display() : nullptr;
-    if (!dpy || !picture) return;
-    const Window top = Window(picture);
-    XSetWindowBackgroundPixmap(dpy, top, None);
-    Window rootWindow = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(dpy, top, &rootWindow, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count; ++i) XSetWindowBackgroundPixmap(dpy, children[i], None);
-        if (children) XFree(children);
-    }
-    XFlush(dpy);
-}
 
 bool hasRenderNode()
 {
@@ -411,8 +390,6 @@ void MpvPlayer::pictureMade()
 {
     if (!mpv_ || !loaded_ || stopped_ || pictureReady_) return;
     pictureReady_ = true;
-    // mpv's window is there now: shown later, it keeps the screen as it was until mpv draws its picture.
-    if (picture_) keepContentsOnMap(picture_->winId());
     if (onPictureReady) onPictureReady();
 }
 
