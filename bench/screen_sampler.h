@@ -3,10 +3,12 @@
 // reads a rectangle of the root window again and again (about every millisecond) and notes when the pixels first
 // meet a condition, or every time they change. The station and the bare mpv are timed by the same sampler.
 #include <QRect>
+#include <QSysInfo>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -51,9 +53,21 @@ inline bool lookAt(Display* dpy, const QRect& area, Look& look)
     look.width = area.width();
     look.height = area.height();
     look.pixels.resize(size_t(look.width) * size_t(look.height));
-    for (int y = 0; y < look.height; ++y)
-        for (int x = 0; x < look.width; ++x)
-            look.pixels[size_t(y) * size_t(look.width) + size_t(x)] = std::uint32_t(XGetPixel(img, x, y)) & 0xffffffu;
+    // The usual true-colour layout is read straight from the rows: a pixel at a time through XGetPixel takes tens
+    // of milliseconds for a whole screen, too slow to see a moment of a few frames.
+    const bool direct = img->bits_per_pixel == 32 && img->red_mask == 0xff0000 && img->green_mask == 0xff00 &&
+                        img->blue_mask == 0xff && img->byte_order == (QSysInfo::ByteOrder == QSysInfo::LittleEndian
+                                                                          ? LSBFirst
+                                                                          : MSBFirst);
+    for (int y = 0; y < look.height; ++y) {
+        std::uint32_t* row = look.pixels.data() + size_t(y) * size_t(look.width);
+        if (direct) {
+            std::memcpy(row, img->data + size_t(y) * size_t(img->bytes_per_line), size_t(look.width) * 4);
+            for (int x = 0; x < look.width; ++x) row[x] &= 0xffffffu;
+        } else {
+            for (int x = 0; x < look.width; ++x) row[x] = std::uint32_t(XGetPixel(img, x, y)) & 0xffffffu;
+        }
+    }
     XDestroyImage(img);
     return true;
 }

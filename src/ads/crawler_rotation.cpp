@@ -1,12 +1,11 @@
 #include "crawler_rotation.h"
 #include "core/convert/convert.h"
 #include "core/convert/value_notes.h"
+#include "core/output/band_picture.h"
 #include "core/output/crawler_values.h"
 #include "core/shared/procedures.h"
 #include "core/store/store.h"
 #include "platform/platform.h"
-#include <QFileInfo>
-#include <QImageReader>
 
 namespace station::crawler {
 
@@ -27,17 +26,9 @@ void emptyCrawlerValues()
 
 } // namespace
 
-// A picture the strip can show: a regular file (a pipe or a device would block the reader) that decodes. A file
-// unchanged since it was last decoded is not decoded again: a long band costs milliseconds at every pass.
-bool CrawlerRotation::showablePicture(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile()) return false;
-    PictureCheck& c = pictures_[path];
-    if (c.modified.isValid() && c.modified == info.lastModified() && c.size == info.size()) return c.ok;
-    c = {info.lastModified(), info.size(), !QImageReader(path).read().isNull()};
-    return c.ok;
-}
+// A picture the strip can show: a regular file (a pipe or a device would block the reader) that decodes. The strip
+// shows the same decoded picture: a band is decoded once for each version of its file, however often it passes.
+bool CrawlerRotation::showablePicture(const QString& path) { return !bandPicture(path).isNull(); }
 
 CrawlerRotation::CrawlerRotation(RotationContext ctx) : ctx_(std::move(ctx)) {}
 

@@ -11,8 +11,6 @@
 #include "crawler_ad_folders.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <functional>
 #include <memory>
@@ -72,7 +70,7 @@ public:
 private:
     bool hasRow(int row) const;
     void showSelected();
-    bool showablePicture(const QString& path);
+    static bool showablePicture(const QString& path);
     Clock& clock() const;
     // LastAd is written at most once a second: a row shown sooner is written when that second is over.
     void recordLastAd(int row);
@@ -84,12 +82,6 @@ private:
     qint64 lastAdWrittenAt_ = -1;   // when LastAd was last written (micros), -1 before the first write
     int pendingLastAd_ = -1;         // the row waiting to be written, -1 for none
     std::unique_ptr<Timer> lastAdTimer_;
-    struct PictureCheck {
-        QDateTime modified;
-        qint64 size = 0;
-        bool ok = false;
-    };
-    QHash<QString, PictureCheck> pictures_;   // scrolling pictures already decoded, while unchanged
 };
 
 } // namespace station::crawler

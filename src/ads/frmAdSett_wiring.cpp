@@ -3,6 +3,7 @@
 #include "frmAdView.h"
 #include "core/convert/convert.h"
 #include "core/convert/value_notes.h"
+#include "core/output/band_picture.h"
 #include "core/output/crawler_values.h"
 #include "core/output/frmPlayer.h"
 #include "core/output/output_hooks.h"
@@ -186,7 +187,7 @@ void frmAdSett::showLoaded(const crawler::LoadedAd& ad)
 {
     loading_ = true;
     setMovie(FlashHeader.get(), ad.headerMovie);
-    picScorl->setPixmap(loadPixmap(ad.scorlPicture));
+    picScorl->setPixmap(bandPicture(ad.scorlPicture));
     setMovie(FlashLeft.get(), ad.leftMovie);
     setMovie(FlashRight.get(), ad.rightMovie);
     chkAdActive->setChecked(ad.active == 1);

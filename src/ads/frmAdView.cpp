@@ -1,5 +1,6 @@
 #include "frmAdView.h"
 #include "core/convert/convert.h"
+#include "core/output/band_picture.h"
 #include "core/output/crawler_values.h"
 #include "core/output/twips_geometry.h"
 #include "core/shared/form_extender.h"
@@ -24,14 +25,14 @@ constexpr double kFrameHeight = 490, kAboveBottom = 1000;
 
 std::optional<double> number(const QString& text) { return convert::wholeNumber(text); }
 
-void loadPicture(QLabel* into, const QString& path)
+void showPicture(QLabel* into, const QPixmap& p)
 {
-    const QPixmap p = into ? loadPixmap(path) : QPixmap();
-    if (!p.isNull()) {
+    if (into && !p.isNull()) {
         into->setPixmap(p);
         into->resize(p.size());
     }
 }
+void loadPicture(QLabel* into, const QString& path) { showPicture(into, into ? loadPixmap(path) : QPixmap()); }
 } // namespace
 
 frmAdView::frmAdView() : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -89,7 +90,7 @@ void frmAdView::ViewAd(const QString& header, const QString& scroll, const QStri
 {
     if (Flash) Flash->setMovie(header);
     if (header.right(3) == QLatin1String("jpg")) loadPicture(PicSize, header);
-    loadPicture(Pic, scroll);
+    showPicture(Pic, bandPicture(scroll));
     if (left.right(3) == QLatin1String("jpg")) loadPicture(PicLeft, left);
     if (right.right(3) == QLatin1String("jpg")) loadPicture(PicRight, right);
     for (auto [movie, path] : {std::pair{FlashLeft.get(), left}, std::pair{FlashRight.get(), right}}) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,10 +49,15 @@ FileStart readPictureFile(const QString& path, QByteArray& out)
     return readFileStart(path, kPictureFileLimit, out);
 }
 
+namespace {
+std::atomic<int> decoded{0};
+}
+
 QImage loadPicture(const QString& path)
 {
     QByteArray bytes;
     if (readPictureFile(path, bytes) != FileStart::Read) return {};
+    ++decoded;
     return QImage::fromData(bytes);
 }
 
@@ -59,8 +65,12 @@ QPixmap loadPixmap(const QString& path)
 {
     QByteArray bytes;
     QPixmap p;
-    if (readPictureFile(path, bytes) == FileStart::Read) p.loadFromData(bytes);
+    if (readPictureFile(path, bytes) != FileStart::Read) return p;
+    ++decoded;
+    p.loadFromData(bytes);
     return p;
 }
+
+int picturesDecoded() { return decoded; }
 
 } // namespace station

@@ -30,5 +30,7 @@ FileStart readPictureFile(const QString& path, QByteArray& out);
 // empty file or one no decoder reads.
 QImage loadPicture(const QString& path);
 QPixmap loadPixmap(const QString& path);
+// How many pictures loadPicture and loadPixmap have handed to a decoder so far (for tests and benchmarks).
+int picturesDecoded();
 
 } // namespace station

@@ -189,8 +189,9 @@ TEST_F(Unshowable, APictureSpoiledWhileRunningIsPassedOver)
     EXPECT_TRUE(r.LoadAda(QStringLiteral("A")));
 }
 
-// Ads whose passes last two ticks each: the row shown changes 32 times a second, LastAd is written at most once a
-// second and ends on the row last shown. (Three ads: with two, every whole second would find the same row again.)
+// Ads whose passes last five ticks each (a huge speed, held to the fastest step, over a 40-pixel picture): the row
+// shown changes about 13 times a second, LastAd is written at most once a second and ends on the row last shown.
+// (Three ads: with two, every whole second could find the same row again.)
 TEST_F(Unshowable, ShortPassesRewriteSettingsAtMostOnceASecond)
 {
     for (const char* name : {"A", "B", "C"}) makeAdWith(name, "1e9");

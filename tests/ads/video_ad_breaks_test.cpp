@@ -1,5 +1,6 @@
 // The break countdown and the ad rotation on the fake clock.
 #include "video_ad_fixture.h"
+#include "core/shared/procedures.h"
 #include "core/store/ini_later.h"
 #include <QFile>
 
@@ -63,6 +64,44 @@ TEST(VideoAdBreaks, TheCountIsSavedOffTheInterfaceThread)
     ini::LaterWrites::get().hold(false);
     ini::LaterWrites::get().flush();
     EXPECT_EQ(st.pf.readFile(QStringLiteral("Settings.ini")).toUtf8(), kOneMinuteTwoAds + "AdTimeCount=5\r\n");
+}
+
+// Exit ends the process at once, the store's writer thread with it: the count it still had to write is on the disk
+// before the process ends, however slow the disk is right then, so a restart goes on from the last second.
+TEST(VideoAdBreaks, TheCountIsOnDiskWhenTheProgramEnds)
+{
+    struct {
+        const char* how;
+        std::function<void(FakePlatform&)> end;
+    } exits[] = {
+        {"Exit answered Yes",
+         [](FakePlatform& pf) {
+             pf.fakeDialogs.answers = {MsgAnswer::Yes};
+             shared::ConfirmExit();
+         }},
+        {"the program ended without a question", [](FakePlatform&) { shared::EndProgram(); }},
+    };
+    for (const auto& e : exits) {
+        SCOPED_TRACE(e.how);
+        BreakStation st;
+        st.settings(kOneMinuteTwoAds);
+        st.addAd(QStringLiteral("a"));
+        st.load();
+        ini::LaterWrites::get().hold(true);   // a disk that is slow right now
+        st.advanceSeconds(7);
+        QString onDisk;
+        int ends = 0;
+        const shared::ExitFunction previous = shared::SetExitFunction([&] {
+            ++ends;
+            onDisk = st.pf.readFile(QStringLiteral("Settings.ini"));
+        });
+        e.end(st.pf);
+        shared::SetExitFunction(previous);
+        ini::LaterWrites::get().hold(false);
+        ini::LaterWrites::get().flush();
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(onDisk.toUtf8(), kOneMinuteTwoAds + "AdTimeCount=7\r\n");
+    }
 }
 
 TEST(VideoAdBreaks, RestartGoesOnFromTheStoredCountAndPosition)

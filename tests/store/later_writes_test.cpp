@@ -3,6 +3,7 @@
 #include "core/store/ini_file.h"
 #include "core/store/ini_later.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -92,6 +93,44 @@ TEST_F(LaterWritesTest, RefusedNamesWriteNothing)
     EXPECT_FALSE(file.WriteValueLater(QStringLiteral("Video\nAd"), QStringLiteral("Key"), QStringLiteral("1")));
     letGo();
     EXPECT_EQ(disk(), QByteArray("[VideoAd]\r\nAdTimeCount=7\r\nAdPlay=2\r\n"));
+}
+
+// A value the thread cannot write is lost as a direct write's is, and said on standard error as a direct write's
+// failure is: the file named once, with why its changes are not saved.
+TEST_F(LaterWritesTest, AValueThatCannotBeWrittenIsSaidOnStandardError)
+{
+    struct {
+        const char* what;
+        const char* why;
+    } cases[] = {
+        {"a read-only file", "cannot be written (read-only, or its folder is)"},
+        {"a folder in the file's place", "cannot be read, so it is not written over"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir own;
+        const QString at = own.filePath(QStringLiteral("Settings.ini"));
+        if (QByteArray(c.why).startsWith("cannot be written")) {
+            QFile f(at);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[VideoAd]\r\nAdTimeCount=7\r\n");
+            f.close();
+            ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(at));
+        }
+        IniFile settings;
+        settings.setFilePath(at);
+        ::testing::internal::CaptureStderr();
+        for (int n = 8; n <= 10; ++n) {
+            settings.WriteValueLater(QStringLiteral("VideoAd"), QStringLiteral("AdTimeCount"), QString::number(n));
+            letGo();
+            LaterWrites::get().hold(true);
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string line = QFile::encodeName(at).toStdString() + " " + c.why + ": changes to it are not saved\n";
+        EXPECT_EQ(err, line);
+    }
 }
 
 } // namespace

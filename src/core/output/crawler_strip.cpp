@@ -2,7 +2,6 @@
 #include "frmPlayer.h"
 #include "crawler_values.h"
 #include "twips_geometry.h"
-#include "core/convert/convert.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include <QLabel>
@@ -98,7 +97,7 @@ int CrawlerStrip::paintedLeft() const
     // Where the next step will take the picture, in proportion to the time already run towards it; a picture that
     // has left the strip waits for the next ad where it is.
     if (t && t->isEnabled() && !(left < -tw::Width(w_.Pic)))
-        left -= convert::leadingNumber(CrawlSpeed) * t->fraction();
+        left -= heldStripSpeed() * t->fraction();
     return twipsToPixels(left, tw::perPixelX());
 }
 

@@ -28,6 +28,12 @@ StripLengths heldStripLengths(double windowWidth, double windowHeight, double pi
     return l;
 }
 
+double heldStripSpeed()
+{
+    return convert::heldNumber({CrawlValuesFrom, QStringLiteral("Settings"), QStringLiteral("Speed"), CrawlSpeed}, 0,
+                               kFastestStripSpeed);
+}
+
 void resetCrawlerValues()
 {
     for (QString* v : {&CrawlHeaderPath, &CrawlScorlPath, &CrawlLeftPath, &CrawlRightPath, &CrawlSpeed,

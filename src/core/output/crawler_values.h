@@ -35,6 +35,14 @@ struct StripLengths {
 };
 StripLengths heldStripLengths(double windowWidth, double windowHeight, double pictureHeight);
 
+// The fastest step the strip takes, in twips per tick: the top of the crawler dialog's speed slider, some 850
+// pixels a second. Faster, the picture jumps by more of its length from one frame to the next than the eye follows,
+// and a short picture has passed before it is seen, so the strip asks for its next ad every few ticks.
+inline constexpr double kFastestStripSpeed = 200;
+// The strip's speed, CrawlSpeed held to 0 .. kFastestStripSpeed. A speed that is held, or that is no number, is
+// named once on standard error with the speed used; a missing or empty one is 0, as the tolerant reading gave.
+double heldStripSpeed();
+
 // Empties all (a fresh process; tests start from here).
 void resetCrawlerValues();
 

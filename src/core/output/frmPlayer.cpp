@@ -1,13 +1,13 @@
 #include "frmPlayer.h"
 #include "movie_retry.h"
 #include "panel_reveal.h"
+#include "band_picture.h"
 #include "crawler_strip.h"
 #include "crawl_step.h"
 #include "crawler_values.h"
 #include "end_of_item.h"
 #include "output_hooks.h"
 #include "twips_geometry.h"
-#include "core/convert/convert.h"
 #include "core/shared/form_extender.h"
 #include "core/shared/file_notice.h"
 #include "platform/file_start.h"
@@ -64,8 +64,6 @@ private:
 using PictureBox = TakesPresses<QWidget>;
 // The strip's scrolling picture: a label that takes the size of the picture loaded into it.
 using PictureLabel = TakesPresses<QLabel>;
-
-double number(const QString& text) { return convert::leadingNumber(text); }
 
 } // namespace
 
@@ -318,7 +316,7 @@ void frmPlayer::ViewAd(const QString& header, const QString& scroll, const QStri
     for (const QString& path : {header, scroll, left, right})
         if (!path.isEmpty()) shared::readableOrNoticed(path);
     if (Flash) Flash->setMovie(header);
-    const QPixmap picture = Pic ? loadPixmap(scroll) : QPixmap();
+    const QPixmap picture = Pic ? bandPicture(scroll) : QPixmap();
     if (!picture.isNull()) {
         Pic->setPixmap(picture);
         Pic->resize(picture.size());
@@ -396,7 +394,7 @@ void frmPlayer::showSideAd(const QString& path)
 
 void frmPlayer::Timer1_Timer()
 {
-    const CrawlStep step = crawlStep(picLeft_, tw::Width(Pic), number(CrawlSpeed));
+    const CrawlStep step = crawlStep(picLeft_, tw::Width(Pic), heldStripSpeed());
     if (step.nextAd) {
         if (auto& next = outputhooks::hooks().crawlerNextAd) next();
         return;

@@ -1,5 +1,6 @@
 #include "procedures.h"
 #include "app_title.h"
+#include "core/store/ini_later.h"
 #include "platform/qt/controls.h"
 #include "platform/platform.h"
 #include "screen.h"
@@ -144,10 +145,17 @@ ExitFunction SetExitFunction(ExitFunction f)
     return old;
 }
 
-void EndProgram()
+namespace {
+// The process ends without closing anything: what the store still has to write on its thread (the break
+// countdown's last second) is written first, or it would be lost with the thread.
+void endNow()
 {
+    ini::LaterWrites::get().drain();
     if (exitFunction()) exitFunction()();
 }
+} // namespace
+
+void EndProgram() { endNow(); }
 
 void ConfirmExit()
 {
@@ -156,7 +164,7 @@ void ConfirmExit()
         MsgIcon::None, QStringLiteral("Exit"));
     if (a != MsgAnswer::Yes) return;
     platform().desktop().showTaskbar(true);
-    if (exitFunction()) exitFunction()();
+    endNow();
 }
 
 void SetScreenSaverActive(int value) { platform().desktop().setScreenSaverActive(static_cast<qint16>(value) != 0); }

@@ -30,13 +30,15 @@ QString GetFileName(const QString& path);
 bool DeleteFolder(QString path);
 
 // Asks "Are You Sure you wnat to EXIT from Merivon 6.0?" (Yes/No, title "Exit"). On Yes the taskbar comes back
-// and the process ends at once, without saving or closing windows. On No nothing happens.
+// and the process ends at once, without closing windows: only what the store still writes on its thread is written
+// first. On No nothing happens.
 void ConfirmExit();
 // What ends the process for ConfirmExit (the real one ends it at once). Tests put their own in; returns the one
 // it replaces.
 using ExitFunction = std::function<void()>;
 ExitFunction SetExitFunction(ExitFunction f);
-// Ends the process at once through the exit function, without asking and without closing windows.
+// Ends the process at once through the exit function, without asking and without closing windows (what the store
+// still writes on its thread is written first).
 void EndProgram();
 
 // The text of a delete question that names what it asks about: the question, a blank line, the name. The name is

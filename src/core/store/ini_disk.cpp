@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <dirent.h>
 #include <climits>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <mutex>
+#include <set>
 
 namespace station::ini {
 
@@ -54,6 +57,20 @@ std::atomic<unsigned> tempCounter{0};
 QByteArray tempPrefix(const QByteArray& base) { return '.' + base.left(120) + ".tmp-"; }
 
 } // namespace
+
+void reportWriteFailure(const QByteArray& path, WriteFailure why)
+{
+    static std::mutex mutex;
+    static std::set<QByteArray> told;
+    {
+        std::lock_guard lock(mutex);
+        if (!told.insert(path).second) return;
+    }
+    std::fprintf(stderr, "%s %s: changes to it are not saved\n", path.constData(),
+                 why == WriteFailure::Unreadable ? "cannot be read, so it is not written over"
+                                                 : "cannot be written (read-only, or its folder is)");
+    std::fflush(stderr);
+}
 
 void sweepStaleTemporaries(const QByteArray& path)
 {

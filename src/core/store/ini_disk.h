@@ -53,6 +53,14 @@ private:
 // target (a symbolic link is followed; the target keeps its permissions). A target or folder without any write
 // permission counts as read-only, for the superuser too. False when the file was left as it was.
 bool writeFileAtomically(const QByteArray& path, const QByteArray& bytes);
+// A file the station may not write (run by a user without the right, a read-only disk) loses every change made to
+// it. Nothing on screen can say so without interrupting the broadcast, so it is said once per file on standard
+// error, where a terminal or a service log shows it, whichever thread found it.
+enum class WriteFailure {
+    Unreadable,   // a file is there that cannot be read: writing would destroy it
+    Unwritable,   // read-only, or its folder is
+};
+void reportWriteFailure(const QByteArray& path, WriteFailure why);
 // Removes the temporary files of path that writers which no longer run left behind (a crash in mid-write).
 // The store does this before its first write to a file.
 void sweepStaleTemporaries(const QByteArray& path);

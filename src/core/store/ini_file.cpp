@@ -5,29 +5,10 @@
 #include "core/store/ini_later.h"
 
 #include <QFile>
-#include <cstdio>
 #include <functional>
 #include <mutex>
-#include <set>
 
 namespace station {
-
-namespace {
-// A file the station may not write (run by a user without the right, a read-only disk) loses every change made to
-// it. Nothing on screen can say so without interrupting the broadcast, so it is said once per file on standard
-// error, where a terminal or a service log shows it.
-void reportWriteFailure(const QByteArray& path, const char* why)
-{
-    static std::mutex mutex;
-    static std::set<QByteArray> told;
-    {
-        std::lock_guard lock(mutex);
-        if (!told.insert(path).second) return;
-    }
-    std::fprintf(stderr, "%s %s: changes to it are not saved\n", path.constData(), why);
-    std::fflush(stderr);
-}
-} // namespace
 
 struct IniFile::Impl {
     QString path;
@@ -48,14 +29,14 @@ struct IniFile::Impl {
         if (before) before();
         const ini::Document* d = cache.forWriting(nativePath);
         if (!d) {
-            reportWriteFailure(nativePath, "cannot be read, so it is not written over");
+            ini::reportWriteFailure(nativePath, ini::WriteFailure::Unreadable);
             return false;
         }
         QByteArray out;
         if (!edit(*d, out)) return false;
         if (out == d->raw && cache.exists()) return true; // nothing to change
         if (cache.write(nativePath, out)) return true;
-        reportWriteFailure(nativePath, "cannot be written (read-only, or its folder is)");
+        ini::reportWriteFailure(nativePath, ini::WriteFailure::Unwritable);
         return false;
     }
 };

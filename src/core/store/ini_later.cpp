@@ -61,11 +61,16 @@ struct LaterWrites::Impl {
             std::lock_guard lock(mutex);
             if (superseded) return;
         }
+        // A value that cannot be written is lost, as a direct write's is, and said as a direct write's failure is.
         DiskCache cache;
         const Document* doc = cache.forWriting(e.path);
-        if (!doc) return;
+        if (!doc) {
+            reportWriteFailure(e.path, WriteFailure::Unreadable);
+            return;
+        }
         const QByteArray out = doc->withValue(e.section, e.key, e.value);
-        if (out != doc->raw || !cache.exists()) cache.write(e.path, out);
+        if ((out != doc->raw || !cache.exists()) && !cache.write(e.path, out))
+            reportWriteFailure(e.path, WriteFailure::Unwritable);
     }
 };
 
@@ -138,6 +143,12 @@ void LaterWrites::flush()
     std::unique_lock lock(d->mutex);
     if (d->held) return;   // nothing would be written: not waited for
     d->done.wait(lock, [&] { return d->queue.empty() && !d->writing; });
+}
+
+void LaterWrites::drain()
+{
+    hold(false);
+    flush();
 }
 
 void LaterWrites::hold(bool on)

@@ -7,7 +7,8 @@
 // file whole. A value given again while the one before it still waits replaces it in its place in the queue: the
 // last value wins and a slow disk never builds a backlog. Until a value is on disk, the store's reads of that key
 // see it. A direct write of the same key replaces a waiting value; every write of a store file, direct or from the
-// thread, takes one lock, so that no two read-modify-writes of a file overlap.
+// thread, takes one lock, so that no two read-modify-writes of a file overlap. A value that cannot be written is
+// said on standard error as a direct write's failure is. Whatever ends the process at once drains the queue first.
 #include <QByteArray>
 #include <QString>
 #include <mutex>
@@ -27,6 +28,8 @@ public:
     void forget(const QByteArray& path, const QString& section, const QString& key);
     // Returns once every value given so far is written (or could not be).
     void flush();
+    // The process is about to end: everything waiting is written now, a hold let go, before the call returns.
+    void drain();
 
     // Held, the thread writes nothing until let go (for tests: a disk that is slow right now).
     void hold(bool on);
