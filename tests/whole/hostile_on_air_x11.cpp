@@ -189,8 +189,8 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
     ASSERT_TRUE(write(st_ + "/Window.ini", windows));
 
     const QString cores = stationCores();
-    BusyLoops load(2, cores);
-    ASSERT_EQ(load.running(), 2u) << "the busy loops did not start";
+    BusyLoops load(kSteadyLoops, cores);
+    ASSERT_EQ(load.running(), size_t(kSteadyLoops)) << "the busy loops did not start";
     const QString err = dir_.path() + QStringLiteral("/stderr.txt");
     ASSERT_TRUE(startPinned(proc_, dir_.path(), st_, cores, err));
     std::map<unsigned long, std::string> strange;

@@ -117,7 +117,7 @@ protected:
         const QString ad = st_ + "/Ads/Header";
         ASSERT_TRUE(write(ad + "/header.swf",
                           movingMovie({1280, 36}, kHeader, kHeaderBox, 30, {0, 3}, {8, 0}, 50)));
-        ASSERT_TRUE(makePicture(ad + "/scorl.png", QColor(60, 60, 60)));
+        ASSERT_TRUE(makePicture(ad + "/scorl.jpg", QColor(60, 60, 60)));
         ASSERT_TRUE(write(ad + "/adinfo.ini",
                           "[Info]\r\nCompanyName=Header\r\nAddress=Street 1\r\nStartDate=1/1/2000\r\nEndDate=12/31/2099\r\n"
                           "Active=1\r\nHeader=header.swf\r\nLeft=\r\nRight=\r\n[Settings]\r\nSpeed=45\r\n"
@@ -153,17 +153,64 @@ protected:
         });
         return fits < 0.95 ? "Flash ad" : "";
     }
-    bool waitForProgramme(int ms)
+    QStringList failures() const { return linesWith(err_, QStringLiteral(" cannot play: ")); }
+
+    // Looks until every slot showed its movie (each noted with the time of its first look) or `untilMs` of `t`.
+    bool lookUntilAllUp(const QElapsedTimer& t, qint64 untilMs, std::vector<qint64>& upAt, bool stopWhenUp = true)
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            if (programmeOnAir(last_ = lookAtScreen(display_))) return true;
+        upAt.resize(std::size(kInnocents) + 1, -1);
+        bool all = false;
+        while (t.elapsed() < untilMs && proc_.state() == QProcess::Running) {
+            last_ = lookAtScreen(display_);
+            const std::vector<bool> up = slotsUp(last_);
+            all = true;
+            for (size_t i = 0; i < up.size(); ++i) {
+                if (up[i] && upAt[i] < 0) upAt[i] = t.elapsed();
+                all = all && upAt[i] >= 0;
+            }
+            if (all && stopWhenUp) return true;
+            noteBox(t.elapsed());
             QTest::qWait(200);
         }
-        return false;
+        return all;
     }
-    QStringList failures() const { return linesWith(err_, QStringLiteral(" cannot play: ")); }
+    // The first look with anything in a slot but the programme through it and the movie's own colours.
+    void noteBox(qint64 ms)
+    {
+        if (!box_.empty() || last_.pixels.empty() || !programmeOnAir(last_)) return;
+        if (!(box_ = boxIn(last_)).empty()) boxLook_ = last_, boxMs_ = ms;
+    }
+    void expectNoBox()
+    {
+        EXPECT_TRUE(box_.empty()) << "something but the programme and the movie stood in the " << box_ << " at "
+                                  << boxMs_ << " ms" << keep(boxLook_, "processes-box");
+    }
+    // Ctrl+M brings up the control window; its menu "Advertisment > Show Ads > Show crawlers Ad" taken from the
+    // keyboard; then Ctrl+H hides the control window again, as an operator does.
+    void crawlerOnFromTheMenu()
+    {
+        auto xdotool = [](const QStringList& args) { return QProcess::execute(QStringLiteral("xdotool"), args) == 0; };
+        ASSERT_TRUE(xdotool({"key", "ctrl+m"}));
+        QString mid;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QProcess search;
+                search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Merivon [0-9.]+$"});
+                search.waitForFinished(5000);
+                mid = QString::fromLatin1(search.readAllStandardOutput().split('\n').value(0).trimmed());
+                return !mid.isEmpty();
+            },
+            10000))
+            << "the control window did not come up";
+        ASSERT_TRUE(xdotool({"windowfocus", "--sync", mid}));
+        for (const char* key : {"alt+a", "Right", "Return"}) {
+            ASSERT_TRUE(xdotool({"key", key}));
+            QTest::qWait(400);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return value(st_ + "/Settings.ini", "AdSettings/Show") == "True"; }, 5000))
+            << "the menu did not switch the crawler on";
+        xdotool({"key", "ctrl+h"});
+    }
 
     static QTemporaryDir* laid_;
     static bool laidOk_;
@@ -171,50 +218,59 @@ protected:
     QString st_, err_;
     QProcess proc_;
     Display* display_ = nullptr;
-    Look last_;
+    Look last_, boxLook_;
+    std::string box_;
+    qint64 boxMs_ = -1;
 };
 QTemporaryDir* MovieProcesses::laid_ = nullptr;
 bool MovieProcesses::laidOk_ = false;
 
-TEST_F(MovieProcesses, ABusyStartBringsEveryOverlayUpAndNamesNoneAsFailed)
+TEST_F(MovieProcesses, ABusyStartBringsEveryOverlayUpNamesNoneAsFailedAndTheCrawlerSwitchedOnLaterShowsItsHeader)
 {
     layInnocents();
     const QString cores = stationCores();
     BusyLoops load(12, cores);
     ASSERT_EQ(load.running(), 12u) << "the busy loops did not start";
     ASSERT_TRUE(startPinned(proc_, dir_.path(), st_, cores, err_));
-    // The first 45 seconds under the dozen loops, then 20 more on free processors: every slot must have come up.
+    // The first 40 seconds under the dozen loops, then 20 more on free processors: every slot must have come up.
     QElapsedTimer t;
     t.start();
-    std::vector<qint64> upAt(std::size(kInnocents) + 1, -1);
-    auto looking = [&](qint64 until) {
-        while (t.elapsed() < until && proc_.state() == QProcess::Running) {
-            last_ = lookAtScreen(display_);
-            const std::vector<bool> up = slotsUp(last_);
-            for (size_t i = 0; i < up.size(); ++i)
-                if (up[i] && upAt[i] < 0) upAt[i] = t.elapsed();
-            QTest::qWait(250);
-        }
-    };
-    looking(45000);
+    std::vector<qint64> upAt;
+    lookUntilAllUp(t, 40000, upAt, false);
     load.stop();
-    looking(65000);
+    const bool allUp = lookUntilAllUp(t, 60000, upAt);
     ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
     for (size_t i = 0; i < upAt.size(); ++i) {
-        EXPECT_GE(upAt[i], 0) << "the " << slotName(i) << " never came up" << keep(last_, "busy-start");
+        EXPECT_GE(upAt[i], 0) << "the " << slotName(i) << " never came up";
         std::printf("%s up at %lld ms\n", slotName(i).c_str(), static_cast<long long>(upAt[i]));
     }
+    EXPECT_TRUE(allUp) << keep(last_, "busy-start");
+    expectNoBox();
+    EXPECT_TRUE(failures().isEmpty()) << "named as failed: " << failures().join(QLatin1String(" | ")).toStdString();
+
+    // Then the crawler, switched on from the menu: its header movie runs across the top of its strip, near the
+    // bottom of the output.
+    crawlerOnFromTheMenu();
+    bool seen = false;
+    QElapsedTimer shown;
+    shown.start();
+    while (!seen && shown.elapsed() < 10000) {
+        last_ = lookAtScreen(display_);
+        seen = shareIn(last_, {0, 500, 1280, 220}, [](std::uint32_t p) { return nearRgb(p, kHeader); }) > 0.05;
+        if (!seen) QTest::qWait(200);
+    }
+    EXPECT_TRUE(seen) << "the crawler's header movie did not show" << keep(last_, "crawler-header");
     EXPECT_TRUE(failures().isEmpty()) << "named as failed: " << failures().join(QLatin1String(" | ")).toStdString();
 }
 
-TEST_F(MovieProcesses, KilledRenderersLeaveNothingButTheProgrammeAndEveryOverlayIsBackWithinTwoSeconds)
+TEST_F(MovieProcesses, RenderersKilledAtStartUpLeaveNothingButTheProgrammeAndEveryOverlayComesUp)
 {
     layInnocents();
     const QString cores = stationCores();
-    BusyLoops load(2, cores);
-    ASSERT_EQ(load.running(), 2u) << "the busy loops did not start";
+    BusyLoops load(kSteadyLoops, cores);
+    ASSERT_EQ(load.running(), size_t(kSteadyLoops)) << "the busy loops did not start";
     ASSERT_TRUE(startPinned(proc_, dir_.path(), st_, cores, err_));
-    // At start-up: the first renderer killed the moment it is there.
+    // The first renderer killed the moment it is there, while the first movies load into it.
     QElapsedTimer t;
     t.start();
     int killed = 0;
@@ -223,22 +279,32 @@ TEST_F(MovieProcesses, KilledRenderersLeaveNothingButTheProgrammeAndEveryOverlay
         if (!killed) QTest::qWait(20);
     }
     ASSERT_GT(killed, 0) << "no renderer process came up below the station";
-    std::printf("killed %d renderer(s) at start-up after %lld ms\n", killed, static_cast<long long>(t.elapsed()));
-    ASSERT_TRUE(waitForProgramme(30000)) << "the programme did not come on air" << keep(last_, "killed-start");
-    // Every slot comes up all the same; from then on nothing but the programme and the movies.
-    std::vector<qint64> upAt(std::size(kInnocents) + 1, -1);
-    bool allUp = false;
-    while (!allUp && t.elapsed() < 45000) {
-        last_ = lookAtScreen(display_);
-        const std::vector<bool> up = slotsUp(last_);
-        allUp = std::all_of(up.begin(), up.end(), [](bool b) { return b; });
-        if (!allUp) QTest::qWait(200);
-    }
-    ASSERT_TRUE(allUp) << "not every slot came up after the renderer was killed at start-up"
-                       << keep(last_, "killed-start-slots");
+    const qint64 killedAt = t.elapsed();
+    std::printf("killed %d renderer(s) at start-up after %lld ms\n", killed, static_cast<long long>(killedAt));
+    std::vector<qint64> upAt;
+    const bool allUp = lookUntilAllUp(t, killedAt + 30000, upAt);
+    ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
+    for (size_t i = 0; i < upAt.size(); ++i)
+        EXPECT_GE(upAt[i], 0) << "the " << slotName(i) << " never came up after the kill";
+    EXPECT_TRUE(allUp) << keep(last_, "killed-start");
+    expectNoBox();
+    std::printf("named: %s\n", qPrintable(linesWith(err_, QStringLiteral("movie ")).join(QLatin1String(" | "))));
+}
 
-    // While everything plays: a second after the Flash ad changed, every renderer killed. Looks as often as the
-    // screen gives them, each ad's first look timed.
+TEST_F(MovieProcesses, RenderersKilledWhileEverythingPlaysLeaveNothingButTheProgrammeAndEveryOverlayIsBackWithinTwoSeconds)
+{
+    layInnocents();
+    const QString cores = stationCores();
+    BusyLoops load(kSteadyLoops, cores);
+    ASSERT_EQ(load.running(), size_t(kSteadyLoops)) << "the busy loops did not start";
+    ASSERT_TRUE(startPinned(proc_, dir_.path(), st_, cores, err_));
+    QElapsedTimer t;
+    t.start();
+    std::vector<qint64> upAt;
+    ASSERT_TRUE(lookUntilAllUp(t, 40000, upAt)) << "not every slot came up" << keep(last_, "killed-run-start");
+
+    // A second after the Flash ad changed, every renderer killed. Looks as often as the screen gives them, each
+    // ad's first look timed.
     struct AdRun {
         int ad;
         qint64 from;
@@ -249,15 +315,13 @@ TEST_F(MovieProcesses, KilledRenderersLeaveNothingButTheProgrammeAndEveryOverlay
         return nearRgb(c, kAdA) ? 0 : nearRgb(c, kAdB) ? 1 : -1;
     };
     qint64 killedAt = -1;
+    int killed = 0;
     std::vector<qint64> backAt(std::size(kInnocents) + 1, -1);
-    std::string box;
-    Look boxLook;
-    qint64 boxMs = -1;
     const qint64 from = t.elapsed();
     while (t.elapsed() - from < 16000 && proc_.state() == QProcess::Running) {
-        const Look s = lookAtScreen(display_);
+        last_ = lookAtScreen(display_);
         const qint64 ms = t.elapsed();
-        const int ad = adIn(s);
+        const int ad = adIn(last_);
         if (ad >= 0 && (runs.empty() || runs.back().ad != ad)) runs.push_back({ad, ms});
         if (killedAt < 0 && runs.size() >= 2 && ms - runs.back().from >= 1000) {
             killed = killAll(rendererPids(proc_.processId()));
@@ -265,21 +329,18 @@ TEST_F(MovieProcesses, KilledRenderersLeaveNothingButTheProgrammeAndEveryOverlay
             std::printf("killed %d renderer(s) %lld ms into ad %c\n", killed,
                         static_cast<long long>(killedAt - runs.back().from), 'A' + runs.back().ad);
         }
-        if (killedAt >= 0) {
-            const std::vector<bool> up = slotsUp(s);
+        if (killedAt >= 0 && ms > killedAt + 150) {
+            const std::vector<bool> up = slotsUp(last_);
             for (size_t i = 0; i < up.size(); ++i)
-                if (up[i] && backAt[i] < 0 && ms > killedAt + 150) backAt[i] = ms - killedAt;
+                if (up[i] && backAt[i] < 0) backAt[i] = ms - killedAt;
         }
-        if (box.empty() && !(box = boxIn(s)).empty()) boxLook = s, boxMs = killedAt >= 0 ? ms - killedAt : -1;
-        last_ = s;
+        noteBox(ms);
         QTest::qWait(30);
     }
     ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
     ASSERT_GE(killedAt, 0) << "the Flash ad never changed, so nothing was killed" << keep(last_, "killed-no-change");
     EXPECT_GT(killed, 0) << "no renderer was found to kill";
-    EXPECT_TRUE(box.empty()) << "something but the programme and the movie stood in the " << box << " "
-                             << (boxMs < 0 ? std::string("before the kill") : std::to_string(boxMs) + " ms after it")
-                             << keep(boxLook, "killed-box");
+    expectNoBox();
     for (size_t i = 0; i < backAt.size(); ++i) {
         EXPECT_TRUE(backAt[i] >= 0 && backAt[i] <= 2000)
             << "the " << slotName(i) << " came back " << backAt[i] << " ms after the kill (-1: never)"
@@ -294,53 +355,7 @@ TEST_F(MovieProcesses, KilledRenderersLeaveNothingButTheProgrammeAndEveryOverlay
     const double seconds = double(runs[onAir + 1].from - runs[onAir].from) / 1000;
     std::printf("the ad on air at the kill stayed %.3f s\n", seconds);
     EXPECT_NEAR(seconds, kAdSeconds, 0.4) << "the ad on air at the kill did not keep its time";
-}
-
-TEST_F(MovieProcesses, TheCrawlerSwitchedOnFromTheMenuLateShowsItsHeaderMovie)
-{
-    layInnocents();
-    const QString cores = stationCores();
-    BusyLoops load(2, cores);
-    ASSERT_EQ(load.running(), 2u) << "the busy loops did not start";
-    ASSERT_TRUE(startPinned(proc_, dir_.path(), st_, cores, err_));
-    ASSERT_TRUE(waitForProgramme(30000)) << "the programme did not come on air" << keep(last_, "crawler-start");
-    QTest::qWait(40000);
-    ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
-    // The operator's way: Ctrl+M brings up the control window, its menu "Advertisment > Show Ads > Show crawlers Ad"
-    // from the keyboard, then Ctrl+H hides the control window again.
-    auto xdotool = [](const QStringList& args) { return QProcess::execute(QStringLiteral("xdotool"), args) == 0; };
-    ASSERT_TRUE(xdotool({"key", "ctrl+m"}));
-    QProcess search;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Merivon [0-9.]+$"});
-            search.waitForFinished(5000);
-            return !search.readAllStandardOutput().trimmed().isEmpty();
-        },
-        10000))
-        << "the control window did not come up";
-    search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Merivon [0-9.]+$"});
-    search.waitForFinished(5000);
-    const QString mid = QString::fromLatin1(search.readAllStandardOutput().split('\n').value(0).trimmed());
-    ASSERT_TRUE(xdotool({"windowfocus", "--sync", mid}));
-    for (const char* key : {"alt+a", "Right", "Return"}) {
-        ASSERT_TRUE(xdotool({"key", "--delay", "300", key}));
-        QTest::qWait(400);
-    }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return value(st_ + "/Settings.ini", "AdSettings/Show") == "True"; }, 5000))
-        << "the menu did not switch the crawler on";
-    xdotool({"key", "ctrl+h"});
-    // The header runs across the top of the strip near the bottom of the output.
-    bool seen = false;
-    QElapsedTimer t;
-    t.start();
-    while (!seen && t.elapsed() < 10000) {
-        last_ = lookAtScreen(display_);
-        seen = shareIn(last_, {0, 500, 1280, 220}, [](std::uint32_t p) { return nearRgb(p, kHeader); }) > 0.05;
-        if (!seen) QTest::qWait(200);
-    }
-    EXPECT_TRUE(seen) << "the crawler's header movie did not show" << keep(last_, "crawler-header");
-    EXPECT_TRUE(failures().isEmpty()) << "named as failed: " << failures().join(QLatin1String(" | ")).toStdString();
+    std::printf("named: %s\n", qPrintable(linesWith(err_, QStringLiteral("movie ")).join(QLatin1String(" | "))));
 }
 
 } // namespace

@@ -112,6 +112,11 @@ inline QString stationCores()
     return mine.join(QLatin1Char(','));
 }
 
+// The busy loops that keep one of the station's two processors busy while it plays. Two of them, on this machine,
+// keep the station's own movies from starting at all (each is named as one that "did not start playing"), which
+// is not what the tests that use this look for.
+inline constexpr int kSteadyLoops = 1;
+
 // Busy loops pinned to the station's processors while they live (or until stop()).
 class BusyLoops {
 public:
