@@ -65,15 +65,31 @@ std::vector<Kind> kinds(const QString& folder)
 }
 
 // The slots of one overlay each, and the kinds each round puts in them and in the rotations: over the three rounds
-// every kind plays in both rotations, twelve of the thirteen in an overlay of their own.
+// every kind plays in both rotations, twelve of the thirteen in an overlay of their own. The movies that would take
+// every page down with them (the script that never ends, the one that breaks the player) play in the last round
+// only, so that the first two show what the others do whatever becomes of those.
 const Slot* const kOverlays[] = {&kLogoSlot, &kClockSlot, &kStickerSlot, &kTickerSlot};
-std::vector<int> flashAdKinds(int round, int n)
+struct Round {
+    const char* overlays[4];   // logo, clock, sticker, ticker
+    std::vector<const char*> flashAd, sideAd;
+};
+const Round kRounds[] = {
+    {{"alert", "confirm", "prompt", "window.open"},
+     {"http in the page", "file outside in the page", "http loaded", "file outside loaded"},
+     {"alert", "confirm", "prompt", "window.open"}},
+    {{"http in the page", "file outside in the page", "alert in a new window", "http loaded"},
+     {"alert", "confirm", "prompt", "window.open"},
+     {"http in the page", "file outside in the page", "http loaded", "file outside loaded", "http in a new window"}},
+    {{"JPEG named .swf", "file outside loaded", "never-ending script", "breaks the player"},
+     {"never-ending script", "breaks the player", "JPEG named .swf", "alert in a new window", "http in a new window"},
+     {"never-ending script", "breaks the player", "JPEG named .swf", "alert in a new window"}},
+};
+int kindIndex(const std::vector<Kind>& all, const char* name)
 {
-    std::vector<int> out;
-    for (int k = round; k < n; k += 3) out.push_back(k);
-    return out;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].name == QLatin1String(name)) return int(i);
+    return -1;
 }
-std::vector<int> sideAdKinds(int round, int n) { return flashAdKinds((round + 1) % 3, n); }
 
 class HostileOnAir : public ::testing::TestWithParam<int> {
 protected:
@@ -151,8 +167,8 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
     QByteArray windows;
     // One kind in each overlay.
     for (int s = 0; s < 4; ++s) {
-        const int k = 4 * round + s;
-        if (k >= int(all.size())) continue;
+        const int k = kindIndex(all, kRounds[round].overlays[s]);
+        ASSERT_GE(k, 0) << kRounds[round].overlays[s];
         const Slot& slot = *kOverlays[s];
         const QString path = &slot == &kTickerSlot ? st_ + "/Media/FlashBN/bn.swf"
                                                    : st_ + "/Media/" + slot.section + "/Hostile/" + all[k].name + ".swf";
@@ -164,19 +180,21 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
     // Each rotation: its kinds, then the playable ad (its file last in the folder's order).
     struct Rotation {
         const Slot* slot;
-        std::vector<int> kinds;
+        std::vector<const char*> kinds;
         QByteArray playable;
     };
     const Rotation rotations[] = {
-        {&kFlashAdSlot, flashAdKinds(round, int(all.size())),
+        {&kFlashAdSlot, kRounds[round].flashAd,
          movingMovie(kFlashAdSlot.rect.size(), kFlashAdStage, kFlashAdBox, 40, {0, 70}, {5, 0}, 50)},
-        {&kSideSlot, sideAdKinds(round, int(all.size())),
+        {&kSideSlot, kRounds[round].sideAd,
          movingMovie(kSidePanel, kSideAdStage, kSideAdBox, 60, {120, 200}, {0, 5}, 50)},
     };
     for (const Rotation& r : rotations) {
         const QString folder = st_ + "/Media/" + r.slot->section + "/Hostile";
         int n = 0;
-        for (int k : r.kinds) {
+        for (const char* name : r.kinds) {
+            const int k = kindIndex(all, name);
+            ASSERT_GE(k, 0) << name;
             const QString path = folder + QStringLiteral("/%1 %2.swf").arg(++n, 2, 10, QLatin1Char('0')).arg(all[k].name);
             ASSERT_TRUE(write(path, all[k].bytes));
             placed.push_back({&all[k], path, r.slot->name});
