@@ -184,6 +184,8 @@ struct TopWindow {
     unsigned long id = 0;
     QString name;
     QRect geometry;
+    QString windowClass;   // WM_CLASS: instance and class
+    bool overrideRedirect = false;
 };
 namespace detail {
 inline int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
@@ -207,6 +209,13 @@ inline std::vector<TopWindow> mappedTopWindows(Display* dpy)
             w.name = QString::fromLocal8Bit(name);
             XFree(name);
         }
+        XClassHint hint{nullptr, nullptr};
+        if (XGetClassHint(dpy, children[i], &hint)) {
+            w.windowClass = QString::fromLocal8Bit(hint.res_name) + "/" + QString::fromLocal8Bit(hint.res_class);
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        w.overrideRedirect = a.override_redirect;
         out.push_back(w);
     }
     if (children) XFree(children);
@@ -225,7 +234,8 @@ inline bool stationWindow(const TopWindow& w)
 }
 inline std::string describe(const TopWindow& w)
 {
-    return "\"" + w.name.toStdString() + "\" at " + std::to_string(w.geometry.x()) + "," +
+    return "\"" + w.name.toStdString() + "\" (" + w.windowClass.toStdString() +
+           (w.overrideRedirect ? ", override-redirect" : "") + ") at " + std::to_string(w.geometry.x()) + "," +
            std::to_string(w.geometry.y()) + " " + std::to_string(w.geometry.width()) + "x" +
            std::to_string(w.geometry.height());
 }
