@@ -7,7 +7,7 @@
 // more than a second and stay on air; and standard error names each culprit once.
 #include "../movie/hostile_movies.h"
 #include "bad_movies.h"
-#include "on_air.h"
+#include "movie_slots.h"
 #include "support/missing.h"
 #include <QElapsedTimer>
 #include <QTemporaryDir>

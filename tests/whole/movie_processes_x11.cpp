@@ -4,7 +4,7 @@
 // everything plays (every overlay back within two seconds, nothing but the programme meanwhile, the Flash ad on air
 // keeps its time), and the crawler switched on from the menu well after the start (its header movie shows).
 // Checked from the screen.
-#include "on_air.h"
+#include "movie_slots.h"
 #include "support/missing.h"
 #include <QElapsedTimer>
 #include <QTemporaryDir>
