@@ -230,7 +230,10 @@ inline bool stationWindow(const TopWindow& w)
     if (overlays.contains(w.name)) return true;
     static const QRegularExpression control(QStringLiteral("^Merivon [0-9.]+$"));
     if (control.match(w.name).hasMatch()) return true;
-    return w.name == QStringLiteral("Merivon") && w.geometry == QRect(0, 0, 1280, 720);
+    // The output window, and a window of the program's own without a title over the whole screen that comes with
+    // it.
+    return (w.name == QStringLiteral("Merivon") || (w.name.isEmpty() && w.windowClass == "Merivon/Merivon")) &&
+           w.geometry == QRect(0, 0, 1280, 720);
 }
 inline std::string describe(const TopWindow& w)
 {
