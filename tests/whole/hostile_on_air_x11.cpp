@@ -233,10 +233,16 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
         qint64 firstMs = 0;
     };
     std::vector<Watched> watched;
-    for (const Slot* s : kOverlays) watched.push_back({s, hostileColours});
-    watched.push_back({&kFlashAdSlot, hostileColours});
-    watched.back().own.insert(watched.back().own.end(), {kFlashAdBox});   // the stage is not drawn: see-through
-    watched.push_back({&kSideSlot, hostileColours});
+    auto watch = [&](const Slot* s, std::vector<QColor> own) {
+        Watched w;
+        w.slot = s;
+        w.own = std::move(own);
+        watched.push_back(std::move(w));
+    };
+    for (const Slot* s : kOverlays) watch(s, hostileColours);
+    watch(&kFlashAdSlot, hostileColours);
+    watched.back().own.push_back(kFlashAdBox);   // its stage is not drawn: the window is see-through
+    watch(&kSideSlot, hostileColours);
     watched.back().own.insert(watched.back().own.end(), {kSideAdStage, kSideAdBox});
     StandStill flashAd(kFlashAdSlot.rect, kFlashAdBox), sideAd(kSideSlot.rect, kSideAdBox);
     ProgrammeStill programme;
@@ -308,7 +314,9 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
     EXPECT_TRUE(sideAd.seen()) << "the left-side rotation never reached its playable ad";
     EXPECT_LE(sideAd.longestMs(), 1000) << "the playable left-side ad stood still from " << sideAd.longestFromMs()
                                         << " ms";
-    if (jpegSlot) EXPECT_TRUE(jpegSeen) << "the JPEG under a movie's name was not shown in the " << jpegSlot->name;
+    if (jpegSlot) {
+        EXPECT_TRUE(jpegSeen) << "the JPEG under a movie's name was not shown in the " << jpegSlot->name;
+    }
 
     // Standard error: each culprit named once, the way its fault asks; the pictures and the playable ads never.
     for (const Placed& p : placed) {
