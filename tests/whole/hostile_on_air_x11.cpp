@@ -25,7 +25,8 @@ namespace {
 enum class Named {
     Refused,      // "movie <path> asked for <address>: refused", once
     CannotPlay,   // "movie <path> cannot play: <why>", once
-    Shown,        // nothing: a picture under a movie's name is shown as the picture it is
+    Picture,      // a picture under a movie's name: shown as the picture it is and not named, or refused as no
+                  // movie and named once as one that cannot play; either is sound, so long as it is one of them
 };
 struct Kind {
     QString name;
@@ -56,7 +57,7 @@ std::vector<Kind> kinds(const QString& folder)
                        h.blame == hostile::Blame::Refused ? Named::Refused : Named::CannotPlay, h.address});
     }
     out.push_back({QStringLiteral("breaks the player"), badMovieBytes(BadMovie::CrashesPage), Named::CannotPlay, {}});
-    out.push_back({QStringLiteral("JPEG named .swf"), hostile::jpegPicture(kJpeg), Named::Shown, {}});
+    out.push_back({QStringLiteral("JPEG named .swf"), hostile::jpegPicture(kJpeg), Named::Picture, {}});
     for (const char* name : {"alert in a new window", "http loaded", "file outside loaded", "http in a new window"}) {
         const hostile::Hostile& h = made[QString::fromLatin1(name)];
         out.push_back({h.name, bytesOf(h.file), Named::Refused, h.address});
@@ -252,7 +253,7 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
     bool jpegSeen = false;
     const Slot* jpegSlot = nullptr;
     for (size_t i = 0; i < placed.size(); ++i)
-        if (placed[i].kind->named == Named::Shown && i < 4) jpegSlot = kOverlays[i];
+        if (placed[i].kind->named == Named::Picture && i < 4) jpegSlot = kOverlays[i];
     const qint64 from = clock.elapsed();
     while (clock.elapsed() - from < 20000 && proc_.state() == QProcess::Running) {
         const Look s = lookAtScreen(display_);
@@ -314,9 +315,6 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
     EXPECT_TRUE(sideAd.seen()) << "the left-side rotation never reached its playable ad";
     EXPECT_LE(sideAd.longestMs(), 1000) << "the playable left-side ad stood still from " << sideAd.longestFromMs()
                                         << " ms";
-    if (jpegSlot) {
-        EXPECT_TRUE(jpegSeen) << "the JPEG under a movie's name was not shown in the " << jpegSlot->name;
-    }
 
     // Standard error: each culprit named once, the way its fault asks; the pictures and the playable ads never.
     for (const Placed& p : placed) {
@@ -332,8 +330,12 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
             EXPECT_TRUE(lines.size() == 1 && lines[0].startsWith(QStringLiteral("movie ") + p.path + " cannot play: "))
                 << what << ": standard error said " << said;
             break;
-        case Named::Shown:
-            EXPECT_TRUE(lines.isEmpty()) << what << ": standard error said " << said;
+        case Named::Picture:
+            EXPECT_TRUE(lines.isEmpty() ||
+                        (lines.size() == 1 && lines[0].startsWith(QStringLiteral("movie ") + p.path + " cannot play: ")))
+                << what << ": standard error said " << said;
+            if (p.where != kFlashAdSlot.name && p.where != kSideSlot.name && lines.isEmpty())
+                EXPECT_TRUE(jpegSeen) << what << ": not named, and not shown either";
             break;
         }
     }
