@@ -334,8 +334,9 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
             EXPECT_TRUE(lines.isEmpty() ||
                         (lines.size() == 1 && lines[0].startsWith(QStringLiteral("movie ") + p.path + " cannot play: ")))
                 << what << ": standard error said " << said;
-            if (p.where != kFlashAdSlot.name && p.where != kSideSlot.name && lines.isEmpty())
+            if (p.where != kFlashAdSlot.name && p.where != kSideSlot.name && lines.isEmpty()) {
                 EXPECT_TRUE(jpegSeen) << what << ": not named, and not shown either";
+            }
             break;
         }
     }
