@@ -2,6 +2,54 @@
 // Ruffle player. The program drives it through window.station.
 "use strict";
 
+// Which movie's player runs. A player runs on callbacks it registers itself (animation frames, timers) and on the
+// work those queue; a callback registered while a player runs, or while it is being made, is bound to its movie. So
+// what a player does (asks for an address, holds the page, reports that a script ran too long) is its own movie's.
+// A movie's record: { id, load, folder, gone, onHeld }.
+const stationOwner = (function () {
+  let current = null;
+  let making = null;   // the record of the movie whose player is being made (players are made one at a time)
+  const realRaf = window.requestAnimationFrame.bind(window);
+  const realSetTimeout = window.setTimeout.bind(window);
+  const realSetInterval = window.setInterval.bind(window);
+  function run(owner, cb, self, args) {
+    const before = current;
+    current = owner;
+    const start = performance.now();
+    try {
+      return cb.apply(self, args);
+    } finally {
+      const spent = performance.now() - start;
+      // The work the callback queued runs right after it, still its owner's.
+      Promise.resolve().then(() => { if (current === owner) current = before; });
+      if (owner.onHeld) owner.onHeld(spent);
+    }
+  }
+  function bound(cb) {
+    const owner = current || making;
+    if (!owner || typeof cb !== "function") return cb;
+    return function () { return run(owner, cb, this, arguments); };
+  }
+  window.requestAnimationFrame = function (cb) { return realRaf(bound(cb)); };
+  window.setTimeout = function (cb, ...rest) { return realSetTimeout(bound(cb), ...rest); };
+  window.setInterval = function (cb, ...rest) { return realSetInterval(bound(cb), ...rest); };
+  return {
+    current() { return current || making; },
+    setMaking(record) { making = record; },
+  };
+})();
+
+// What a movie may have: files in its own folder and the folders below it (and data it holds itself). The player's
+// own code lies beside this page. Anything else (the network, other files) is refused, and the movie that asked is
+// named (see station.refused).
+const stationPlayerFolder = new URL(".", document.baseURI).href;
+function stationAllowed(url, owner) {
+  if (url.protocol === "data:" || url.protocol === "blob:") return true;
+  if (url.protocol !== "file:") return false;
+  if (url.href.startsWith(stationPlayerFolder) && url.pathname.endsWith(".wasm")) return true;
+  return !!(owner && owner.folder && url.href.startsWith(owner.folder));
+}
+
 // Chromium's fetch() refuses file: addresses. Ruffle fetches its code and the movies with fetch(), so file:
 // addresses are read with XMLHttpRequest instead, which the page may use on local files.
 (function () {
@@ -11,7 +59,12 @@
     try {
       url = new URL(input instanceof Request ? input.url : String(input), document.baseURI);
     } catch (e) {
-      return realFetch(input, init);
+      return Promise.reject(new TypeError("not an address"));
+    }
+    const owner = stationOwner.current();
+    if (!stationAllowed(url, owner)) {
+      station.refused(owner, url.href);
+      return Promise.reject(new TypeError("refused: " + url.href));
     }
     if (url.protocol !== "file:") return realFetch(input, init);
     return new Promise((resolve, reject) => {
@@ -29,6 +82,42 @@
       x.send();
     });
   };
+})();
+
+// A movie asks to open an address in a window (the player asks the page first: openUrlMode "confirm"), or opens one
+// itself: refused, and no box, window or page is ever opened. javascript: addresses in the page itself are stopped
+// by the page's Content-Security-Policy, which tells of them only later (station.unclaimed).
+(function () {
+  const asking = "The SWF file wants to open the website ";
+  window.confirm = function (message) {
+    const text = String(message);
+    if (text.startsWith(asking)) station.refused(stationOwner.current(), text.slice(asking.length));
+    return false;
+  };
+  window.alert = function () {};
+  window.prompt = function () { return null; };
+  window.open = function (url) {
+    station.refused(stationOwner.current(), String(url));
+    return null;
+  };
+  document.addEventListener("securitypolicyviolation", (e) => {
+    const what = e.sample || e.blockedURI;
+    if (what && what !== "inline" && what !== "eval") station.unclaimed(stationOwner.current(), what);
+  });
+})();
+
+// The player reports a script that ran longer than it allows on the console (its log goes through console.log and
+// console.error), in the middle of the movie's own work.
+(function () {
+  const tooLong = "A script in this movie has taken too long to execute";
+  for (const level of ["log", "error", "warn"]) {
+    const real = console[level].bind(console);
+    console[level] = function (...args) {
+      const owner = stationOwner.current();
+      if (owner && args.some((a) => String(a).includes(tooLong))) station.tooLong(owner);
+      return real(...args);
+    };
+  }
 })();
 
 // Every movie's player opens an audio output of its own, and the engine allows a page only a few: outputs are given
@@ -63,8 +152,9 @@ const stationAudio = (function () {
 })();
 
 // The player's own panels (errors, crash reports, messages, menus) never show: on air only movies may be seen.
-const stationPanelStyle = "#panic, #message-overlay, #splash-screen, #unmute-overlay, #context-menu-overlay, .modal " +
-  "{ display: none !important; }";
+const stationPanelStyle = "#panic, #message-overlay, #splash-screen, #unmute-overlay, #context-menu-overlay, " +
+  "#context-menu, #play-button, #virtual-keyboard, #save-manager, #volume-controls-modal, #video-modal, " +
+  "#clipboard-modal, #hardware-acceleration-modal, #panic-details-modal, .modal { display: none !important; }";
 
 // A page that takes over from another starts hidden and is shown once all its movies play (station.reveal).
 if (location.hash === "#hidden") document.documentElement.style.visibility = "hidden";
@@ -76,6 +166,11 @@ window.station = (function () {
   const slots = new Map();   // id -> { div, player, hosted, record }
   let loading = Promise.resolve();   // players are made one after the other
   const kLoadTimeoutMs = 15000;
+  // How long a movie's scripts may hold the page (the player stops a script that runs longer), and how long any one
+  // of its callbacks may: every movie of the page stands still meanwhile. Honest frames take milliseconds, a few
+  // times that on a busy machine.
+  const kScriptLimitS = 0.4;
+  const kHeldLimitMs = 800;
 
   // Tells the program at once what it would otherwise learn only when it asks (MoviePage reads these lines).
   function notify(what) { console.info("station:" + JSON.stringify(what)); }
@@ -139,6 +234,19 @@ window.station = (function () {
   }
 
   return {
+    // The movie of `record` asked for `address`, which it may not have: the program names it once.
+    refused(record, address) {
+      if (!record || record.gone || record.asked.has(address)) return;
+      record.asked.add(address);
+      notify({ refused: record.id, load: record.load, address: address });
+    },
+    // The page refused an address it cannot tell the asker of: the program looks for the movie that holds it.
+    unclaimed(record, address) {
+      if (record) return this.refused(record, address);
+      notify({ unclaimed: address });
+    },
+    // The player stopped a script of `record`'s movie that ran too long.
+    tooLong(record) { queueMicrotask(() => failed(record.id, record, "its script ran too long")); },
     place(id, x, y, w, h, z, visible) {
       const s = slot(id);
       const st = s.div.style;
@@ -153,15 +261,24 @@ window.station = (function () {
       const s = slot(id);
       this.unload(id);
       const player = window.RufflePlayer.newest().createPlayer();
-      const record = { sound: !!o.sound, audio: [], gone: false, load: o.load || 0, observer: null };
+      const record = { id: id, sound: !!o.sound, audio: [], gone: false, load: o.load || 0, observer: null,
+                       folder: o.folder ? new URL(o.folder).href : null, asked: new Set() };
+      record.onHeld = (ms) => {
+        if (ms > kHeldLimitMs) queueMicrotask(() => failed(id, record, "it held its page for " + Math.round(ms) + " ms"));
+      };
       s.div.appendChild(player);
       s.player = player;
       s.record = record;
       s.hosted = !!o.data;
       guard(id, player, record);
       const options = {
+        // The host movie answers the program through ExternalInterface, which the player allows only with script
+        // access and all networking. What a movie asks of the page is refused here: it may open no address (the
+        // player asks the page first), and its loads are fenced by fetch (see stationAllowed).
         allowScriptAccess: true,
         allowNetworking: "all",
+        openUrlMode: "confirm",
+        maxExecutionDuration: kScriptLimitS,
         autoplay: "on",
         unmuteOverlay: "hidden",
         splashScreen: false,
@@ -177,10 +294,13 @@ window.station = (function () {
         // Without a GPU, WebGL is emulated on the processor at a high cost: draw with the 2D canvas.
         preferredRenderer: "canvas",
       };
+      // Addresses a movie gives without a folder are in its own folder, not the page's.
+      if (record.folder) options.base = record.folder;
       Object.assign(options, o.data ? { data: base64Bytes(o.data), swfFileName: "host.swf" } : { url: o.url });
       loading = loading.then(() => {
         if (record.gone) return undefined;
         stationAudio.setOwner(record);
+        stationOwner.setMaking(record);
         let timer = null;
         const late = new Promise((resolve) => { timer = setTimeout(resolve, kLoadTimeoutMs); });
         const started = Promise.resolve().then(() => player.ruffle().load(options))
@@ -188,6 +308,7 @@ window.station = (function () {
         return Promise.race([started, late]).then(() => {
           clearTimeout(timer);
           stationAudio.setOwner(null);
+          stationOwner.setMaking(null);
         });
       });
       return true;
@@ -253,7 +374,7 @@ window.station = (function () {
       if (s.hosted) { call(s, "stCtl", [what]); return; }
       const a = api(s);
       if (!a) return;
-      try { if (what === "play") a.resume(); else a.pause(); } catch (e) { }
+      try { if (what === "play") a.resume(); else a.suspend(); } catch (e) { }
     },
   };
 })();

@@ -1,6 +1,7 @@
 #include "movie_page.h"
 #include "movie_real.h"
 #include "platform/web/web_engine_setup.h"
+#include "swf_check.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -10,7 +11,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
+#include <QAuthenticator>
+#include <QWebEngineCertificateError>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEnginePage>
+#include <QWebEngineQuotaRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <algorithm>
 #include <cmath>
@@ -23,11 +31,32 @@ namespace {
 
 const char* kPageProperty = "stationMoviePage";
 
-// The page tells the program what it cannot ask about later (a movie that failed) as console lines of its own.
+// The page tells the program what it cannot ask about later (a movie that failed) as console lines of its own. It
+// plays untrusted movies: it answers no dialog, opens no window, grants nothing, and never leaves its host document
+// (the page itself refuses what a movie asks for and names the movie; this is the last fence).
 class MovieWebPage : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    MovieWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
+    {
+        connect(this, &QWebEnginePage::featurePermissionRequested, this,
+                [this](const QUrl& origin, Feature f) { setFeaturePermission(origin, f, PermissionDeniedByUser); });
+        connect(this, &QWebEnginePage::fullScreenRequested, this, [](QWebEngineFullScreenRequest r) { r.reject(); });
+        connect(this, &QWebEnginePage::quotaRequested, this, [](QWebEngineQuotaRequest r) { r.reject(); });
+        connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+                [](QWebEngineRegisterProtocolHandlerRequest r) { r.reject(); });
+        connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+                [](QWebEngineFileSystemAccessRequest r) { r.reject(); });
+        connect(this, &QWebEnginePage::certificateError, this,
+                [](QWebEngineCertificateError e) { e.rejectCertificate(); });
+        connect(this, &QWebEnginePage::authenticationRequired, this,
+                [](const QUrl&, QAuthenticator* a) { *a = QAuthenticator(); });
+        connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+                [](const QUrl&, QAuthenticator* a, const QString&) { *a = QAuthenticator(); });
+        settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    }
     std::function<void(const QJsonObject&)> onNotice;
+    QUrl host;   // the document the page holds; it goes nowhere else
 
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
@@ -35,6 +64,15 @@ protected:
         static const QString prefix = QStringLiteral("station:");
         if (!message.startsWith(prefix) || !onNotice) return;
         onNotice(QJsonDocument::fromJson(message.mid(prefix.size()).toUtf8()).object());
+    }
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        return isMainFrame && url.adjusted(QUrl::RemoveFragment) == host.adjusted(QUrl::RemoveFragment);
     }
 };
 
@@ -117,9 +155,17 @@ void MoviePage::makeView()
 void MoviePage::setUpPage()
 {
     auto* page = new MovieWebPage(movieWebProfile(pageGeneration_ % 2), view_);
+    page->host = QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html"));
     brokenDown_ = false;
     page->onNotice = [this](const QJsonObject& notice) {
         if (notice.contains(QStringLiteral("revealed"))) return renewalRevealed();
+        if (notice.contains(QStringLiteral("refused"))) {
+            if (RealMovie* m = movies_.value(notice.value(QStringLiteral("refused")).toInt()))
+                m->refusedInPage(notice.value(QStringLiteral("load")).toInt(),
+                                 notice.value(QStringLiteral("address")).toString());
+            return;
+        }
+        if (notice.contains(QStringLiteral("unclaimed"))) return unclaimed(notice.value(QStringLiteral("unclaimed")).toString());
         if (!notice.contains(QStringLiteral("failed"))) return;
         const int id = notice.value(QStringLiteral("failed")).toInt();
         const int load = notice.value(QStringLiteral("load")).toInt();
@@ -167,6 +213,24 @@ void MoviePage::setUpPage()
                 if (culprit)
                     culprit->failedInPage(culprit->loadNumber(), QStringLiteral("it took its page's process down"));
             });
+}
+
+void MoviePage::unclaimed(const QString& address)
+{
+    // The page stopped an address in itself (a javascript: one) without knowing which movie asked: the movie whose
+    // own code holds it did. The page tells at most the address's start; the movie holds all of it. Nobody is
+    // named when more than one movie holds it.
+    RealMovie* asker = nullptr;
+    QString whole;
+    for (RealMovie* m : std::as_const(movies_)) {
+        if (m->kind() != RealMovie::Kind::Hosted && m->kind() != RealMovie::Kind::Direct) continue;
+        const QString text = swfTextStartingWith(m->movie(), address.toUtf8());
+        if (text.isEmpty()) continue;
+        if (asker && asker->movie() != m->movie()) return;
+        asker = m;
+        whole = text;
+    }
+    if (asker) asker->refusedInPage(asker->loadNumber(), whole);
 }
 
 int MoviePage::likelyCause(bool orLastGiven) const

@@ -79,6 +79,7 @@ private:
     // The movie taken for the cause when the page breaks down: of those still loading, the one the program gave
     // last; with `orLastGiven`, when none loads, the last given of all; 0 for none.
     int likelyCause(bool orLastGiven = false) const;
+    void unclaimed(const QString& address);
     bool renewIfGrown(int id);
     // Every page moves to a new generation (a fresh process); `except` is the control whose movie is changing.
     static void renewAll(MoviePage* changing, int except);

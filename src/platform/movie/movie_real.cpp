@@ -105,6 +105,9 @@ void RealMovie::setMovie(const QString& path)
     case FileStart::Empty: return fail(QStringLiteral("the file is empty"));
     case FileStart::Failed: return fail(QStringLiteral("it cannot be read"));
     }
+    // A file named as a movie is played as one or not at all: shown as a picture, it would air in a movie's place.
+    const bool namedMovie = path.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive);
+    if (namedMovie && !looksLikeSwf(start)) return fail(QStringLiteral("it is not a movie"));
     if (looksLikeSwf(start)) {
         info_ = readSwfInfoFile(path);
         if (QString why = checkSwfFile(path, info_); !why.isEmpty()) return fail(why);
@@ -141,6 +144,16 @@ void RealMovie::fail(const QString& why)
     if (named.contains(key)) return;
     named.insert(key);
     std::fprintf(stderr, "movie %s cannot play: %s\n", qPrintable(movie_), qPrintable(why));
+}
+
+void RealMovie::refusedInPage(int load, const QString& address)
+{
+    if (load != loads_ || (kind_ != Kind::Hosted && kind_ != Kind::Direct)) return;
+    static QSet<QString> named;
+    const QString key = movie_ + QLatin1Char('\n') + address;
+    if (named.contains(key)) return;
+    named.insert(key);
+    std::fprintf(stderr, "movie %s asked for %s: refused\n", qPrintable(movie_), qPrintable(address));
 }
 
 void RealMovie::failedInPage(int load, const QString& why)
@@ -214,6 +227,9 @@ void RealMovie::loadSwf()
     o[QStringLiteral("scale")] = scaleName(scale_);
     o[QStringLiteral("loop")] = loop_;
     o[QStringLiteral("load")] = ++loads_;
+    // The movie may read files in its own folder and below, nothing else.
+    o[QStringLiteral("folder")] =
+        QUrl::fromLocalFile(QFileInfo(movie_).absolutePath() + QLatin1Char('/')).toString(QUrl::FullyEncoded);
     // Web Audio only for a movie that has sound: every audio output costs, and the engine allows a page few.
     o[QStringLiteral("sound")] = info_.hasSound;
     if (background_.isValid()) o[QStringLiteral("background")] = background_.name();

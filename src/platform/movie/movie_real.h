@@ -51,6 +51,9 @@ public:
     // From the page: the movie given to it as `load` cannot play (the player refused it or gave up on it, or it took
     // the page's process down with it).
     void failedInPage(int load, const QString& why);
+    // From the page: the movie given to it as `load` asked for an address it may not have (the network, a file
+    // outside its folder, a script or a window of the page), which was refused. Standard error hears of it once.
+    void refusedInPage(int load, const QString& address);
     // Which of this control's movies the page was last given, counted; a report about an older one is stale.
     int loadNumber() const { return loads_; }
     // True while the movie given to the page has not shown that it plays: a crash of the page now is blamed on it.

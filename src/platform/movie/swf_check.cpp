@@ -163,6 +163,39 @@ QString checkSwfFile(const QString& path, SwfInfo& info)
     return why;
 }
 
+QString swfTextStartingWith(const QString& path, const QByteArray& start)
+{
+    if (start.isEmpty()) return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const swf::Reader read = [&f](char* d, qsizetype n) { return qsizetype(f.read(d, n)); };
+    char head[8];
+    if (read(head, 8) != 8) return {};
+    const quint64 declared = le32(reinterpret_cast<const uchar*>(head + 4));
+    const quint64 body = std::min<quint64>(declared ? declared - std::min<quint64>(declared, 8) : kMovieSizeLimit,
+                                           kMovieSizeLimit);
+    QByteArray all;
+    auto sink = [&](const char* d, qsizetype n) {
+        all.append(d, qsizetype(std::min<quint64>(quint64(n), body - std::min<quint64>(quint64(all.size()), body))));
+        return quint64(all.size()) < body;
+    };
+    if (head[0] == 'F') {
+        all = f.read(qint64(body));
+    } else if (head[0] == 'C') {
+        swf::unpackZlib(read, sink);
+    } else if (head[0] == 'Z') {
+        char more[9];
+        if (read(more, 9) != 9) return {};
+        swf::unpackLzma(read, reinterpret_cast<const uchar*>(more + 4), body, sink);
+    }
+    // Texts in a movie's code end with a zero byte.
+    const qsizetype at = all.indexOf(start);
+    if (at < 0) return {};
+    qsizetype end = all.indexOf('\0', at);
+    if (end < 0) end = all.size();
+    return QString::fromUtf8(all.mid(at, std::min<qsizetype>(end - at, 4096)));
+}
+
 QString checkSwfBytes(const QByteArray& bytes, SwfInfo& info)
 {
     return check(swf::bytesReader(bytes), info);

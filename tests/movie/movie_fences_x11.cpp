@@ -1,0 +1,154 @@
+// Hostile movies on the real engine harm only themselves: whatever a movie asks for (script, boxes and windows in
+// its page, the network, files outside its folder) opens no window and no box, the page stays on its host document,
+// the movie is named once, and the movie beside it in the same page plays on, never still for a second, also when
+// the machine is busy. A movie whose script never ends is stopped, named and taken off. A movie still loads a movie
+// beside it.
+#include "hostile_movies.h"
+#include "movie_window.h"
+#include "swf_fixtures.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <X11/Xlib.h>
+#include <optional>
+
+using namespace station;
+using namespace station::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The windows of the display that are shown: the top-level windows (and any box a page may open).
+QSet<unsigned long> shownWindows()
+{
+    QSet<unsigned long> out;
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) return out;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n)) {
+        for (unsigned i = 0; i < n; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable) out.insert(children[i]);
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(dpy);
+    return out;
+}
+
+QImage grab(QRect r) { return QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage(); }
+
+// The screen outside `window`, sampled.
+std::vector<QRgb> outside(QRect window)
+{
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    std::vector<QRgb> out;
+    for (int y = 0; y < shot.height(); y += 8)
+        for (int x = 0; x < shot.width(); x += 8)
+            if (!window.contains(x, y)) out.push_back(shot.pixel(x, y));
+    return out;
+}
+
+int count(const std::string& text, const QString& line)
+{
+    const std::string needle = line.toStdString() + "\n";
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+class HostileMovies : public MovieWindow, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+TEST_P(HostileMovies, HarmOnlyThemselves)
+{
+    const int busyLoops = GetParam();
+    auto innocent = addMovie({0, 0, 200, 100});
+    auto bad = addMovie({0, 120, 200, 100});
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    TestMovie good;
+    good.frames = 50;
+    good.movingBox = true;
+    innocent->setMovie(good.save(path("innocent.swf")));
+    ASSERT_TRUE(waitFor([&] { return innocent->reported(); }, kLoadTimeout));
+    const QString folder = path(QStringLiteral("busy%1").arg(busyLoops));
+    QDir().mkpath(folder);
+    const auto cases = hostile::hostileMovies(folder);
+    // A movie loading a movie beside it, as honest ones do.
+    QDir().mkpath(folder + "/loads");
+    const QColor beside(255, 0, 255);
+    hostile::saveMovie(folder + "/loads/beside.swf", hostile::filled(beside));
+    const QString loader = hostile::saveMovie(folder + "/loads/movie.swf", hostile::loadingMovie("beside.swf"));
+
+    const QRect frame = win.frameGeometry();
+    const QRect innocentAt(win.geometry().topLeft() + innocent->view()->geometry().topLeft(), innocent->view()->size());
+    const QRect badAt(win.geometry().topLeft() + bad->view()->geometry().topLeft(), bad->view()->size());
+    const QSet<unsigned long> windowsBefore = shownWindows();
+    const std::vector<QRgb> screenBefore = outside(frame);
+    const QUrl host = innocent->page()->webView()->page()->url();
+    std::optional<BusyLoops> busy;
+    if (busyLoops) busy.emplace(busyLoops);
+
+    // Watches the innocent movie for `ms`, or until `done`: the longest time its picture stood still.
+    auto watch = [&](qint64 ms, const std::function<bool()>& done) {
+        QElapsedTimer clock, still;
+        clock.start();
+        still.start();
+        qint64 longest = 0;
+        QImage last = grab(innocentAt);
+        while (clock.elapsed() < ms && !(done && done())) {
+            QTest::qWait(15);
+            const QImage now = grab(innocentAt);
+            if (now != last) {
+                longest = std::max(longest, still.elapsed());
+                still.restart();
+                last = now;
+            }
+        }
+        return std::max(longest, still.elapsed());
+    };
+
+    ::testing::internal::CaptureStderr();
+    std::vector<std::pair<QString, qint64>> stillFor;
+    for (const auto& c : cases) {
+        bad->setMovie(c.file);
+        // Long enough for a movie that asks once a second to ask twice.
+        const qint64 longest = c.blame == hostile::Blame::TooLong
+                                   ? watch(20000, [&] { return !bad->failure().isEmpty(); })
+                                   : watch(2500, {});
+        stillFor.emplace_back(c.name, longest);
+        if (c.blame == hostile::Blame::TooLong) EXPECT_FALSE(bad->failure().isEmpty()) << qPrintable(c.name);
+        else EXPECT_TRUE(bad->failure().isEmpty()) << qPrintable(c.name) << ": " << qPrintable(bad->failure());
+        EXPECT_EQ(shownWindows(), windowsBefore) << qPrintable(c.name) << ": a window or box appeared";
+        EXPECT_TRUE(outside(frame) == screenBefore) << qPrintable(c.name) << ": the screen changed outside the window";
+        EXPECT_EQ(bad->page()->webView()->page()->url(), host) << qPrintable(c.name) << ": the page left its document";
+        EXPECT_TRUE(innocent->failure().isEmpty()) << qPrintable(c.name) << ": the innocent was blamed";
+        bad->setMovie({});
+    }
+    bad->setMovie(loader);
+    const bool loaded = waitFor([&] { return near(grab(badAt).pixelColor(100, 50), beside); }, 10s);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    busy.reset();
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        if (c.blame == hostile::Blame::Refused)
+            EXPECT_EQ(count(err, hostile::refusedLine(c.file, c.address)), 1) << err;
+        else
+            EXPECT_EQ(count(err, QStringLiteral("movie %1 cannot play: its script ran too long").arg(c.file)), 1) << err;
+    }
+    for (const auto& [name, ms] : stillFor) std::printf("beside %s: still at most %lld ms\n", qPrintable(name), (long long)ms);
+    for (const auto& [name, ms] : stillFor) EXPECT_LT(ms, 1000) << "the movie beside " << qPrintable(name) << " stood still";
+    EXPECT_TRUE(loaded) << "a movie did not load the movie beside it";
+    EXPECT_EQ(err.find(loader.toStdString()), std::string::npos) << err;
+    EXPECT_EQ(err.find(innocent->movie().toStdString()), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(IdleAndBusy, HostileMovies, ::testing::Values(0, 2),
+                         [](const auto& info) { return info.param ? "Busy" : "Idle"; });
