@@ -1,4 +1,5 @@
 #include "frmBreakingNews.h"
+#include "core/output/movie_retry.h"
 #include "core/output/panel_reveal.h"
 #include "above_output.h"
 #include "core/convert/convert.h"
@@ -29,6 +30,7 @@ frmBreakingNews::frmBreakingNews() : QWidget(nullptr, Qt::Tool | Qt::FramelessWi
     Flash->setLoop(true);
     Flash->play();
     reveal_ = std::make_unique<PanelReveal>(this, *Flash);
+    retry_ = std::make_unique<MovieRetry>(*Flash, [this] { Flash->setVariable(kTextVariable, text_); });
     // The ticker's drag surface lies over the movie and paints nothing, so the operator can always grab the window.
     Pic = new QWidget(this);
     Pic->setMouseTracking(true);
@@ -48,7 +50,8 @@ void frmBreakingNews::Form_Load()
     win->SetRecordFile(platform().path(QStringLiteral("Window.ini")));
     if (QWidget* v = Flash->view()) v->setGeometry(0, 0, width(), height());
     Flash->setMovie(moviePath());
-    Flash->setVariable(kTextVariable, QStringLiteral("Hello Oskel"));
+    text_ = QStringLiteral("Hello Oskel");
+    Flash->setVariable(kTextVariable, text_);
     Pic->setGeometry(0, 0, width(), height());
     Pic->raise();
     const QString left = IniSett().ReadValue(kSection, QStringLiteral("Left"), QString());
@@ -60,6 +63,7 @@ void frmBreakingNews::Form_Load()
 void frmBreakingNews::LoadNews(const QString& text)
 {
     Flash->setMovie(moviePath());
+    text_ = text;
     Flash->setVariable(kTextVariable, text);
 }
 

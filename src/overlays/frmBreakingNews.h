@@ -13,6 +13,7 @@ class QPushButton;
 namespace station {
 
 class FormExtender;
+class MovieRetry;
 class PanelReveal;
 
 class frmBreakingNews : public QWidget {
@@ -42,6 +43,8 @@ private:
     // Keeps the window off the screen while its movie shows nothing (none, still loading, or failed), so that no
     // empty box stands on air in its place.
     std::unique_ptr<PanelReveal> reveal_;
+    std::unique_ptr<MovieRetry> retry_;
+    QString text_;   // the text the ticker runs, given again with its movie
     double lastLeft_ = -1;   // twips: the left edge last read from or written to Settings.ini
 };
 

@@ -39,6 +39,7 @@ void sizePanel(frmPlayer& out, double width)
 frmLeftSideAdSett::frmLeftSideAdSett() : MovieAdDialog(kLeftSideAdDialog)
 {
     FlashPreview = platform().createMovie(previewBox);
+    FlashPreview->setTrust(MovieControl::Trust::Advertiser);
     FlashPreview->setWindowMode(MovieControl::WindowMode::Transparent);
     FlashPreview->setScaleMode(MovieControl::ScaleMode::ShowAll);
     FlashPreview->setLoop(true);

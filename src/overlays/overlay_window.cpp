@@ -41,6 +41,7 @@ OverlayWindow::OverlayWindow(const OverlayKind& kind)
 
     Platform& pf = platform();
     Flash = pf.createMovie(this);
+    if (!kind.loadsMovie) Flash->setTrust(MovieControl::Trust::Advertiser);
     Flash->setWindowMode(MovieControl::WindowMode::Transparent);
     Flash->setScaleMode(MovieControl::ScaleMode::ShowAll);
     Flash->setLoop(true);
@@ -54,6 +55,7 @@ OverlayWindow::OverlayWindow(const OverlayKind& kind)
     lbl->raise();
 
     Timer1 = pf.clock().makeTimer(500, [this] { Timer1_Timer(); });
+    if (kind.loadsMovie) retry_ = std::make_unique<MovieRetry>(*Flash);
     win = std::make_unique<FormExtender>(this, objectName());
     win->SetOnTop(true);
     keepAboveOthers(this);
@@ -127,11 +129,15 @@ void OverlayWindow::setTransparent(bool on)
     followMovie();
 }
 
-bool OverlayWindow::showsNothing() const
+bool OverlayWindow::showsNothing()
 {
     // A see-through window shows only what its movie draws, the first frame the moment it is there; an opaque one
-    // would show its player's empty stage until then.
-    if (transparent_) return Flash->movie().isEmpty() || !Flash->failure().isEmpty();
+    // would show its player's empty stage until then. A movie that drew and draws no more is being given again to
+    // a page made afresh (its process died): the window keeps off the screen until it draws again.
+    const QString movie = Flash->movie();
+    if (Flash->drawing()) drewMovie_ = movie;
+    if (transparent_)
+        return movie.isEmpty() || !Flash->failure().isEmpty() || (movie == drewMovie_ && !Flash->drawing());
     return !Flash->drawing();
 }
 

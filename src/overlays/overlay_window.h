@@ -9,6 +9,7 @@
 // paints those parts fully transparent). Opaque, it paints the button-face colour and shows its whole rectangle.
 // While its movie shows nothing at all (none given yet, as the Flash-ad window before its first ad, or one that
 // cannot play) nothing of the window reaches the screen, transparent or not.
+#include "core/output/movie_retry.h"
 #include "platform/clock.h"
 #include "platform/movie_control.h"
 #include <QColor>
@@ -53,7 +54,7 @@ public:
     bool isTransparent() const { return transparent_; }
     // True while the movie shows nothing at all (no movie given, or one that cannot play): the window is then
     // kept off the screen (see Desktop::setBlank), whatever its transparency.
-    bool showsNothing() const;
+    bool showsNothing();
     void setShapeRate(int fps) { shapeRate_ = fps; }
     int shapeRate() const { return shapeRate_; }
 
@@ -79,6 +80,8 @@ private:
     void followMovie();
     bool transparent_ = false;
     bool blank_ = false, blankKnown_ = false;
+    QString drewMovie_;   // the movie last seen drawing: it drawing nothing now means its page is being made afresh
+    std::unique_ptr<MovieRetry> retry_;   // the station's own movie; an ad that fails is the rotation's business
     int shapeRate_ = 0;
     double lastLeft_ = -1;                  // twips: the left edge last read from or written to Settings.ini
     std::unique_ptr<cMonitors> monitors_;   // made by the first MoveTo

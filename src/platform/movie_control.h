@@ -12,6 +12,9 @@ class MovieControl {
 public:
     enum class WindowMode { Window, Opaque, Transparent };
     enum class ScaleMode { ShowAll, NoBorder, ExactFit, NoScale };
+    // Whose movies a control shows: the station's own branding, or advertisers' movies that change all day. Movies
+    // of the two never share a player process, so an ad that breaks or stalls its process cannot touch the branding.
+    enum class Trust { Station, Advertiser };
 
     virtual ~MovieControl() = default;
     virtual QWidget* view() = 0;                         // placed and sized by the owning window
@@ -30,6 +33,9 @@ public:
     virtual void play() = 0;
     virtual void stop() = 0;
     virtual bool isPlaying() const = 0;
+    // Set by the window that owns the control before it gives a movie; Station unless said otherwise.
+    virtual void setTrust(Trust) {}
+    virtual Trust trust() const { return Trust::Station; }
 
     // How many times the movie itself reported an end since it was given: its last frame reached, or a looping
     // movie wrapping round to its first frame. Counted, so that a reader who looks late misses no end.

@@ -84,8 +84,23 @@ TEST_F(MovieWindow, MoviesThatCannotPlayLeaveNothingOnAirAndTheOthersPlayOn)
         bad->setMovie({});
         bad->setMovie(c.file);
         if (c.way == Way::GoneBeforeThePlayerReadsIt) QFile::remove(c.file);
-        if (c.way == Way::CrashesThePage) ::kill(pid_t(bad->page()->webView()->page()->renderProcessPid()), SIGKILL);
-        ASSERT_TRUE(waitFor([&] { return !bad->failure().isEmpty(); }, 20s)) << "no failure";
+        // A movie that takes its process down does so every time it loads: a process killed once is no one's
+        // fault, so the process is killed each time the movie loads in it, until the movie alone is found.
+        qint64 killed = 0;
+        auto crashIfLoading = [&] {
+            if (c.way != Way::CrashesThePage || !bad->page() || bad->reported()) return;
+            const qint64 pid = bad->page()->webView()->page()->renderProcessPid();
+            if (pid <= 0 || pid == killed || !bad->page()->ready() || MoviePage::blame(0).held(bad.get())) return;
+            killed = pid;
+            ::kill(pid_t(pid), SIGKILL);
+        };
+        ASSERT_TRUE(waitFor(
+            [&] {
+                crashIfLoading();
+                return !bad->failure().isEmpty();
+            },
+            c.way == Way::CrashesThePage ? kLoadTimeout * 2 : 20s))
+            << "no failure";
         // Whatever the player made of it (its error or crash panel) is gone at once; the slot shows the window.
         QImage shot;
         const bool clear = waitFor(

@@ -129,3 +129,28 @@ TEST_F(MovieWindow, PageOverItsCeilingIsRenewedWithoutWaitingForAChange)
     ASSERT_TRUE(waitFor([&] { return !m->page()->renewing() && m->reported(); }, kLoadTimeout));
     EXPECT_NE(pidOf(*m), pid);
 }
+
+// A renewal whose fresh page holds no player (the window's movie taken away, the window out of sight, so the page
+// draws no frame to say it shows) ends all the same, at its deadline.
+TEST_F(MovieWindow, RenewalOfAPageWithoutAPlayerEnds)
+{
+    auto m = addMovie({0, 0, 200, 100});
+    win.show();
+    m->setMovie(TestMovie().save(path("a.swf")));
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    MoviePage* page = m->page();
+    m->setMovie({});
+    win.hide();
+    struct Deadline {
+        int kept = MoviePage::takeOverLatestMs;
+        Deadline() { MoviePage::takeOverLatestMs = 3000; }
+        ~Deadline() { MoviePage::takeOverLatestMs = kept; }
+    } deadline;
+    const int before = page->renewals();
+    const qint64 ceiling = MoviePage::ceilingKb;
+    MoviePage::ceilingKb = 1;   // any process is over it
+    const bool renewed = waitFor([&] { return page->renewals() > before; }, 10s);
+    MoviePage::ceilingKb = ceiling;
+    ASSERT_TRUE(renewed) << "the page was not renewed";
+    EXPECT_TRUE(waitFor([&] { return !page->renewing(); }, 15s)) << "the renewal never ended";
+}

@@ -77,6 +77,16 @@ private:
     qint64 allowed_ = MoviePage::growthAllowedKb;
 };
 
+// A short start limit for one test.
+class ShortStartLimit {
+public:
+    explicit ShortStartLimit(int ms) { MoviePage::startLimitMs = ms; }
+    ~ShortStartLimit() { MoviePage::startLimitMs = kept_; }
+
+private:
+    int kept_ = MoviePage::startLimitMs;
+};
+
 // Processes that keep the machine's processors busy while they live.
 class BusyLoops {
 public:

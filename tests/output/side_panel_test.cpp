@@ -1,5 +1,6 @@
 // The side-ad panel stays off the screen (the programme shows there) until its movie has drawn: with no movie, while
 // a new movie loads (its player's empty stage included), and while its movie cannot play.
+#include "core/output/movie_retry.h"
 #include "core/output/panel_reveal.h"
 #include "output_fixture.h"
 
@@ -74,6 +75,25 @@ TEST_F(SidePanel, BlankAgainBeforeTheNextPicture)
         pf.fakeClock.advanceMs(4 * PanelReveal::kLookMs);
         EXPECT_EQ(blank(), c.what != std::string("another movie")) << c.what << ": after it drew";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The side ad is an advertiser's movie: it never shares a player process with the strip's header, the station's own,
+// in the same window; a header that failed is given again later.
+TEST_F(SidePanel, AdAndHeaderAreOfTheirOwnTrustAndAFailedHeaderIsTriedAgain)
+{
+    EXPECT_EQ(window().FlashSideAd->trust(), MovieControl::Trust::Advertiser);
+    EXPECT_EQ(window().Flash->trust(), MovieControl::Trust::Station);
+    FakeMovie& header = movie(window().Flash.get());
+    header.setMovie(pf.path("Media/Crawler/header.swf"));
+    header.fail(QStringLiteral("it did not start playing"));
+    const auto given = header.movies.size();
+    pf.fakeClock.advanceMs(MovieRetry::kEveryMs + 100);
+    ASSERT_EQ(header.movies.size(), given + 1);
+    EXPECT_TRUE(header.failure().isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The news ticker: its movie and text, its place, and its inert settings window.
 #include "overlay_fixture.h"
 #include "overlays/frmBreakingNews.h"
+#include "core/output/movie_retry.h"
 #include "core/output/panel_reveal.h"
 #include <QApplication>
 #include <QMouseEvent>
@@ -56,6 +57,22 @@ TEST_F(Ticker, LoadNewsGivesTheMovieAgainWithTheText)
     w.LoadNews("Storm warning");
     EXPECT_EQ(w.Flash->getVariable("_levelO.text1"), "Storm warning");
     EXPECT_EQ(static_cast<FakeMovie&>(*w.Flash).movies.size(), 2);
+}
+
+// A ticker whose movie failed (its file broken, or it could not start for what was around it) tries it again later,
+// running the text it was given.
+TEST_F(Ticker, MovieThatFailedIsTriedAgainLaterWithItsText)
+{
+    auto& w = Forms::get<frmBreakingNews>();
+    w.LoadNews(QStringLiteral("Storm warning"));
+    auto& movie = static_cast<FakeMovie&>(*w.Flash);
+    movie.fail(QStringLiteral("it did not start playing"));
+    movie.vars.clear();
+    const auto given = movie.movies.size();
+    fp.fakeClock.advanceMs(MovieRetry::kEveryMs + 100);
+    ASSERT_EQ(movie.movies.size(), given + 1);
+    EXPECT_EQ(movie.movies.back(), fp.path("Media/FlashBN/bn.swf"));
+    EXPECT_EQ(w.Flash->getVariable("_levelO.text1"), "Storm warning");
 }
 
 TEST_F(Ticker, LeftIsWrittenOnlyAfterTheWindowMoved)

@@ -65,6 +65,9 @@ TEST_F(OverlayWindows, FlashAdWindowLoadsNoMovie)
 {
     auto& w = Forms::get<frmFlashAdShow>();
     EXPECT_EQ(w.Flash->movie(), "");
+    // Its ads never share a player process with the station's own movies.
+    EXPECT_EQ(w.Flash->trust(), MovieControl::Trust::Advertiser);
+    EXPECT_EQ(Forms::get<FrmLogoShow>().Flash->trust(), MovieControl::Trust::Station);
     EXPECT_TRUE(movieOf(w).movies.isEmpty());
     EXPECT_TRUE(fp.fakeDialogs.asked.empty());
     EXPECT_FALSE(w.isTransparent());
@@ -207,6 +210,22 @@ TEST_F(OverlayWindows, BlankWhileTheMovieShowsNothing)
              mdlFlash::LoadFlashMovie(*w.Flash, logo + "y", &w);
          },
          false},
+        {"its first picture up", [&, this](OverlayWindow& w) {
+             movieOf(w).loading = false;
+             repaint(w);
+         },
+         false},
+        {"see-through, the movie that drew draws nothing: its page is made afresh, the white of the dead one shows",
+         [&, this](OverlayWindow& w) {
+             movieOf(w).loading = true;
+             repaint(w);
+         },
+         true},
+        {"drawing again in the fresh page", [&, this](OverlayWindow& w) {
+             movieOf(w).loading = false;
+             repaint(w);
+         },
+         false},
         {"an empty path", [](OverlayWindow& w) { mdlFlash::LoadFlashMovie(*w.Flash, QString(), &w); }, true},
     };
     auto& w = Forms::get<frmFlashAdShow>();
@@ -215,6 +234,30 @@ TEST_F(OverlayWindows, BlankWhileTheMovieShowsNothing)
         EXPECT_EQ(fp.fakeDesktop.blank.value(&w, false), c.blank) << c.what;
         EXPECT_EQ(w.showsNothing(), c.blank) << c.what;
     }
+}
+
+// The station's own overlay tries a movie that failed again now and then (the file may have been mended); the
+// Flash-ad window leaves that to its rotation.
+TEST_F(OverlayWindows, OwnMovieThatFailedIsTriedAgainLater)
+{
+    const QString sticker = movie("Media/Stiker/A/sticker.swf");
+    settings(QStringLiteral("[Stiker]\nPath=%1\n").arg(sticker).toUtf8());
+    auto& w = Forms::get<frmStikerShow>();
+    auto& ad = Forms::get<frmFlashAdShow>();
+    mdlFlash::LoadFlashMovie(*ad.Flash, sticker, &ad);
+    movieOf(w).fail(QStringLiteral("it did not start playing"));
+    movieOf(ad).fail(QStringLiteral("it did not start playing"));
+    const auto given = movieOf(w).movies.size(), adGiven = movieOf(ad).movies.size();
+    fp.fakeClock.advanceMs(MovieRetry::kEveryMs - 100);
+    EXPECT_EQ(movieOf(w).movies.size(), given) << "tried again at once";
+    fp.fakeClock.advanceMs(200);
+    ASSERT_EQ(movieOf(w).movies.size(), given + 1) << "not tried again";
+    EXPECT_EQ(movieOf(w).movies.back(), sticker);
+    EXPECT_TRUE(w.Flash->failure().isEmpty());
+    EXPECT_EQ(movieOf(ad).movies.size(), adGiven);
+    // A movie that plays is left alone.
+    fp.fakeClock.advanceMs(MovieRetry::kEveryMs);
+    EXPECT_EQ(movieOf(w).movies.size(), given + 1);
 }
 
 } // namespace

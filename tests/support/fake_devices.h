@@ -87,6 +87,8 @@ public:
     void play() override { playing_ = true; }
     void stop() override { playing_ = false; }
     bool isPlaying() const override { return playing_; }
+    void setTrust(Trust t) override { trust_ = t; }
+    Trust trust() const override { return trust_; }
     int endsReported() const override { return ends_; }
     QString failure() const override { return failure_; }
     bool drawing() const override { return MovieControl::drawing() && !loading; }
@@ -108,6 +110,7 @@ private:
     int frame_ = 0, total_ = 0, ends_ = 0;
     QString failure_;
     bool playing_ = false;
+    Trust trust_ = Trust::Station;
     WindowMode mode_ = WindowMode::Window;
 };
 

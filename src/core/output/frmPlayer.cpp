@@ -1,4 +1,5 @@
 #include "frmPlayer.h"
+#include "movie_retry.h"
 #include "panel_reveal.h"
 #include "crawler_strip.h"
 #include "crawl_step.h"
@@ -124,6 +125,7 @@ void frmPlayer::Form_Load()
         m->setScaleMode(MovieControl::ScaleMode::ShowAll);
         m->setLoop(true);
     }
+    headerRetry_ = std::make_unique<MovieRetry>(*Flash);
     ad->pressed = pic->pressed = [this](QMouseEvent* e) { stripPressed(e); };
     ad->moved = pic->moved = [this](QMouseEvent* e) { stripMoved(e); };
     ad->released = pic->released = [this](QMouseEvent* e) { stripReleased(e); };
@@ -161,6 +163,7 @@ void frmPlayer::Form_Load()
     tw::setWidth(PicSide, kSideWidth);
     PicSide->hide();
     FlashSideAd = pf.createMovie(PicSide);
+    FlashSideAd->setTrust(MovieControl::Trust::Advertiser);
     FlashSideAd->setWindowMode(MovieControl::WindowMode::Window);
     FlashSideAd->setScaleMode(MovieControl::ScaleMode::ShowAll);
     FlashSideAd->setLoop(true);

@@ -19,6 +19,7 @@ namespace station {
 class CrawlerStrip;
 class EndOfItem;
 class FormExtender;
+class MovieRetry;
 class PanelReveal;
 
 class frmPlayer : public QWidget {
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<cMonitors> monitors_;   // made by the first MoveTo
     std::unique_ptr<CrawlerStrip> strip_;   // paints the strip at the display rate
     std::unique_ptr<PanelReveal> sideReveal_;   // keeps the side panel off the screen until its movie draws
+    std::unique_ptr<MovieRetry> headerRetry_;   // the strip's header is the station's own
     std::unique_ptr<EndOfItem> programmeEnd_, adEnd_;   // what follows an ended programme and an ended video ad
     QRect normalGeometry_;                  // pixels, the size and place when not maximised
     QPoint dragStart_, stripStart_;         // dragging the strip

@@ -107,27 +107,29 @@ QString MoviePage::ruffleFolder()
     return {};
 }
 
-MoviePage* MoviePage::forWidget(QWidget* w)
+MoviePage* MoviePage::forWidget(QWidget* w, MovieControl::Trust trust)
 {
+    const int group = trust == MovieControl::Trust::Advertiser ? 1 : 0;
     if (!w) return nullptr;
     // One page for the movies that draw into one window of the display: the top-level window, or the nearest native
     // layer inside it. A layer with a window of its own (the output window's strip and side panel) covers whatever its
     // parent draws, so a page drawn into the parent beneath it would never be seen.
     QWidget* top = w->nativeParentWidget();
     if (!top) top = w->window();
-    if (auto* p = top->property(kPageProperty).value<QObject*>()) return static_cast<MoviePage*>(p);
+    const QByteArray property = kPageProperty + QByteArray::number(group);
+    if (auto* p = top->property(property.constData()).value<QObject*>()) return static_cast<MoviePage*>(p);
     QString folder = ruffleFolder();
     if (folder.isEmpty()) return nullptr;
-    auto* page = new MoviePage(top);
-    top->setProperty(kPageProperty, QVariant::fromValue<QObject*>(page));
+    auto* page = new MoviePage(top, group);
+    top->setProperty(property.constData(), QVariant::fromValue<QObject*>(page));
     page->page_->load(QUrl::fromLocalFile(folder + QStringLiteral("/host.html")));
     return page;
 }
 
-MoviePage::MoviePage(QWidget* top) : QObject(top), top_(top)
+MoviePage::MoviePage(QWidget* top, int group) : QObject(top), top_(top), group_(group)
 {
     pages().append(this);
-    pageGeneration_ = generation_;
+    pageGeneration_ = generation_[group_];
     makeView();
     setUpPage();
     pollTimer_.setInterval(40);
@@ -154,7 +156,7 @@ void MoviePage::makeView()
 
 void MoviePage::setUpPage()
 {
-    auto* page = new MovieWebPage(movieWebProfile(pageGeneration_ % 2), view_);
+    auto* page = new MovieWebPage(movieWebProfile(group_, pageGeneration_), view_);
     page->host = QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html"));
     brokenDown_ = false;
     page->onNotice = [this](const QJsonObject& notice) {
@@ -205,13 +207,28 @@ void MoviePage::setUpPage()
     connect(page_, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status == QWebEnginePage::NormalTerminationStatus) return;
-                // A movie still loading when the process died is taken for its cause: it is not given again, or it
-                // would take the page down over and over.
-                const int cause = likelyCause();
-                RealMovie* culprit = movies_.value(cause);
-                startAgain(cause);
-                if (culprit)
-                    culprit->failedInPage(culprit->loadNumber(), QStringLiteral("it took its page's process down"));
+                // The process may have died for a movie still loading, in this page or another of the process, or
+                // for no movie at all (killed, out of memory): see MovieBlame. A page whose host had not loaded ran
+                // no movie there. Whoever is not held back is given again at once.
+                QList<MovieBlame::Key> loading;
+                if (ready_)
+                    for (RealMovie* m : std::as_const(movies_))
+                        if (m->loading()) loading << m;
+                const MovieBlame::Verdict verdict = blame(group_).crashed(loading);
+                // A page made while the engine still tears the dead process down would be given to it and die too.
+                QPointer<MoviePage> self(this);
+                ready_ = false;
+                view_->hide();   // the dead process's view shows white
+                QTimer::singleShot(0, this, [self, verdict] {
+                    if (!self) return;
+                    self->restartAfterCrash();
+                    for (MovieBlame::Key k : verdict.guilty) {
+                        auto* culprit = static_cast<RealMovie*>(const_cast<void*>(k));
+                        if (self->movies_.key(culprit))
+                            culprit->failedInPage(culprit->loadNumber(), QStringLiteral("it took its page's process down"));
+                    }
+                    if (self) give(blame(self->group_).release());
+                });
             });
 }
 
@@ -253,6 +270,41 @@ void MoviePage::retirePage()
     static_cast<MovieWebPage*>(page_)->onNotice = nullptr;
 }
 
+void MoviePage::restartAfterCrash()
+{
+    // The dead process's view shows a white box, and a page loaded anew into it keeps showing white between
+    // movies: a fresh view and page take over, out of sight until their movies play. The movies draw nothing
+    // meanwhile, so the windows that hold them show what lies beneath.
+    retirePage();
+    QWebEngineView* dead = view_;
+    makeView();
+    setUpPage();
+    view_->setGeometry(dead->geometry());
+    view_->setMask(dead->mask());
+    dead->hide();
+    dead->deleteLater();
+    hiddenLoad_ = true;
+    revealAsked_ = false;
+    renewStarted_.start();
+    for (RealMovie* m : std::as_const(movies_)) m->pageLost();
+    startAgain(0);
+}
+
+void MoviePage::give(MovieBlame::Key released)
+{
+    if (released) static_cast<RealMovie*>(const_cast<void*>(released))->reloadInPage();
+}
+
+MovieBlame& MoviePage::blame(int group)
+{
+    static MovieBlame groups[2];
+    return groups[group % 2];
+}
+
+void MoviePage::played(RealMovie* movie) { give(blame(group_).played(movie)); }
+
+void MoviePage::forget(RealMovie* movie) { give(blame(group_).gone(movie)); }
+
 void MoviePage::startAgain(int except)
 {
     ready_ = false;
@@ -263,20 +315,22 @@ void MoviePage::startAgain(int except)
     QUrl host = QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html"));
     // A page that takes over from another shows nothing until all its movies play (see renew); loaded anew (its
     // process died meanwhile), it is looked at again until they do.
-    if (oldView_) {
+    if (oldView_ || hiddenLoad_) {
         host.setFragment(QStringLiteral("hidden"));
+        revealAsked_ = false;
         renewTimer_.start();
     }
     page_->load(host);
+    const MovieBlame& suspects = blame(group_);
     for (auto it = movies_.cbegin(); it != movies_.cend(); ++it)
-        if (it.key() != except) it.value()->reloadInPage();
+        if (it.key() != except && !suspects.held(it.value())) it.value()->reloadInPage();
     layoutSoon();
 }
 
 MoviePage::~MoviePage()
 {
     pages().removeAll(this);
-    if (top_) top_->setProperty(kPageProperty, QVariant());
+    if (top_) top_->setProperty((kPageProperty + QByteArray::number(group_)).constData(), QVariant());
 }
 
 int MoviePage::attach(RealMovie* movie)
@@ -290,7 +344,7 @@ int MoviePage::attach(RealMovie* movie)
 
 void MoviePage::detach(int id)
 {
-    movies_.remove(id);
+    if (RealMovie* m = movies_.take(id)) forget(m);
     placed_.remove(id);
     run(QStringLiteral("station.drop(%1)").arg(id));
     reviewPolling();
@@ -377,20 +431,32 @@ void MoviePage::poll()
 {
     layout();
     reviewPolling();
-    if (!pollTimer_.isActive() || !ready_ || polling_) return;
+    if (!pollTimer_.isActive() || !ready_) {
+        lookedAt_.invalidate();
+        return;
+    }
+    if (polling_) return;
     polling_ = true;
     QPointer<MoviePage> self(this);
-    page_->runJavaScript(QStringLiteral("station.frames()"), [self](const QVariant& v) {
+    QElapsedTimer asked;
+    asked.start();
+    page_->runJavaScript(QStringLiteral("station.frames()"), [self, asked, doc = documents_](const QVariant& v) {
         if (!self) return;
         self->polling_ = false;
         const QVariantMap map = v.toMap();
         for (auto it = map.begin(); it != map.end(); ++it)
             if (RealMovie* m = self->movies_.value(it.key().toInt())) m->framesReported(it.value().toString());
-        // A hosted movie the player could not load leaves the host's empty stage: it has failed.
-        if (self->readyAt_.elapsed() < startLimitMs) return;
-        for (RealMovie* m : QList<RealMovie*>(self->movies_.values()))
+        if (doc != self->documents_) return;
+        const qint64 step = self->lookedAt_.isValid() ? self->lookedAt_.restart() : (self->lookedAt_.start(), 0);
+        // A hosted movie the player could not load leaves the host's empty stage: it has failed once it waited
+        // long enough where it could have started.
+        const MovieBlame& suspects = blame(self->group_);
+        for (RealMovie* m : QList<RealMovie*>(self->movies_.values())) {
+            if (suspects.held(m) || m->reported()) continue;
+            m->startWait().looked(step, asked.elapsed(), m->shown(), self->pollTimer_.interval());
             if (m->startOverdue(startLimitMs))
                 m->failedInPage(m->loadNumber(), QStringLiteral("it did not start playing"));
+        }
     });
 }
 

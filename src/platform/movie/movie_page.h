@@ -5,6 +5,8 @@
 // only while they are needed: until a movie first reports (its variables wait for that), while a movie that does not
 // loop plays towards its end (it is stopped there), and for a second after someone last read a counter. A movie
 // that nobody watches costs the page nothing beyond playing it.
+#include "movie_blame.h"
+#include "platform/movie_control.h"
 #include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
@@ -24,8 +26,9 @@ class RealMovie;
 
 class MoviePage : public QObject {
 public:
-    // The page of the window that holds w, made on first use.
-    static MoviePage* forWidget(QWidget* w);
+    // The page of the window that holds w for movies of that trust, made on first use: a window holding both the
+    // station's movies and advertisers' has a page for each, each in its own process.
+    static MoviePage* forWidget(QWidget* w, MovieControl::Trust trust = MovieControl::Trust::Station);
     // The folder of the Ruffle files and the host page; "" when it cannot be found.
     static QString ruffleFolder();
     ~MoviePage() override;
@@ -47,33 +50,50 @@ public:
     QWebEngineView* webView() const { return view_; }
     // The shaped area the view covers, in the window's coordinates (for tests).
     QRegion coveredRegion() const { return covered_; }
-    // Memory. Every movie page of the program shares one process of the engine (one is far cheaper than one per
-    // window). Ruffle and the engine keep a little of every movie played, and a station changes movies for weeks:
+    // Memory. Every movie page of one trust shares one process of the engine (one is far cheaper than one per
+    // window; the station's own movies and the advertisers' have one each). Ruffle and the engine keep a little of every movie played, and a station changes movies for weeks:
     // once that process has grown growthAllowedKb beyond its level (taken at the first movie change after it settled,
     // settlingMs after its start), or past ceilingKb at any time, every page is renewed: a fresh page in a fresh
     // process (the pages of one generation share a profile, and a profile's pages never share a process with
     // another's) loads hidden beneath the old one and takes over once its movies play, and the old process goes
     // when its last page does. renewals() counts this page's renewals; renewing() is true until the old page went.
-    // How long a movie given to a ready page may take to report its frames before it counts as failed.
+    // Pages of the two trusts are renewed apart. A process that passes the ceiling twice with the same movie in it
+    // fails that movie instead of giving it back.
+    // How long a movie may wait to report its frames before it counts as failed, counted only while it could have
+    // (see StartWait).
     static int startLimitMs;
+    // How long a page loaded hidden (a renewal's, or one made afresh after its process died) may take to play its
+    // movies before it shows all the same.
+    static int takeOverLatestMs;
     static qint64 growthAllowedKb;
     static qint64 ceilingKb;
     static int settlingMs;
     int renewals() const { return renewals_; }
     bool renewing() const { return oldView_ != nullptr; }
+    // True while a page made afresh after its process died loads its movies out of sight.
+    bool reloadingHidden() const { return hiddenLoad_; }
+    int group() const { return group_; }
+    // From the controls: the movie shows that it plays; the control's movie went (another, none, failed, gone).
+    void played(RealMovie* movie);
+    void forget(RealMovie* movie);
+    // Blame across all pages of one trust (they share a process).
+    static MovieBlame& blame(int group);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit MoviePage(QWidget* top);
+    MoviePage(QWidget* top, int group);
     void run(const QString& script);
     void poll();
     void layout();
     void watch(QWidget* w);
     void setUpPage();
-    // Loads the host page anew and gives every movie but `except` its movie again.
+    // Loads the host page anew and gives every movie but `except` (and those held back on suspicion) its movie again.
     void startAgain(int except);
+    // The page's process died: a fresh view and page load the movies out of sight, and show once they play.
+    void restartAfterCrash();
+    static void give(MovieBlame::Key released);
     void makeView();
     void retirePage();
     // The movie taken for the cause when the page breaks down: of those still loading, the one the program gave
@@ -82,18 +102,19 @@ private:
     void unclaimed(const QString& address);
     bool renewIfGrown(int id);
     // Every page moves to a new generation (a fresh process); `except` is the control whose movie is changing.
-    static void renewAll(MoviePage* changing, int except);
+    static void renewAll(MoviePage* changing, int except, int group);
     void renew(int except);
     void checkRenewal();
     void renewalRevealed();
     void finishRenewal();
     void checkCeiling();
     static QList<MoviePage*>& pages();
-    static int generation_;
-    static qint64 levelKb_;
-    static QElapsedTimer generationAt_;
+    static int generation_[2];
+    static qint64 levelKb_[2];
+    static QElapsedTimer generationAt_[2];
 
     QWidget* top_;
+    int group_ = 0;
     QWebEngineView* view_ = nullptr;
     QWebEnginePage* page_ = nullptr;
     bool ready_ = false, polling_ = false;
@@ -107,10 +128,14 @@ private:
     QTimer pollTimer_, layoutTimer_;
     QElapsedTimer wantedAt_;   // when a counter was last read; invalid before the first read
     QElapsedTimer readyAt_;    // when the page last finished loading
+    QElapsedTimer lookedAt_;   // when the page last answered a look at the counters
     int nextId_ = 1;
     int renewals_ = 0;
     int pageGeneration_ = 0;
     QWebEngineView* oldView_ = nullptr;   // the page being taken over from, shown until the new one plays
+    bool hiddenLoad_ = false;             // made afresh after its process died, shown once its movies play
+    bool revealAsked_ = false;
+    QElapsedTimer revealAskedAt_;
     QTimer renewTimer_, ceilingTimer_;
     QElapsedTimer renewStarted_;
 };

@@ -68,7 +68,7 @@ RealMovie::RealMovie(QWidget* parent, Clock& clock) : clock_(clock)
 
 RealMovie::~RealMovie()
 {
-    if (page_ && slot_) page_->detach(slot_);
+    if (page_ && slot_) page_->detach(slot_);   // and forgets it
     delete view_.data();
 }
 
@@ -79,6 +79,7 @@ void RealMovie::unloadCurrent()
         picture_->hide();
     } else if ((kind_ == Kind::Hosted || kind_ == Kind::Direct) && page_ && slot_) {
         page_->unload(slot_);
+        page_->forget(this);
     }
     kind_ = Kind::None;
     info_ = {};
@@ -91,8 +92,9 @@ void RealMovie::unloadCurrent()
 
 void RealMovie::setMovie(const QString& path)
 {
-    // Giving the control the movie it already shows changes nothing: it keeps playing where it is.
-    if (path == movie_) return;
+    // Giving the control the movie it already shows changes nothing: it keeps playing where it is. One that failed
+    // is tried again (the file may have been mended, or it failed for what the process went through).
+    if (path == movie_ && failure_.isEmpty()) return;
     movie_ = path;
     unloadCurrent();
     startedAt_ = clock_.elapsedMicros();
@@ -128,9 +130,11 @@ void RealMovie::setMovie(const QString& path)
 void RealMovie::fail(const QString& why)
 {
     if (kind_ == Kind::Picture) picture_->hide();
-    if ((kind_ == Kind::Hosted || kind_ == Kind::Direct) && page_ && slot_) page_->unload(slot_);
+    const bool inPage = (kind_ == Kind::Hosted || kind_ == Kind::Direct) && page_ && slot_;
+    if (inPage) page_->unload(slot_);
     kind_ = Kind::None;
     failure_ = why;
+    if (inPage) page_->forget(this);
     if (page_) {
         page_->reviewPolling();
         page_->layoutSoon();
@@ -166,8 +170,8 @@ bool RealMovie::drawing() const
 {
     switch (kind_) {
     // An ActionScript 3 movie tells nothing of its frames: it counts as drawing once given.
-    case Kind::Picture:
-    case Kind::Direct: return true;
+    case Kind::Picture: return true;
+    case Kind::Direct: return !page_ || !page_->reloadingHidden();
     // Given again (a new page, a new look), it was drawing: the page it leaves shows it until the new one does.
     case Kind::Hosted: return drawn_;
     case Kind::None: break;
@@ -213,8 +217,9 @@ void RealMovie::loadSwf()
     reportedFrame_ = reportedTotal_ = reportedEnds_ = 0;
     reportedAt_ = -1;
     loadedAt_ = clock_.elapsedMicros();
+    startWait_.reset();
     if (!page_) {
-        page_ = MoviePage::forWidget(view_);
+        page_ = MoviePage::forWidget(view_, trust_);
         if (!page_) return fail(QStringLiteral("the movie player (Ruffle) is not installed beside the program"));
         slot_ = page_->attach(this);
     }
@@ -310,6 +315,7 @@ void RealMovie::framesReported(const QString& text)
         targetLoaded_ = true;
         // The movie's first picture is up: a window that kept off the screen while it loaded looks again.
         if (!std::exchange(drawn_, true) && view_) view_->update();
+        if (page_) page_->played(this);
         flushVariables();
         // The loop may have changed while the movie loaded (the host was built with the one it had then).
         if (page_) page_->setVariable(slot_, QStringLiteral("stOnce"), QString::number(loop_ ? 0 : 1));
@@ -362,6 +368,17 @@ void RealMovie::setScaleMode(ScaleMode mode)
     if (mode == scale_) return;
     scale_ = mode;
     applyLook();
+    if (kind_ == Kind::Hosted || kind_ == Kind::Direct) loadSwf();
+}
+
+void RealMovie::setTrust(Trust trust)
+{
+    if (trust == trust_) return;
+    trust_ = trust;
+    // The movie moves to the page of its trust.
+    if (page_ && slot_) page_->detach(slot_);
+    page_ = nullptr;
+    slot_ = 0;
     if (kind_ == Kind::Hosted || kind_ == Kind::Direct) loadSwf();
 }
 

@@ -42,6 +42,8 @@ public:
     bool isPlaying() const override { return playing_; }
     int endsReported() const override;
     QString failure() const override { return failure_; }
+    void setTrust(Trust trust) override;
+    Trust trust() const override { return trust_; }
 
     enum class Kind { None, Picture, Hosted, Direct };
     Kind kind() const { return kind_; }
@@ -60,10 +62,20 @@ public:
     bool loading() const;
     bool drawing() const override;
     qint64 givenAt() const { return startedAt_; }   // when the program gave the control this movie, on the clock
-    // A hosted movie given more than limitMs ago that has not reported its frames yet.
+    // A hosted movie that has waited more than limitMs where it could have started, and has not reported its frames.
     bool startOverdue(qint64 limitMs) const
     {
-        return kind_ == Kind::Hosted && !reported() && clock_.elapsedMicros() - loadedAt_ > limitMs * 1000;
+        return kind_ == Kind::Hosted && !reported() && startWait_.overdue(limitMs);
+    }
+    StartWait& startWait() { return startWait_; }
+    // Its window shows it: a movie out of sight may not run, and its wait to start does not count.
+    bool shown() const { return onScreen(); }
+    // The page's process died: nothing of the movie is drawn until it reports again in the page made afresh.
+    void pageLost()
+    {
+        if (!std::exchange(drawn_, false) || !view_) return;
+        view_->update();
+        if (view_->window()) view_->window()->update();
     }
     double frameRate() const override { return info_.frameRate; }
     // The page started again: load the movie into it anew.
@@ -116,6 +128,8 @@ private:
     qint64 reportedAt_ = -1, startedAt_ = 0, loadedAt_ = 0;
     QString failure_;
     int loads_ = 0;
+    Trust trust_ = Trust::Station;
+    StartWait startWait_;
 };
 
 } // namespace station

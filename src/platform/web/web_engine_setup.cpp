@@ -52,15 +52,16 @@ QWebEngineProfile* newMovieProfile()
 
 } // namespace
 
-QWebEngineProfile* movieWebProfile(int which)
+QWebEngineProfile* movieWebProfile(int group, int generation)
 {
-    if (which % 2 == 0) return stationWebProfile();
-    static QWebEngineProfile* other = nullptr;
-    if (!other) {
-        other = newMovieProfile();
-        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { other = nullptr; });
+    const int which = (group % 2) * 2 + generation % 2;
+    if (which == 0) return stationWebProfile();
+    static QWebEngineProfile* others[4] = {};
+    if (!others[which]) {
+        others[which] = newMovieProfile();
+        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [which] { others[which] = nullptr; });
     }
-    return other;
+    return others[which];
 }
 
 QWebEngineProfile* stationWebProfile()

@@ -40,8 +40,9 @@ inline void setupWebEngine()
 }
 // The profile every page of the program uses; created on first use, owned by the application object.
 QWebEngineProfile* stationWebProfile();
-// The movie pages' profiles, alike but apart: pages of one profile never share a process with another's, so pages
-// moving to the other profile get a fresh process (0: stationWebProfile()).
-QWebEngineProfile* movieWebProfile(int which);
+// The movie pages' profiles, alike but apart: pages of one profile never share a process with another's. One pair
+// for each group of movies that must not share a process (the station's own, the advertisers'); pages moving to
+// the other profile of their pair get a fresh process (group 0, generation 0: stationWebProfile()).
+QWebEngineProfile* movieWebProfile(int group, int generation);
 
 } // namespace station

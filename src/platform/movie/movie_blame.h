@@ -1,0 +1,62 @@
+#pragma once
+// Who is to blame when a movie process breaks down, and how long a movie has really waited to start. A process of
+// the engine plays the movies of many windows: when it dies or grows past its ceiling, every movie in it goes down
+// with it, and so does a movie that merely could not run while the process was stalled. Only a movie that did it
+// itself is failed: a movie caught loading at one crash is given again with the others; one caught at two crashes
+// in a row is held back and given alone, one at a time, so that a crash while it is the only one on trial names it.
+// A process that passes its ceiling twice with the same movie in it fails that movie.
+#include <QHash>
+#include <QList>
+
+namespace station {
+
+class MovieBlame {
+public:
+    using Key = const void*;   // one movie given to one control; never dereferenced
+
+    struct Verdict {
+        QList<Key> guilty;      // failed: not given again
+        QList<Key> held;        // given again only when released, one at a time
+    };
+    // The process died; `loading` are the movies of one of its pages that had not shown they play.
+    Verdict crashed(const QList<Key>& loading);
+    // The movie shows that it plays: it is cleared. Returns the next held movie to give, or nullptr.
+    Key played(Key movie);
+    // The movie is no longer given (another one, none, failed, its control gone). Returns the next to give.
+    Key gone(Key movie);
+    // The next held movie to give when none is on trial; nullptr for none.
+    Key release();
+    bool held(Key movie) const { return held_.contains(movie); }
+    Key onTrial() const { return trial_; }
+    // The process passed its ceiling with `present` in it, the ones given last at the end. Returns the movie failed
+    // for it, or nullptr: one that was present at the previous pass as well, the last given of those.
+    Key ceilingPassed(const QList<Key>& present);
+
+private:
+    QHash<Key, int> strikes_;        // crashes caught loading, since it last played
+    QHash<Key, int> ceilingPasses_;
+    QList<Key> held_;
+    Key trial_ = nullptr;
+};
+
+// How long a movie has waited to start, counted only while it could have started: its window is shown and its page
+// answers promptly. A hidden window, a page held up by another movie's script, or a machine too busy to run the
+// page does not count against it.
+class StartWait {
+public:
+    static constexpr qint64 kPromptMs = 250;   // a page that answers later than this could not run its movies
+    // A look at the page `stepMs` after the previous one (meant to be `pollMs`), answered `answerMs` after it was
+    // asked. A look that came late says the station itself could not run on time: the machine is busy.
+    void looked(qint64 stepMs, qint64 answerMs, bool shown, qint64 pollMs)
+    {
+        if (shown && answerMs <= kPromptMs && stepMs <= pollMs + pollMs / 2 + 10) waitedMs_ += stepMs;
+    }
+    bool overdue(qint64 limitMs) const { return waitedMs_ > limitMs; }
+    qint64 waitedMs() const { return waitedMs_; }
+    void reset() { waitedMs_ = 0; }
+
+private:
+    qint64 waitedMs_ = 0;
+};
+
+} // namespace station

@@ -1,0 +1,99 @@
+// Who is blamed when the movies' process dies or outgrows its ceiling, and how long a movie has waited to start.
+#include "platform/movie/movie_blame.h"
+#include <gtest/gtest.h>
+
+using namespace station;
+
+namespace {
+
+// Stand-ins for the movies: only their addresses count.
+int logo, clock, ticker, ad;
+const MovieBlame::Key kLogo = &logo, kClock = &clock, kTicker = &ticker, kAd = &ad;
+
+TEST(MovieBlame, AProcessKilledWhileMoviesLoadBlamesNoneAndGivesThemAllAgain)
+{
+    MovieBlame b;
+    const auto v = b.crashed({kLogo, kClock, kTicker});
+    EXPECT_TRUE(v.guilty.isEmpty());
+    EXPECT_TRUE(v.held.isEmpty());
+    EXPECT_EQ(b.release(), nullptr);
+    // They play in the new process: a later kill is a first one again.
+    for (auto k : {kLogo, kClock, kTicker}) b.played(k);
+    EXPECT_TRUE(b.crashed({kLogo, kClock, kTicker}).held.isEmpty());
+}
+
+TEST(MovieBlame, AMovieThatTakesTheProcessDownAgainIsFoundAloneAndOnlyItFails)
+{
+    MovieBlame b;
+    b.crashed({kLogo, kAd, kTicker});
+    // Given again together, they are loading together when the culprit takes the process down again: all held.
+    auto v = b.crashed({kLogo, kAd, kTicker});
+    EXPECT_TRUE(v.guilty.isEmpty());
+    EXPECT_EQ(v.held, (QList<MovieBlame::Key>{kLogo, kAd, kTicker}));
+    // Then given one at a time.
+    EXPECT_EQ(b.release(), kLogo);
+    EXPECT_EQ(b.release(), nullptr) << "two on trial at once";
+    EXPECT_EQ(b.played(kLogo), kAd);
+    // The culprit takes the process down while it alone is on trial; the movie of another window that was loading
+    // again beside it (given after the crash) is not blamed.
+    v = b.crashed({kAd, kClock});
+    EXPECT_EQ(v.guilty, QList<MovieBlame::Key>{kAd});
+    EXPECT_TRUE(v.held.isEmpty());
+    EXPECT_EQ(b.release(), kTicker);
+    EXPECT_EQ(b.played(kTicker), nullptr);
+    EXPECT_FALSE(b.held(kClock));
+}
+
+TEST(MovieBlame, AHeldMovieTakenAwayLetsTheNextBeGiven)
+{
+    MovieBlame b;
+    b.crashed({kLogo, kAd});
+    b.crashed({kLogo, kAd});
+    EXPECT_EQ(b.release(), kLogo);
+    EXPECT_EQ(b.gone(kLogo), kAd);   // the control was given another movie meanwhile
+    EXPECT_EQ(b.gone(kClock), nullptr);
+    EXPECT_EQ(b.onTrial(), kAd);
+}
+
+TEST(MovieBlame, OnlyAMovieInTheProcessAtTwoCeilingPassesFails)
+{
+    MovieBlame b;
+    EXPECT_EQ(b.ceilingPassed({kLogo, kAd}), nullptr) << "a first pass only renews";
+    // The ad changed meanwhile (a rotation): the new one, given last, was not there at the first pass.
+    b.gone(kAd);
+    EXPECT_EQ(b.ceilingPassed({kLogo, kAd}), kLogo);
+    // Failed, it is not there any more; the count starts again for the others.
+    EXPECT_EQ(b.ceilingPassed({kClock}), nullptr);
+    // Of several there both times, the one given last (the others played there before it without growing).
+    MovieBlame c;
+    c.ceilingPassed({kLogo, kTicker});
+    EXPECT_EQ(c.ceilingPassed({kLogo, kTicker}), kTicker);
+}
+
+// The wait to start counts only where the movie could have started.
+TEST(StartWait, CountsOnlyWhileShownWithThePageAndTheStationOnTime)
+{
+    struct {
+        const char* what;
+        qint64 step, answer;
+        bool shown;
+        bool counts;
+    } cases[] = {
+        {"shown, answered at once, on time", 40, 5, true, true},
+        {"its window hidden", 40, 5, false, false},
+        {"the page held up by another movie's script", 40, 4000, true, false},
+        {"the station's own timer late: a busy machine", 400, 5, true, false},
+    };
+    for (const auto& c : cases) {
+        StartWait w;
+        for (int i = 0; i < 100; ++i) w.looked(c.step, c.answer, c.shown, 40);
+        EXPECT_EQ(w.waitedMs() > 0, c.counts) << c.what;
+    }
+    StartWait w;
+    for (int i = 0; i < 50; ++i) w.looked(40, 5, true, 40);
+    EXPECT_FALSE(w.overdue(2000));
+    w.looked(40, 5, true, 40);
+    EXPECT_TRUE(w.overdue(2000));
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The movies' processes on the real engine: the station's own movies and the advertisers' apart, and a process that
+// dies, a hidden window or a busy machine: no movie blamed for what it did not do, and nothing on air meanwhile but
+// what lies beneath.
+#include "movie_window.h"
+#include "swf_fixtures.h"
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <csignal>
+#include <optional>
+
+using namespace station;
+using namespace station::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+qint64 pidOf(RealMovie& m) { return m.page() ? m.page()->webView()->page()->renderProcessPid() : 0; }
+
+QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+} // namespace
+
+TEST_F(MovieWindow, StationMoviesAndAdsPlayInTwoProcessesAndAnAdCrashLeavesTheBrandingAlone)
+{
+    QWidget other;
+    other.setGeometry(400, 40, 220, 240);
+    auto brand = addMovie({0, 0, 200, 100});
+    auto ad = addMovie({0, 120, 200, 100});
+    ad->setTrust(MovieControl::Trust::Advertiser);
+    auto otherBrand = std::make_unique<RealMovie>(&other);
+    otherBrand->view()->setGeometry(0, 0, 200, 100);
+    auto otherAd = std::make_unique<RealMovie>(&other);
+    otherAd->setTrust(MovieControl::Trust::Advertiser);
+    otherAd->view()->setGeometry(0, 120, 200, 100);
+    win.show();
+    other.show();
+    const QString file = TestMovie().save(path("m.swf"));
+    for (RealMovie* m : {brand.get(), ad.get(), otherBrand.get(), otherAd.get()}) m->setMovie(file);
+    auto allPlay = [&] {
+        for (RealMovie* m : {brand.get(), ad.get(), otherBrand.get(), otherAd.get()})
+            if (!m->reported()) return false;
+        return true;
+    };
+    ASSERT_TRUE(waitFor(allPlay, kLoadTimeout));
+    EXPECT_NE(brand->page(), ad->page()) << "one window, one page for both";
+    EXPECT_NE(pidOf(*brand), pidOf(*ad)) << "the ads share the branding's process";
+    EXPECT_EQ(pidOf(*brand), pidOf(*otherBrand));
+    EXPECT_EQ(pidOf(*ad), pidOf(*otherAd));
+
+    const qint64 brandPid = pidOf(*brand), adPid = pidOf(*ad);
+    const int brandLoads = brand->loadNumber();
+    ::kill(pid_t(adPid), SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return pidOf(*ad) != adPid && allPlay(); }, kLoadTimeout)) << "the ads did not come back";
+    EXPECT_EQ(pidOf(*brand), brandPid);
+    EXPECT_EQ(brand->loadNumber(), brandLoads) << "the branding was given again";
+    for (RealMovie* m : {brand.get(), ad.get(), otherBrand.get(), otherAd.get()})
+        EXPECT_TRUE(m->failure().isEmpty()) << "an innocent movie was blamed: " << m->failure().toStdString();
+}
+
+// The process killed while the movies load and while they play: none of them is blamed, each comes back, and
+// meanwhile the slots show only the window beneath (blue) or the movies themselves (a green stage, a red box), never
+// the dead process's white.
+TEST_F(MovieWindow, KilledProcessBringsEveryMovieBackShowingOnlyWhatLiesBeneath)
+{
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    TestMovie boxOnly;
+    boxOnly.frames = 50;
+    TestMovie green = boxOnly;
+    green.background = Qt::green;
+    const QString seeThroughFile = boxOnly.save(path("box.swf")), opaqueFile = green.save(path("green.swf"));
+    enum class When { AtLoad, MidPlay };
+    for (When when : {When::AtLoad, When::MidPlay}) {
+        SCOPED_TRACE(when == When::AtLoad ? "at load" : "mid-play");
+        auto see = addMovie({0, 0, 200, 100}, MovieControl::WindowMode::Transparent);
+        auto opaque = addMovie({0, 120, 200, 100});
+        see->view()->show();
+        opaque->view()->show();
+        see->setMovie(seeThroughFile);
+        opaque->setMovie(opaqueFile);
+        if (when == When::AtLoad) ASSERT_TRUE(waitFor([&] { return pidOf(*see) > 0; }, kLoadTimeout));
+        else ASSERT_TRUE(waitFor([&] { return see->reported() && opaque->reported(); }, kLoadTimeout));
+        const qint64 pid = pidOf(*see);
+        QElapsedTimer sinceKill;
+        ::kill(pid_t(pid), SIGKILL);
+        sinceKill.start();
+        const QPoint at = win.geometry().topLeft();
+        const QPoint looks[] = {at + QPoint(100, 50), at + QPoint(4, 4), at + QPoint(100, 170), at + QPoint(4, 124)};
+        std::optional<QString> seen;
+        qint64 backMs = -1;
+        const bool back = waitFor(
+            [&] {
+                const QImage shot = screen();
+                for (QPoint p : looks) {
+                    const QColor c = shot.pixelColor(p);
+                    if (!near(c, Qt::blue, 40) && !near(c, Qt::red, 40) && !near(c, Qt::green, 40) && !seen)
+                        seen = QStringLiteral("%1 at %2,%3 after %4 ms")
+                                   .arg(c.name())
+                                   .arg(p.x() - at.x())
+                                   .arg(p.y() - at.y())
+                                   .arg(sinceKill.elapsed());
+                }
+                if (backMs < 0 && pidOf(*see) != pid && see->reported() && opaque->reported())
+                    backMs = sinceKill.elapsed();
+                // Looked at a little longer once back: the frames right after the page shows count too.
+                return backMs >= 0 && sinceKill.elapsed() > backMs + 500;
+            },
+            kLoadTimeout);
+        ASSERT_TRUE(back) << "the movies did not come back";
+        EXPECT_FALSE(seen) << "the slots showed " << seen.value_or(QString()).toStdString();
+        EXPECT_TRUE(see->failure().isEmpty()) << see->failure().toStdString();
+        EXPECT_TRUE(opaque->failure().isEmpty()) << opaque->failure().toStdString();
+        // How soon is the engine's business on a machine this busy; it is measured, not asserted.
+        RecordProperty(when == When::AtLoad ? "backAfterKillAtLoadMs" : "backAfterKillMidPlayMs", int(backMs));
+    }
+}
+
+// A window out of sight does not run its movies: the wait to start counts from when it shows.
+TEST_F(MovieWindow, MovieGivenToAHiddenWindowPlaysWhenShownHoweverLongItWaited)
+{
+    ShortStartLimit limit(1000);
+    auto m = addMovie({0, 0, 200, 100});
+    m->setMovie(TestMovie().save(path("hidden.swf")));
+    ASSERT_TRUE(waitFor([&] { return m->page() && m->page()->ready(); }, kLoadTimeout));
+    EXPECT_FALSE(waitFor([&] { return !m->failure().isEmpty(); }, 4s)) << "failed while hidden: "
+                                                                        << m->failure().toStdString();
+    win.show();
+    ASSERT_TRUE(waitFor([&] { return m->reported() || !m->failure().isEmpty(); }, kLoadTimeout));
+    EXPECT_TRUE(m->failure().isEmpty()) << m->failure().toStdString();
+}
+
+// Twelve busy loops on the machine: the movie starts late, and is waited for.
+TEST_F(MovieWindow, SlowStartOnABusyMachineIsWaitedFor)
+{
+    ShortStartLimit limit(1000);
+    BusyLoops busy(12);
+    auto m = addMovie({0, 0, 200, 100});
+    win.show();
+    TestMovie movie;
+    movie.textField = true;
+    m->setMovie(movie.save(path("slow.swf")));
+    ASSERT_TRUE(waitFor([&] { return m->reported() || !m->failure().isEmpty(); }, kLoadTimeout));
+    EXPECT_TRUE(m->failure().isEmpty()) << m->failure().toStdString();
+}
