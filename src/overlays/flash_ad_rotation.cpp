@@ -52,7 +52,7 @@ namespace {
 constexpr qint64 kLongAgo = std::numeric_limits<qint64>::min() / 2;
 }
 
-AdRotation::AdRotation(Context ctx) : ctx_(std::move(ctx)), shownAt_(kLongAgo)
+AdRotation::AdRotation(Context ctx) : ctx_(std::move(ctx)), givenAt_(kLongAgo)
 {
     timer_ = ctx_.clock.makeTimer(1, [this] { TimerFlash_Timer(); });
     File.Click = [this] { File_Click(); };
@@ -74,7 +74,7 @@ void AdRotation::setRunning(bool on)
     if (on && !timer_->isEnabled()) {
         unplayable_.clear();
         onAirName_.clear();
-        shownAt_ = kLongAgo;   // the first step may move on at once (the window may have been loaded afresh)
+        givenAt_ = kLongAgo, drawnAt_ = -1;   // the first step may move on at once (the window may have been loaded afresh)
     }
     timer_->setEnabled(on);
 }
@@ -86,13 +86,24 @@ void AdRotation::File_Click()
     m_Path = File.Path() + QLatin1Char('/') + File.FileName();
     onAirFolder_ = File.Path();
     onAirName_ = File.FileName();
-    shownAt_ = ctx_.clock.elapsedMicros();
+    givenAt_ = ctx_.clock.elapsedMicros();
+    drawnAt_ = -1;
     ++loads_;
     if (ctx_.show) ctx_.show(m_Path);
     // Only what the movie reports from here on counts for the new ad (the same movie given again plays on).
     ended_ = false;
-    judge(ctx_.watched ? ctx_.watched() : nullptr);
+    MovieControl* m = ctx_.watched ? ctx_.watched() : nullptr;
+    judge(m);
+    noteDrawn(m);
 }
+
+void AdRotation::noteDrawn(MovieControl* m)
+{
+    if (drawnAt_ < 0 && m && !m_Path.isEmpty() && m->movie() == m_Path && m->drawing())
+        drawnAt_ = ctx_.clock.elapsedMicros();
+}
+
+qint64 AdRotation::onAirMicros() const { return ctx_.clock.elapsedMicros() - (drawnAt_ >= 0 ? drawnAt_ : givenAt_); }
 
 void AdRotation::judge(MovieControl* m)
 {
@@ -103,7 +114,12 @@ void AdRotation::judge(MovieControl* m)
     advanced_ = false;
 }
 
-void AdRotation::judgeAfresh() { judge_ = nullptr, judgeMovie_.clear(); }
+void AdRotation::judgeAfresh()
+{
+    judge_ = nullptr, judgeMovie_.clear();
+    // Started again, the ad's time on air begins again at its first frame.
+    givenAt_ = ctx_.clock.elapsedMicros(), drawnAt_ = -1;
+}
 
 int AdRotation::nextIndex() const
 {
@@ -144,13 +160,18 @@ void AdRotation::advance()
     }
     if (m != judge_ || (m && (m->movie() != judgeMovie_ || m->endsReported() < endsBefore_))) judge(m);
 
+    noteDrawn(m);
+
     // A movie that cannot play shows nothing: there is nothing to wait for, not even the second.
     const bool handedOver = m && !m_Path.isEmpty() && m->movie() == m_Path;
     if (const QString why = handedOver ? m->failure() : QString(); !why.isEmpty()) {
         passOver(why);
     } else {
+        // Not on the screen yet: its time has not begun, and its counters say nothing of an end. Only one that shows
+        // no frames at all a second after the hand-over is given up on (below).
+        if (handedOver && drawnAt_ < 0 && total > 0) return;
         if (!adEnded(m, cur, total)) return;
-        if (ctx_.clock.elapsedMicros() - shownAt_ < kMinOnAirMicros) return;
+        if (onAirMicros() < kMinOnAirMicros) return;
         // The ad handed over last shows no frames a second later: it cannot be played.
         if (handedOver && total <= 0) passOver(QStringLiteral("it shows no frames"));
     }
@@ -169,7 +190,7 @@ bool AdRotation::adEnded(MovieControl* m, int cur, int total)
         bool end = (m && m->endsReported() > endsBefore_) || (advanced_ && cur < lastFrame_);
         if (!end && cur >= total - kEndFrames)
             end = rate <= 0 || total <= 0 ||
-                  double(ctx_.clock.elapsedMicros() - shownAt_) >= std::ceil(total / rate * 1e6);
+                  double(onAirMicros()) >= std::ceil(total / rate * 1e6);
         ended_ = end;
     }
     if (lastFrame_ >= 0 && cur > lastFrame_) advanced_ = true;

@@ -4,6 +4,10 @@
 // and selecting an ad hands it to whoever shows it. The Flash-ad overlay runs one as it stands; the left-side panel
 // runs one over the side panel's movie (left_side_ad_rotation.h).
 //
+// An ad's time on air counts from its first frame on the screen (the movie drawing), not from when it was handed
+// over: a movie that takes a while to load loses none of its time. Until it draws, only its failure, or a second
+// without frames, moves the rotation on.
+//
 // An ad has ended when, since it was handed over:
 //  - its movie reported an end (its last frame reached, or a loop wrapping round). The ends are counted, so a step
 //    that comes late, or counters fetched late from the movie's page, miss none: an ad gets its full time and no more;
@@ -102,7 +106,7 @@ public:
 
 protected:
     // The movie the ad is judged by changed its movie behind the rotation's back (given it again from the start):
-    // what it reported before no longer counts.
+    // what it reported before no longer counts, and its time on air begins again at its first frame.
     void judgeAfresh();
 
 private:
@@ -112,6 +116,11 @@ private:
     bool adEnded(MovieControl* m, int cur, int total);
     // Takes the ad in the list as unplayable; says so on standard error the first time for its file.
     void passOver(const QString& why);
+    // Notes when the ad handed over put its first frame up, as m shows it.
+    void noteDrawn(MovieControl* m);
+    // Microseconds the ad on air has been on the screen: since its first frame, or since it was handed over while it
+    // has none (or while the movie watched shows something else).
+    qint64 onAirMicros() const;
     int nextIndex() const;
     Context ctx_;
     QString onAirFolder_, onAirName_;   // the ad last handed over, as listed then
@@ -119,7 +128,7 @@ private:
     QSet<QString> unplayable_;
     QSet<QString> named_;               // files already named on standard error as unplayable
     QString lastCaption_;
-    qint64 shownAt_ = 0;
+    qint64 givenAt_ = 0, drawnAt_ = -1;   // on the clock; drawnAt_ -1 until the ad handed over drew
     // The movie the ad on air is judged by, as it was when it was last taken as the judge: the ends it had reported
     // then and the last frame read since. Taken anew at each hand-over and whenever that movie changes.
     MovieControl* judge_ = nullptr;

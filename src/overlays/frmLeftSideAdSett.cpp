@@ -55,7 +55,10 @@ frmLeftSideAdSett::frmLeftSideAdSett() : MovieAdDialog(kLeftSideAdDialog)
         },
         switchedOn,
         [this](const QString& caption) { lblFlashFrm->setText(caption); },
-        [this] { return isVisible(); }});
+        [this] { return isVisible(); },
+        [](const QString& path) {
+            if (Forms::isLoaded<frmPlayer>()) Forms::get<frmPlayer>().showSideAd(path);
+        }});
     sideRotation_ = rotation.get();
     setRotation(std::move(rotation));
     SlidWidth->Change = [this] { SlidWidth_Change(); };

@@ -29,7 +29,7 @@ LeftSideAdRotation::LeftSideAdRotation(Context ctx)
           [this] { return judgedBy(); },
           [this](const QString& path) {
               clocked_.setMovie(path);
-              toPanel(path);
+              toPanel(side_.sidePanel ? side_.sidePanel() : nullptr, path);
               showInPreview();
           },
           ctx.frames,
@@ -46,7 +46,7 @@ MovieControl* LeftSideAdRotation::judgedBy()
     // While the side ad is on the panel always shows the ad on air; one that was given something else in the
     // meantime starts the ad again, and is judged from there.
     if (panel->movie() != m_Path) {
-        panel->setMovie(m_Path);
+        toPanel(panel, m_Path);
         judgeAfresh();
     }
     return panel;
@@ -62,10 +62,11 @@ void LeftSideAdRotation::showInPreview()
 
 // The panel is given a movie only when it shows another: the same movie given again would at best change nothing
 // and at worst start it over in mid-play.
-void LeftSideAdRotation::toPanel(const QString& path)
+void LeftSideAdRotation::toPanel(MovieControl* panel, const QString& path)
 {
-    MovieControl* panel = side_.sidePanel ? side_.sidePanel() : nullptr;
-    if (panel && panel->movie() != path) panel->setMovie(path);
+    if (!panel || panel->movie() == path) return;
+    if (side_.givePanel) side_.givePanel(path);
+    else panel->setMovie(path);
 }
 
 } // namespace station

@@ -1,7 +1,8 @@
 #pragma once
 // The left-side ad rotation: the movie-ad rotation (flash_ad_rotation.h) for the output window's side panel. Every ad
 // it selects goes to the side panel, and while the side ad is switched on every step keeps the panel on the ad on
-// air. The ad's end is judged by the panel's movie while the panel plays it; while the side ad is switched off (or
+// air. The ad's end is judged by the panel's movie while the panel plays it, its time counted from its first frame
+// there; while the side ad is switched off (or
 // the output window is not there) the rotation keeps its place by its own clock, from the ad's frame count and rate
 // in its header, as if the ad played on.
 //
@@ -56,6 +57,9 @@ public:
         std::function<void(const QString& caption)> frames;
         // The dialog is on the screen, so that its preview is seen.
         std::function<bool()> previewSeen;
+        // Gives the side panel another movie; by default the panel's own setMovie. The output window's keeps the ad
+        // that is up until the new one has drawn.
+        std::function<void(const QString& path)> givePanel;
     };
     explicit LeftSideAdRotation(Context ctx);
 
@@ -66,7 +70,7 @@ public:
 private:
     // The movie the ad on air is judged by: the panel while it is on air, else the rotation's own clock.
     MovieControl* judgedBy();
-    void toPanel(const QString& path);
+    void toPanel(MovieControl* panel, const QString& path);
     Context side_;
     HeaderClockMovie clocked_;
 };

@@ -14,6 +14,7 @@ void LoadFlashMovie(MovieControl& Flash, const QString& Path, QWidget* Frm)
 {
     auto header = std::make_unique<clsSWFHeaderParser>();
     header->OpenSwf(Path);
+    if (auto* o = qobject_cast<OverlayWindow*>(Frm); o && Flash.movie() != Path) o->holdPicture();
     Flash.setMovie(Path);
     if (QWidget* v = Flash.view(); v && Frm) v->setGeometry(0, 0, Frm->width(), Frm->height());
     // The shape follows the movie at the movie's own rate; a picture is still.

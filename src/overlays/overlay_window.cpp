@@ -141,12 +141,35 @@ bool OverlayWindow::showsNothing()
     return !Flash->drawing();
 }
 
+bool OverlayWindow::holdsPicture() const { return held_ && !held_->isHidden(); }
+
+void OverlayWindow::holdPicture()
+{
+    // Only a window on the screen with a movie is held; a picture already held stays (the change before has not
+    // drawn yet).
+    if (holdsPicture() || blank_ || !isVisible() || Flash->movie().isEmpty()) return;
+    const QPixmap picture = grab();
+    if (!held_) {
+        held_ = new QLabel(this);
+        held_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    held_->setPixmap(picture);
+    held_->setGeometry(rect());
+    held_->raise();
+    lbl->raise();
+    held_->show();
+}
+
 // A window whose movie has nothing to show (none given, one that cannot play, or in an opaque window one still
 // loading) stays off the screen: neither its button face nor its key colour nor a player's error may reach the
 // output.
 void OverlayWindow::followMovie()
 {
-    const bool blank = showsNothing();
+    // The picture held up goes with the first picture of the window after the next movie drew, or once there is
+    // none to wait for.
+    if (holdsPicture() && (Flash->drawing() || Flash->movie().isEmpty() || !Flash->failure().isEmpty()))
+        held_->hide();
+    const bool blank = !holdsPicture() && showsNothing();
     if (blank == blank_ && blankKnown_) return;
     blank_ = blank;
     blankKnown_ = true;

@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <QPointer>
 #include <memory>
 
 class QLabel;
@@ -56,6 +57,11 @@ public:
     // kept off the screen (see Desktop::setBlank), whatever its transparency.
     bool showsNothing();
     void setShapeRate(int fps) { shapeRate_ = fps; }
+    // The movie is about to be changed: the picture the window shows now stays up until the next movie has drawn
+    // (or fails), so that neither an empty window nor, when the window's shape grows again, the movie before shows
+    // between the two.
+    void holdPicture();
+    bool holdsPicture() const;
     int shapeRate() const { return shapeRate_; }
 
     // Handlers, public so that tests raise them as the window system would.
@@ -78,6 +84,7 @@ protected:
 private:
     const OverlayKind& kind_;
     void followMovie();
+    QPointer<QLabel> held_;   // the picture held up while the next movie loads
     bool transparent_ = false;
     bool blank_ = false, blankKnown_ = false;
     QString drewMovie_;   // the movie last seen drawing: it drawing nothing now means its page is being made afresh

@@ -379,3 +379,44 @@ TEST_F(MovieControlTest, EachMovieAndCauseIsNamedOnceOnStandardError)
     EXPECT_EQ(log.count(QLatin1Char('\n')), 2) << log.toStdString();
     EXPECT_EQ(a->failure(), QStringLiteral("the file is empty"));
 }
+
+// A movie given again to a page (the page renewed in a fresh process, or started again after a crash) starts over
+// there from its first frame. Its count goes on from where it stood: on the clock while the new page loads it, then
+// from the new page's reports. Read as it was, the counter going back to the first frame looked like the movie
+// wrapping round, and the rotation cut the ad on air short.
+TEST_F(MovieControlTest, MovieGivenAgainToAPageKeepsItsCount)
+{
+    TestMovie movie;
+    movie.frames = 48;
+    movie.fps = 12;   // 4 s
+    parent.show();    // on the screen, the control takes the page's counters as they come
+    auto m = make();
+    m->setMovie(movie.save(fp.path("four.swf")));
+    ASSERT_TRUE(m->page());
+    fp.fakeClock.advanceMs(1000);
+    m->framesReported("13,48,0,1");   // a second after it was given, at its 13th frame: 12 frames played
+    struct Step {
+        int ms;                 // on the clock from here
+        const char* report;     // what the page reports then ("" none; "reload": the movie is given to a page again)
+        int frame, ends;
+    } steps[] = {
+        {0, "", 12, 0},
+        {500, "reload", 18, 0},      // half a second on since the report: 6 frames more
+        {1000, "", 24, 0},           // the new page loads it: the count goes on on the clock
+        {1500, "", 30, 0},
+        {1500, "1,48,0,2", 30, 0},   // the new page's first frame
+        {1500, "3,48,0,1", 30, 0},   // a late answer of the page before: not this load's
+        {2000, "7,48,0,2", 36, 0},
+        {3000, "18,48,0,2", 47, 1},  // its last frame, counted through both pages: its end
+        {3100, "19,48,0,2", 0, 1},
+        {3200, "20,48,0,2", 1, 1},
+    };
+    for (const Step& s : steps) {
+        fp.fakeClock.advanceMs(s.ms - (&s == steps ? 0 : (&s)[-1].ms));
+        if (QByteArray(s.report) == "reload") m->reloadInPage();
+        else if (*s.report) m->framesReported(QString::fromLatin1(s.report));
+        EXPECT_EQ(m->currentFrame(), s.frame) << s.ms << " ms, " << s.report;
+        EXPECT_EQ(m->endsReported(), s.ends) << s.ms << " ms, " << s.report;
+    }
+    EXPECT_TRUE(m->drawing()) << "its picture stayed up all the while";
+}

@@ -1,5 +1,6 @@
 // The side-ad panel stays off the screen (the programme shows there) until its movie has drawn: with no movie, while
-// a new movie loads (its player's empty stage included), and while its movie cannot play.
+// its first movie loads (its player's empty stage included), and while its movie cannot play. From one ad to the next
+// it stays on the air: the ad that is up stays there until the next has drawn.
 #include "core/output/movie_retry.h"
 #include "core/output/panel_reveal.h"
 #include "output_fixture.h"
@@ -20,11 +21,11 @@ protected:
     bool blank() { return pf.fakeDesktop.blank.value(window().PicSide, false); }
     FakeMovie& ad() { return movie(window().FlashSideAd.get()); }
     // The movie's picture: a yellow view over the black panel, or nothing (the panel shows through).
-    void draws(bool on)
+    void draws(bool on, QColor colour = Qt::yellow)
     {
         QWidget* v = ad().view();
         QPalette pal = v->palette();
-        pal.setColor(QPalette::Window, Qt::yellow);
+        pal.setColor(QPalette::Window, colour);
         v->setPalette(pal);
         v->setAutoFillBackground(on);
     }
@@ -33,6 +34,8 @@ protected:
         QEvent e(QEvent::UpdateRequest);
         QApplication::sendEvent(&window(), &e);
     }
+    // The colour in the middle of the panel's picture, as the window shows it.
+    QColor seen() { return window().PicSide->grab().toImage().pixelColor(window().PicSide->rect().center()); }
 };
 
 TEST_F(SidePanel, TheProgrammeShowsUntilTheMovieDraws)
@@ -52,16 +55,17 @@ TEST_F(SidePanel, TheProgrammeShowsUntilTheMovieDraws)
     EXPECT_FALSE(window().PicSide->isHidden());
 }
 
-// A drawn panel given another movie, or whose movie fails, is blank before the window's next picture goes out.
+
+// A drawn panel whose movie fails, or is taken away, is blank before the window's next picture goes out: nothing of
+// it stays up.
 TEST_F(SidePanel, BlankAgainBeforeTheNextPicture)
 {
     struct Case {
         const char* what;
         std::function<void()> change;
     } cases[] = {
-        {"another movie", [this] { ad().setMovie(pf.path("Media/LeftSideAd/Shop/b.swf")); }},
         {"a failed movie", [this] { ad().fail(QStringLiteral("cannot be played")); }},
-        {"no movie", [this] { ad().setMovie(QString()); }},
+        {"no movie", [this] { window().showSideAd(QString()); }},
     };
     for (const Case& c : cases) {
         ad().setMovie(pf.path("Media/LeftSideAd/Shop/a.swf"));
@@ -73,8 +77,39 @@ TEST_F(SidePanel, BlankAgainBeforeTheNextPicture)
         repaint();
         EXPECT_TRUE(blank()) << c.what;
         pf.fakeClock.advanceMs(4 * PanelReveal::kLookMs);
-        EXPECT_EQ(blank(), c.what != std::string("another movie")) << c.what << ": after it drew";
+        EXPECT_TRUE(blank()) << c.what << ": later";
     }
+}
+
+// From one ad to the next the panel never leaves the air: the yellow ad stays up while the next loads (its empty
+// stage behind the held picture), and the cyan one takes its place at the window's first picture after it drew.
+TEST_F(SidePanel, TheAdUpStaysUntilTheNextHasDrawn)
+{
+    window().showSideAd(pf.path("Media/LeftSideAd/Shop/a.swf"));
+    draws(true);
+    repaint();
+    ASSERT_FALSE(blank());
+    window().showSideAd(pf.path("Media/LeftSideAd/Shop/b.swf"));
+    ad().loading = true;
+    draws(false);   // the player's empty stage
+    repaint();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(blank()) << "while the next ad loads, " << i;
+        EXPECT_EQ(seen(), QColor(Qt::yellow)) << "while the next ad loads, " << i;
+        pf.fakeClock.advanceMs(PanelReveal::kLookMs);
+    }
+    ad().loading = false;
+    draws(true, Qt::cyan);
+    repaint();   // not a look later: the first picture after it drew shows it
+    EXPECT_FALSE(blank());
+    EXPECT_EQ(seen(), QColor(Qt::cyan));
+    // The first ad given to an empty panel has nothing to hold: the panel stays off until it draws.
+    window().showSideAd(QString());
+    repaint();
+    window().showSideAd(pf.path("Media/LeftSideAd/Shop/c.swf"));
+    ad().loading = true;
+    repaint();
+    EXPECT_TRUE(blank());
 }
 
 } // namespace

@@ -25,8 +25,11 @@ public:
     {
         stale_ = {totalFrames() - 1, totalFrames()};
         FakeMovie::setMovie(path);
-        loadedAt_ = clock_.elapsedMicros();
+        givenAt_ = clock_.elapsedMicros();
+        loadedAt_ = givenAt_ + firstFrameAfter.count();
     }
+    // Nothing is up until the first frame comes.
+    bool drawing() const override { return FakeMovie::drawing() && clock_.elapsedMicros() >= loadedAt_; }
     int totalFrames() const override
     {
         if (staleNow()) return stale_.second;
@@ -69,16 +72,18 @@ public:
     // For that long after a movie is given, the counters still read as the movie before's on its last frame (a
     // fetch that was under way when it was given).
     std::chrono::microseconds staleFor{0};
+    // How long a movie given takes to put its first frame up; its counters stand at 0 until then.
+    std::chrono::microseconds firstFrameAfter{0};
 
 private:
-    bool staleNow() const { return stale_.second > 0 && clock_.elapsedMicros() < loadedAt_ + staleFor.count(); }
+    bool staleNow() const { return stale_.second > 0 && clock_.elapsedMicros() < givenAt_ + staleFor.count(); }
     std::pair<int, int> stale_{0, 0};
     long long played(qint64 at, const Ad& a) const
     {
-        return (long long)std::floor(double(at - loadedAt_) * a.fps / 1e6);
+        return at < loadedAt_ ? 0 : (long long)std::floor(double(at - loadedAt_) * a.fps / 1e6);
     }
     Clock& clock_;
-    qint64 loadedAt_ = 0;
+    qint64 givenAt_ = 0, loadedAt_ = 0;   // when the movie was given, and when it puts its first frame up
 };
 
 // One tick of the rotations' timer.

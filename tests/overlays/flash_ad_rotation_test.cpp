@@ -393,3 +393,78 @@ TEST_F(FlashAdRotation, DeletedAdLeavesTheListAndTheRotationGoesOn)
 }
 
 } // namespace
+
+namespace {
+
+// An ad's time on air counts from its first frame on the screen. A movie that takes a while to load (a busy machine,
+// a cold page) reports its frames late: counted from the hand-over, the last three frames of the ad (and more for a
+// longer load) would be cut off. Ads of 1, 2 and 3 s at 12 fps, each up on the screen the given time after it was
+// handed over: the next comes at the first tick at or after the ad's own length, counted from its first frame.
+TEST(FlashAdRotationTiming, AdsWhoseFirstFrameComesLateKeepTheirLength)
+{
+    for (const int lateMs : {0, 300, 700, 1500}) {
+        FakePlatform local;
+        ClockMovie movie(local.fakeClock);
+        movie.knowsRate = movie.reportsEnds = true;
+        movie.firstFrameAfter = std::chrono::milliseconds(lateMs);
+        movie.ads["a.swf"] = {12, 12};
+        movie.ads["b.swf"] = {24, 12};
+        movie.ads["c.swf"] = {36, 12};
+        std::vector<qint64> at;
+        AdRotation r{AdRotation::Context{local.fakeClock, [&]() -> MovieControl* { return &movie; },
+                                         [&](const QString& p) {
+                                             movie.setMovie(p);
+                                             at.push_back(local.fakeClock.elapsedMicros());
+                                         },
+                                         {},
+                                         {}}};
+        r.File.SetPath(makeCategory(local, "Media/FlashAd/Cat", {"a.swf", "b.swf", "c.swf"}));
+        r.setRunning(true);
+        local.fakeClock.advance(30s);
+        ASSERT_GE(at.size(), 7u) << lateMs;
+        for (size_t i = 0; i + 1 < at.size(); ++i) {
+            const qint64 length = qint64(i % 3 + 1) * 1000000;
+            const qint64 onAir = at[i + 1] - (at[i] + lateMs * 1000);
+            EXPECT_GE(onAir, length) << "first frame " << lateMs << " ms late, ad " << i;
+            // Seen drawing at a tick, and ended at a tick: two ticks at most beyond its length.
+            EXPECT_LE(onAir, length + 2 * kTick.count()) << "first frame " << lateMs << " ms late, ad " << i;
+        }
+    }
+}
+
+// An ad that fails while it loads (it never puts a frame up) is passed over at the next step; one that shows no
+// frames and never fails is given up a second after its hand-over, as before; neither waits for a first frame.
+TEST(FlashAdRotationTiming, AdThatNeverDrawsIsPassedOver)
+{
+    FakePlatform local;
+    ClockMovie movie(local.fakeClock);
+    movie.knowsRate = movie.reportsEnds = true;
+    movie.firstFrameAfter = 1h;
+    movie.ads["a.swf"] = {24, 12};
+    movie.ads["b.swf"] = {0, 0};
+    QStringList shown;
+    std::vector<qint64> at;
+    AdRotation r{AdRotation::Context{local.fakeClock, [&]() -> MovieControl* { return &movie; },
+                                     [&](const QString& p) {
+                                         movie.setMovie(p);
+                                         shown << movie.name();
+                                         at.push_back(local.fakeClock.elapsedMicros());
+                                     },
+                                     {},
+                                     {}}};
+    r.File.SetPath(makeCategory(local, "Media/FlashAd/Cat", {"a.swf", "b.swf"}));
+    ::testing::internal::CaptureStderr();
+    r.setRunning(true);
+    local.fakeClock.advance(kTick + 400ms);
+    movie.fail("the page gave up on it");
+    local.fakeClock.advance(kTick);
+    ASSERT_EQ(shown, (QStringList{"a.swf", "b.swf"}));
+    EXPECT_EQ(r.unplayable().size(), 1);
+    local.fakeClock.advance(10s);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown, (QStringList{"a.swf", "b.swf"}));
+    EXPECT_EQ(r.unplayable().size(), 2) << "b shows no frames";
+    EXPECT_NE(err.find("b.swf cannot be played (it shows no frames)"), std::string::npos) << err;
+}
+
+} // namespace

@@ -261,3 +261,56 @@ TEST_F(OverlayWindows, OwnMovieThatFailedIsTriedAgainLater)
 }
 
 } // namespace
+
+namespace {
+
+// From one ad to the next the window keeps the picture of the ad that was up until the next has drawn: neither an
+// empty window nor (when its cut grows again) the ad before shows between the two. A next ad that fails takes the
+// held picture away at once.
+TEST_F(OverlayWindows, TheAdUpStaysUntilTheNextHasDrawn)
+{
+    auto& w = Forms::get<frmFlashAdShow>();
+    w.show();
+    auto& m = movieOf(w);
+    auto draws = [&](bool on, QColor colour) {
+        QWidget* v = m.view();
+        QPalette pal = v->palette();
+        pal.setColor(QPalette::Window, colour);
+        v->setPalette(pal);
+        v->setAutoFillBackground(on);
+    };
+    auto repaint = [&] {
+        QEvent e(QEvent::UpdateRequest);
+        QApplication::sendEvent(&w, &e);
+    };
+    auto seen = [&] { return w.grab().toImage().pixelColor(w.rect().center()); };
+    const QString a = movie("Media/FlashAd/Cars/a.swf");
+    mdlFlash::LoadFlashMovie(*w.Flash, a, &w);
+    draws(true, Qt::yellow);
+    repaint();
+    ASSERT_EQ(seen(), QColor(Qt::yellow));
+
+    m.loading = true;
+    mdlFlash::LoadFlashMovie(*w.Flash, a + "b", &w);
+    draws(false, Qt::yellow);   // the next movie has drawn nothing yet
+    for (int i = 0; i < 3; ++i) {
+        repaint();
+        EXPECT_EQ(seen(), QColor(Qt::yellow)) << "while the next ad loads, " << i;
+        EXPECT_FALSE(fp.fakeDesktop.blank.value(&w, false)) << i;
+    }
+    m.loading = false;
+    draws(true, Qt::cyan);
+    repaint();
+    EXPECT_EQ(seen(), QColor(Qt::cyan)) << "the next ad's first picture";
+    EXPECT_FALSE(w.holdsPicture());
+
+    m.loading = true;
+    mdlFlash::LoadFlashMovie(*w.Flash, a + "c", &w);
+    EXPECT_TRUE(w.holdsPicture());
+    m.fail(QStringLiteral("the player gave up on it"));
+    repaint();
+    EXPECT_FALSE(w.holdsPicture()) << "a failed ad leaves nothing of the ad before up";
+    EXPECT_TRUE(fp.fakeDesktop.blank.value(&w, false));
+}
+
+} // namespace

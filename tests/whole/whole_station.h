@@ -72,7 +72,8 @@ inline ::testing::AssertionResult layStation(const QString& st)
 }
 
 // Starts the program of the station in st, with its home folder in home.
-inline bool startStation(QProcess& proc, const QString& home, const QString& st)
+// `cpus`: the processors the program may run on (as taskset takes them), "" for any.
+inline bool startStation(QProcess& proc, const QString& home, const QString& st, const QString& cpus = {})
 {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
@@ -81,7 +82,8 @@ inline bool startStation(QProcess& proc, const QString& home, const QString& st)
     proc.setProcessEnvironment(env);
     proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proc.setStandardOutputFile(QProcess::nullDevice());
-    proc.start(st + "/Merivon", {});
+    if (cpus.isEmpty()) proc.start(st + "/Merivon", {});
+    else proc.start(QStringLiteral("taskset"), {QStringLiteral("-c"), cpus, st + "/Merivon"});
     return proc.waitForStarted(10000);
 }
 

@@ -387,6 +387,13 @@ void frmPlayer::SideAd()
     }
 }
 
+void frmPlayer::showSideAd(const QString& path)
+{
+    if (!FlashSideAd || FlashSideAd->movie() == path) return;
+    if (sideReveal_) sideReveal_->hold();
+    FlashSideAd->setMovie(path);
+}
+
 void frmPlayer::Timer1_Timer()
 {
     const CrawlStep step = crawlStep(picLeft_, tw::Width(Pic), number(CrawlSpeed));

@@ -47,6 +47,8 @@ public:
     void SetHeight();
     // Shows and lays out the left side-ad panel (its width is the side-ad settings' own).
     void SideAd();
+    // Gives the side panel's movie another ad: the ad up on the panel stays there until the new one has drawn.
+    void showSideAd(const QString& path);
 
     // --- Layers and controls (owned by the window) --------------------------------------------------------------
     QWidget* PicMedia = nullptr;      // programme layer

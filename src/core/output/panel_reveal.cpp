@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include <QEvent>
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
 #include <QWindow>
 
@@ -20,28 +21,59 @@ PanelReveal::PanelReveal(QWidget* panel, MovieControl& movie, Drawn drawn)
     panel->window()->installEventFilter(this);
 }
 
-PanelReveal::~PanelReveal() = default;
+PanelReveal::~PanelReveal() { delete held_.data(); }
+
+bool PanelReveal::isHolding() const { return held_ && !held_->isHidden(); }
+
+void PanelReveal::hold()
+{
+    // Only a movie that is up on the panel is held; a picture already held stays (the change before has not drawn).
+    if (!panel_ || isHolding() || blank_ || drawnMovie_.isEmpty() || drawnMovie_ != movie_.movie()) return;
+    const QPixmap picture = panel_->grab();
+    if (!held_) {
+        held_ = new QLabel(panel_);
+        held_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    held_->setPixmap(picture);
+    held_->setGeometry(panel_->rect());
+    held_->raise();
+    held_->show();
+}
+
+void PanelReveal::release()
+{
+    if (isHolding()) held_->hide();
+}
+
+bool PanelReveal::pending() const
+{
+    const QString m = movie_.movie();
+    return !m.isEmpty() && movie_.failure().isEmpty() && m != drawnMovie_;
+}
 
 void PanelReveal::review()
 {
     const QString m = movie_.movie();
     if (m.isEmpty() || !movie_.failure().isEmpty()) {
+        // A movie that failed, or none: nothing of it or of the one before may stay up.
         drawnMovie_.clear();
         look_->setEnabled(false);
+        release();
         setBlank(true);
     } else if (m == drawnMovie_) {
         look_->setEnabled(false);
+        release();
         setBlank(false);
     } else {
-        setBlank(true);
+        // The new movie has not drawn: the picture held up stays on the air, or else the panel is off it.
+        setBlank(!isHolding());
         if (!look_->isEnabled()) look_->setEnabled(true);
     }
 }
 
 void PanelReveal::look()
 {
-    const QString m = movie_.movie();
-    if (!m.isEmpty() && movie_.failure().isEmpty() && m != drawnMovie_ && drawn_()) drawnMovie_ = m;
+    if (pending() && drawn_()) drawnMovie_ = movie_.movie();
     review();
 }
 
@@ -56,7 +88,12 @@ void PanelReveal::setBlank(bool blank)
 bool PanelReveal::backgroundOnly() const
 {
     if (!panel_ || !panel_->isVisible()) return true;
+    // The panel's own picture, without the one held up over it (taken away for the grab only: nothing is painted on
+    // the screen in between).
+    const bool holding = isHolding();
+    if (holding) held_->setVisible(false);
     const QImage picture = panel_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (holding) held_->setVisible(true);
     const QRgb background = panel_->palette().color(panel_->backgroundRole()).rgb() | 0xff000000u;
     for (int y = 0; y < picture.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
@@ -68,10 +105,13 @@ bool PanelReveal::backgroundOnly() const
 
 bool PanelReveal::eventFilter(QObject* watched, QEvent* e)
 {
-    // Every picture of the panel goes out at a repaint of its window: a new or failed movie is blanked before it.
+    // Every picture of the panel goes out at a repaint of its window: a new or failed movie is blanked before it, and
+    // a new movie that has drawn is let through with it.
     if ((watched == panel_ && e->type() == QEvent::Show) ||
-        (panel_ && watched == panel_->window() && e->type() == QEvent::UpdateRequest))
-        review();
+        (panel_ && watched == panel_->window() && e->type() == QEvent::UpdateRequest)) {
+        if (pending() && movie_.drawing()) look();
+        else review();
+    }
     return QObject::eventFilter(watched, e);
 }
 

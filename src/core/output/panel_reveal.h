@@ -1,10 +1,13 @@
 #pragma once
-// A layer of the output window that holds one movie (the side-ad panel) stays off the screen until its movie draws:
-// while it has no movie, while its movie cannot play, and from a change of movie until the new one has drawn, the
-// programme shows where the panel lies instead of the panel's black. The panel stays shown all the while (its movie
-// loads and plays in it); the desktop only keeps it blank (Desktop::setBlank).
+// A layer of the output window that holds one movie (the side-ad panel) shows nothing that its movie has not drawn.
+// While it has no movie, and while its movie cannot play, it stays off the screen (the programme shows where the
+// panel lies instead of the panel's black). A change from one movie to another does not take it off the air: the
+// picture of the movie that was up stays over the panel (hold()) until the new movie has drawn, so that neither the
+// new player's empty stage nor the programme shows between two movies. The panel stays shown all the while (its
+// movie loads and plays in it); the desktop only keeps it blank (Desktop::setBlank).
 //   A change of movie or a failure is seen at the window's next repaint, before that picture reaches the screen;
-//   whether the new movie has drawn is looked at every kLookMs on the station's clock, and only until it has.
+//   whether the new movie has drawn is looked at every kLookMs on the station's clock and at every repaint of the
+//   window, and only until it has.
 #include "platform/clock.h"
 #include <QObject>
 #include <QPointer>
@@ -12,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QWidget;
 
 namespace station {
@@ -26,9 +30,12 @@ public:
     PanelReveal(QWidget* panel, MovieControl& movie, Drawn drawn = {});
     ~PanelReveal() override;
 
+    // The panel's movie is about to be changed: what it shows now stays up until the next movie has drawn.
+    void hold();
     // Looks at the movie now: blank while it shows nothing, shown again once the movie that drew is still there.
     void review();
     bool isBlank() const { return blank_; }
+    bool isHolding() const;
     static constexpr int kLookMs = 250;
 
 protected:
@@ -36,7 +43,9 @@ protected:
 
 private:
     void look();
+    bool pending() const;
     void setBlank(bool blank);
+    void release();
     bool backgroundOnly() const;
 
     QPointer<QWidget> panel_;
@@ -45,6 +54,7 @@ private:
     QString drawnMovie_;   // the movie that has drawn in the panel; "" while none has
     bool blank_ = false, known_ = false;
     std::unique_ptr<Timer> look_;
+    QPointer<QLabel> held_;   // the picture held up over the panel while the next movie loads
 };
 
 } // namespace station

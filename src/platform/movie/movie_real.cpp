@@ -84,7 +84,9 @@ void RealMovie::unloadCurrent()
     kind_ = Kind::None;
     info_ = {};
     failure_.clear();
-    reportedFrame_ = reportedTotal_ = reportedEnds_ = endsBefore_ = 0;
+    reportedFrame_ = reportedTotal_ = reportedEnds_ = 0;
+    reportedAt_ = -1;
+    carried_ = 0, reloadedFrom_ = -1;
     targetLoaded_ = drawn_ = false;
     pending_.clear();
     given_.clear();
@@ -190,30 +192,54 @@ int RealMovie::endsReported() const
 {
     const int total = totalFrames();
     if (total <= 0) return 0;
-    const double rate = info_.frameRate > 0 ? info_.frameRate : 12;
     // An end is the last frame reached: in f whole frames played from the first, (f + 1) / total of them.
     auto endsIn = [&](long long f) { return int(loop_ ? (f + 1) / total : std::min<long long>((f + 1) / total, 1)); };
     switch (kind_) {
     case Kind::Picture: return picture_->ends();
-    case Kind::Direct: return endsIn(framesSince(startedAt_, rate));
-    case Kind::Hosted: {
+    case Kind::Direct: return endsIn(framesSince(startedAt_, rate()));
+    case Kind::Hosted:
         if (page_) page_->framesWanted();
-        if (!playing_ || onScreen() || reportedAt_ < 0) return endsBefore_ + reportedEnds_;
-        // Off screen the page does not run its movies: the ends go on as the frames do (see currentFrame).
-        const long long f = reportedFrame_ + framesSince(reportedAt_, rate);
-        return endsBefore_ + reportedEnds_ + std::max(0, endsIn(f) - endsIn(reportedFrame_));
-    }
+        return endsIn(played());
     case Kind::None: break;
     }
     return 0;
 }
 
+long long RealMovie::playedInPage() const
+{
+    const int total = totalFrames();
+    if (total <= 0 || reportedAt_ < 0) return 0;
+    // The host counts an end as the last frame comes up: standing on the last frame, the end just counted is this
+    // one's, not one before it.
+    long long f = (long long)reportedEnds_ * total + reportedFrame_;
+    if (reportedEnds_ > 0 && reportedFrame_ == total - 1) f -= total;
+    // Off screen the page does not run its movies: the count goes on as the movie would, from the last report.
+    if (playing_ && !onScreen()) f += framesSince(reportedAt_, rate());
+    return f;
+}
+
+long long RealMovie::played() const
+{
+    if (reportedAt_ >= 0) return carried_ + playedInPage();
+    // Given again and not yet heard of in its new page: on the clock from where it stood (the page before plays it
+    // on the screen until the new one shows it).
+    if (reloadedFrom_ >= 0) return reloadedFrom_ + (playing_ ? framesSince(reloadedAt_, rate()) : 0);
+    // Not heard of yet: off the screen it plays on the clock from the moment it was given.
+    return playing_ && !onScreen() ? framesSince(startedAt_, rate()) : 0;
+}
+
 void RealMovie::loadSwf()
 {
+    // Given again to a page (a new page, a new look): its count goes on from where it stands now.
+    if (reportedAt_ >= 0 || reloadedFrom_ >= 0) {
+        reloadedFrom_ = played();
+        // On the screen the count stands between two reports: the movie went on since the last.
+        if (reportedAt_ >= 0 && playing_ && onScreen()) reloadedFrom_ += framesSince(reportedAt_, rate());
+        if (!loop_) reloadedFrom_ = std::min<long long>(reloadedFrom_, std::max(totalFrames() - 1, 0));
+        reloadedAt_ = clock_.elapsedMicros();
+    }
     targetLoaded_ = false;
     ended_ = false;
-    // Given again to the page (a new page, a new look): its ends go on from those already counted.
-    endsBefore_ += reportedEnds_;
     reportedFrame_ = reportedTotal_ = reportedEnds_ = 0;
     reportedAt_ = -1;
     loadedAt_ = clock_.elapsedMicros();
@@ -272,21 +298,16 @@ int RealMovie::currentFrame() const
 {
     int total = totalFrames();
     if (total <= 0) return 0;
-    double rate = info_.frameRate > 0 ? info_.frameRate : 12;
     switch (kind_) {
     case Kind::Picture: return picture_->currentFrame();
     case Kind::Direct: {
         // The page cannot tell where an ActionScript 3 movie is: count from the time it has played.
-        long long f = framesSince(startedAt_, rate);
+        long long f = framesSince(startedAt_, rate());
         return int(loop_ ? f % total : std::min<long long>(f, total - 1));
     }
     case Kind::Hosted: {
         if (page_) page_->framesWanted();
-        if (!playing_ || onScreen()) return reportedFrame_;
-        // A page that is not on screen does not run its movies: the counter goes on as the movie would, from the
-        // last frame reported (or from the start).
-        bool reported = reportedAt_ >= 0;
-        long long f = (reported ? reportedFrame_ : 0) + framesSince(reported ? reportedAt_ : startedAt_, rate);
+        const long long f = played();
         return int(loop_ ? f % total : std::min<long long>(f, total - 1));
     }
     case Kind::None: break;
@@ -305,12 +326,18 @@ void RealMovie::framesReported(const QString& text)
     // Counters fetched for the movie this control showed before are not this movie's.
     if (parts.size() > 3 && parts[3].toInt() != loads_) return;
     const int ends = parts.size() > 2 ? parts[2].toInt(&ok3) : 0;
+    // Where the count stood on the clock, for the first report of a page the movie was given to again.
+    const long long before = reportedAt_ < 0 && reloadedFrom_ >= 0 ? played() : -1;
     if (ok3) reportedEnds_ = std::max(reportedEnds_, ends);
     if (onScreen() || reportedAt_ < 0) {
         reportedFrame_ = std::clamp(cur - 1, 0, total - 1);
         reportedAt_ = clock_.elapsedMicros();
     }
     reportedTotal_ = total;
+    if (before >= 0) {
+        carried_ = before - playedInPage();
+        reloadedFrom_ = -1;
+    }
     if (!targetLoaded_) {
         targetLoaded_ = true;
         // The movie's first picture is up: a window that kept off the screen while it loaded looks again.

@@ -99,6 +99,13 @@ private:
     void applyLook();
     void flushVariables();
     bool onScreen() const;
+    // Frames a hosted movie has played since it was given, counted from 0 through every page it was loaded into:
+    // given again to a page (a renewal, a restart after a crash, a new look) it starts over there, but its count goes
+    // on from where it stood, so that a reader sees neither its counter go back nor an end it did not reach.
+    long long played() const;
+    // The same within the page it plays in now, from its last report (and the time since, off the screen).
+    long long playedInPage() const;
+    double rate() const { return info_.frameRate > 0 ? info_.frameRate : 12; }
     // Whole frames at `rate` in the time since `micros` on the clock.
     long long framesSince(qint64 micros, double rate) const
     {
@@ -124,7 +131,10 @@ private:
     // Cached counters: the last report, and when it came (to carry on while the page cannot run the movie), in
     // microseconds of the clock; -1 before the first report.
     int reportedFrame_ = 0, reportedTotal_ = 0, reportedEnds_ = 0;
-    int endsBefore_ = 0;   // ends counted by earlier loads of the same movie into a page (a renewal, a crash)
+    // The count of the pages before this one (played() less playedInPage()); and, from the moment the movie is given
+    // to a page again until that page first reports, where the count stood then and when (-1: it was not given again).
+    long long carried_ = 0, reloadedFrom_ = -1;
+    qint64 reloadedAt_ = 0;
     qint64 reportedAt_ = -1, startedAt_ = 0, loadedAt_ = 0;
     QString failure_;
     int loads_ = 0;
