@@ -4,10 +4,12 @@
 // Each plays a stage of its own colour with a box that moves every frame, so a screen test sees whether it (and its
 // neighbours) still play; each asks again every time its first frame comes round (once a second).
 #include "platform/movie/swf_writer.h"
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QString>
 #include <QUrl>
 #include <vector>
@@ -129,6 +131,19 @@ inline std::vector<Hostile> hostileMovies(const QString& folder)
         out.push_back({QString::fromLatin1(c.name), file, c.blame, c.url});
     }
     return out;
+}
+
+// A JPEG picture of one colour on a stage's size: saved under a movie's name it is a file that only its bytes tell
+// for what it is (the station shows a picture given as a movie; a player of movies would show its error).
+inline QByteArray jpegPicture(QColor colour)
+{
+    QImage img(kStage, QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "JPG", 90);
+    return bytes;
 }
 
 // The line standard error has for a refused address.

@@ -1,4 +1,4 @@
-station_test(whole LIBS station_platform_movie station_convert LibLZMA::LibLZMA X11 Xext)
+station_test(whole LIBS station_platform_movie station_convert LibLZMA::LibLZMA X11 Xext TIMEOUT 1500)
 # The real-display test starts the built program, laid out by scripts/lay-station with every feature switched on.
 if(TARGET test_whole_x11)
   add_dependencies(test_whole_x11 station)

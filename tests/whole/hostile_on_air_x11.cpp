@@ -1,0 +1,353 @@
+// Hostile movies on air in the whole station, on a real X display without a compositing manager, the station on two
+// processors that busy loops keep busy: movies that ask for script in the page (alert, confirm, prompt,
+// window.open), for windows, for network and for files outside their folder, one whose script never ends, one that
+// breaks the player and a JPEG picture under a movie's name, in every overlay and in both rotations beside a playable
+// ad. Checked from the screen and the display's windows: no box and no window of any kind, no engine page, nothing
+// but the programme and the movies' own colours anywhere; the programme and the innocent movies never stand still for
+// more than a second and stay on air; and standard error names each culprit once.
+#include "../movie/hostile_movies.h"
+#include "bad_movies.h"
+#include "movie_slots.h"
+#include "support/missing.h"
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <cstdio>
+
+using namespace station;
+using namespace station::testing::whole;
+namespace hostile = station::testing::hostile;
+
+namespace {
+
+// What the station must write of a movie on standard error.
+enum class Named {
+    Refused,      // "movie <path> asked for <address>: refused", once
+    CannotPlay,   // "movie <path> cannot play: <why>", once
+    Picture,      // a picture under a movie's name: shown as the picture it is and not named, or refused as no
+                  // movie and named once as one that cannot play; either is sound, so long as it is one of them
+};
+struct Kind {
+    QString name;
+    QByteArray bytes;
+    Named named;
+    QString address;
+};
+
+const QColor kHostileStage(0, 160, 0), kHostileBox(255, 255, 0), kJpeg(150, 60, 120);
+// The innocent ads of the rotations: squares that move over a stage of their own colour.
+const QColor kFlashAdStage(40, 40, 150), kFlashAdBox(0, 0, 110);
+const QColor kSideAdStage(120, 0, 120), kSideAdBox(150, 80, 0);
+
+// Every kind, in the order the rounds hand them out.
+std::vector<Kind> kinds(const QString& folder)
+{
+    std::map<QString, hostile::Hostile> made;
+    for (const hostile::Hostile& h : hostile::hostileMovies(folder)) made[h.name] = h;
+    auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    std::vector<Kind> out;
+    for (const char* name : {"alert", "confirm", "prompt", "window.open", "http in the page",
+                             "file outside in the page", "never-ending script"}) {
+        const hostile::Hostile& h = made[QString::fromLatin1(name)];
+        out.push_back({h.name, bytesOf(h.file),
+                       h.blame == hostile::Blame::Refused ? Named::Refused : Named::CannotPlay, h.address});
+    }
+    out.push_back({QStringLiteral("breaks the player"), badMovieBytes(BadMovie::CrashesPage), Named::CannotPlay, {}});
+    out.push_back({QStringLiteral("JPEG named .swf"), hostile::jpegPicture(kJpeg), Named::Picture, {}});
+    for (const char* name : {"alert in a new window", "http loaded", "file outside loaded", "http in a new window"}) {
+        const hostile::Hostile& h = made[QString::fromLatin1(name)];
+        out.push_back({h.name, bytesOf(h.file), Named::Refused, h.address});
+    }
+    return out;
+}
+
+// The slots of one overlay each, and the kinds each round puts in them and in the rotations: over the three rounds
+// every kind plays in both rotations, twelve of the thirteen in an overlay of their own. The movies that would take
+// every page down with them (the script that never ends, the one that breaks the player) play in the last round
+// only, so that the first two show what the others do whatever becomes of those.
+const Slot* const kOverlays[] = {&kLogoSlot, &kClockSlot, &kStickerSlot, &kTickerSlot};
+struct Round {
+    const char* overlays[4];   // logo, clock, sticker, ticker
+    std::vector<const char*> flashAd, sideAd;
+};
+const Round kRounds[] = {
+    {{"alert", "confirm", "prompt", "window.open"},
+     {"http in the page", "file outside in the page", "http loaded", "file outside loaded"},
+     {"alert", "confirm", "prompt", "window.open"}},
+    {{"http in the page", "file outside in the page", "alert in a new window", "http loaded"},
+     {"alert", "confirm", "prompt", "window.open"},
+     {"http in the page", "file outside in the page", "http loaded", "file outside loaded", "http in a new window"}},
+    {{"JPEG named .swf", "file outside loaded", "never-ending script", "breaks the player"},
+     {"never-ending script", "breaks the player", "JPEG named .swf", "alert in a new window", "http in a new window"},
+     {"never-ending script", "breaks the player", "JPEG named .swf", "alert in a new window"}},
+};
+int kindIndex(const std::vector<Kind>& all, const char* name)
+{
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].name == QLatin1String(name)) return int(i);
+    return -1;
+}
+
+class HostileOnAir : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite()
+    {
+        laid_ = new QTemporaryDir;
+        laidOk_ = !sourceDir().isEmpty() && layStation(laid_->path() + QStringLiteral("/station"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete laid_;
+        laid_ = nullptr;
+    }
+    void SetUp() override
+    {
+        STATION_NEEDS_TOOL("ffmpeg");
+        STATION_NEEDS_TOOL("xdotool");
+        STATION_NEEDS_TOOL("taskset");
+        ASSERT_FALSE(sourceDir().isEmpty()) << "STATION_SOURCE_DIR names the source tree";
+        ASSERT_TRUE(laidOk_) << "the station was not laid out";
+        st_ = dir_.path() + QStringLiteral("/station");
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {"-a", laid_->path() + "/station", st_}), 0);
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr) << "no X display";
+    }
+    void TearDown() override
+    {
+        if (proc_.state() != QProcess::NotRunning) {
+            proc_.kill();
+            proc_.waitForFinished();
+        }
+        if (display_) XCloseDisplay(display_);
+    }
+    // A window nobody asked for is noted once, then answered (given the focus, Return pressed) so that the test
+    // goes on to see what else comes.
+    void noteStrangeWindows(std::map<unsigned long, std::string>& strange, const char* when)
+    {
+        for (const TopWindow& w : mappedTopWindows(display_)) {
+            if (stationWindow(w) || strange.count(w.id)) continue;
+            strange[w.id] = describe(w) + " " + when;
+            const QString id = QString::number(w.id);
+            QProcess::execute(QStringLiteral("xdotool"), {"windowfocus", id});
+            QProcess::execute(QStringLiteral("xdotool"), {"key", "--window", id, "Return"});
+        }
+    }
+
+    static QTemporaryDir* laid_;
+    static bool laidOk_;
+    QTemporaryDir dir_;
+    QString st_;
+    QProcess proc_;
+    Display* display_ = nullptr;
+};
+QTemporaryDir* HostileOnAir::laid_ = nullptr;
+bool HostileOnAir::laidOk_ = false;
+
+struct Placed {
+    const Kind* kind;
+    QString path;
+    std::string where;
+};
+
+TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsNamedOnce)
+{
+    const int round = GetParam();
+    const std::vector<Kind> all = kinds(dir_.path() + QStringLiteral("/hostile"));
+    ASSERT_EQ(all.size(), 13u);
+    for (const Kind& k : all) ASSERT_FALSE(k.bytes.isEmpty()) << k.name.toStdString();
+    const QString clip = st_ + "/Programmes/turning.mp4";
+    ASSERT_TRUE(makeTurningProgramme(clip, 60));
+    ASSERT_TRUE(writePlaylist(st_, clip, 60));
+
+    std::vector<Placed> placed;
+    std::map<QByteArray, QByteArray> on;
+    QByteArray windows;
+    // One kind in each overlay.
+    for (int s = 0; s < 4; ++s) {
+        const int k = kindIndex(all, kRounds[round].overlays[s]);
+        ASSERT_GE(k, 0) << kRounds[round].overlays[s];
+        const Slot& slot = *kOverlays[s];
+        const QString path = &slot == &kTickerSlot ? st_ + "/Media/FlashBN/bn.swf"
+                                                   : st_ + "/Media/" + slot.section + "/Hostile/" + all[k].name + ".swf";
+        ASSERT_TRUE(write(path, all[k].bytes));
+        placed.push_back({&all[k], path, slot.name});
+        on[slot.section] = slotKeys(slot, path);
+        windows += windowPlace(slot);
+    }
+    // Each rotation: its kinds, then the playable ad (its file last in the folder's order).
+    struct Rotation {
+        const Slot* slot;
+        std::vector<const char*> kinds;
+        QByteArray playable;
+    };
+    const Rotation rotations[] = {
+        {&kFlashAdSlot, kRounds[round].flashAd,
+         movingMovie(kFlashAdSlot.rect.size(), kFlashAdStage, kFlashAdBox, 40, {0, 70}, {5, 0}, 50)},
+        {&kSideSlot, kRounds[round].sideAd,
+         movingMovie(kSidePanel, kSideAdStage, kSideAdBox, 60, {120, 200}, {0, 5}, 50)},
+    };
+    for (const Rotation& r : rotations) {
+        const QString folder = st_ + "/Media/" + r.slot->section + "/Hostile";
+        int n = 0;
+        for (const char* name : r.kinds) {
+            const int k = kindIndex(all, name);
+            ASSERT_GE(k, 0) << name;
+            const QString path = folder + QStringLiteral("/%1 %2.swf").arg(++n, 2, 10, QLatin1Char('0')).arg(all[k].name);
+            ASSERT_TRUE(write(path, all[k].bytes));
+            placed.push_back({&all[k], path, r.slot->name});
+        }
+        ASSERT_TRUE(write(folder + "/zz playable.swf", r.playable));
+        on[r.slot->section] = slotKeys(*r.slot, folder);
+        windows += windowPlace(*r.slot);
+    }
+    ASSERT_TRUE(write(st_ + "/Settings.ini", settingsWith(st_, on)));
+    ASSERT_TRUE(write(st_ + "/Window.ini", windows));
+
+    const QString cores = stationCores();
+    BusyLoops load(kSteadyLoops, cores);
+    ASSERT_EQ(load.running(), size_t(kSteadyLoops)) << "the busy loops did not start";
+    const QString err = dir_.path() + QStringLiteral("/stderr.txt");
+    ASSERT_TRUE(startPinned(proc_, dir_.path(), st_, cores, err));
+    std::map<unsigned long, std::string> strange;
+    Look last;
+    QElapsedTimer clock;
+    clock.start();
+    bool up = false;
+    while (!up && clock.elapsed() < 30000) {
+        up = programmeOnAir(last = lookAtScreen(display_));
+        if (!up) QTest::qWait(200);
+    }
+    ASSERT_TRUE(up) << "the programme did not come on air" << keep(last, "hostile-start");
+
+    // Colours allowed where a hostile movie plays: the programme through it, its stage and its square, the stage of
+    // the movie that breaks the player until it breaks, the JPEG.
+    const std::vector<QColor> hostileColours = {kHostileStage, kHostileBox, kCrashingStage, kJpeg};
+    struct Watched {
+        const Slot* slot;
+        std::vector<QColor> own;
+        int others = 0;
+        Look first;
+        qint64 firstMs = 0;
+    };
+    std::vector<Watched> watched;
+    auto watch = [&](const Slot* s, std::vector<QColor> own) {
+        Watched w;
+        w.slot = s;
+        w.own = std::move(own);
+        watched.push_back(std::move(w));
+    };
+    for (const Slot* s : kOverlays) watch(s, hostileColours);
+    watch(&kFlashAdSlot, hostileColours);
+    watched.back().own.push_back(kFlashAdBox);   // its stage is not drawn: the window is see-through
+    watch(&kSideSlot, hostileColours);
+    watched.back().own.insert(watched.back().own.end(), {kSideAdStage, kSideAdBox});
+    StandStill flashAd(kFlashAdSlot.rect, kFlashAdBox), sideAd(kSideSlot.rect, kSideAdBox);
+    ProgrammeStill programme;
+    int looks = 0, keyLooks = 0, strayLooks = 0;
+    Look keyLook, strayLook;
+    qint64 keyMs = 0, strayMs = 0;
+    bool jpegSeen = false;
+    const Slot* jpegSlot = nullptr;
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (placed[i].kind->named == Named::Picture && i < 4) jpegSlot = kOverlays[i];
+    const qint64 from = clock.elapsed();
+    while (clock.elapsed() - from < 20000 && proc_.state() == QProcess::Running) {
+        const Look s = lookAtScreen(display_);
+        ASSERT_FALSE(s.pixels.empty()) << "no look at the screen";
+        const qint64 ms = clock.elapsed() - from;
+        ++looks;
+        const QColor now(QRgb(meanOf(s, kProgrammePatch)));
+        programme.look(s, ms);
+        flashAd.look(s, ms);
+        sideAd.look(s, ms);
+        bool key = false;
+        for (int y = 0; y < s.height && !key; y += 2)
+            for (int x = 0; x < s.width && !key; x += 2) key = keyColour(s.at(x, y));
+        if (key && keyLooks++ == 0) keyLook = s, keyMs = ms;
+        for (Watched& w : watched) {
+            const double fits = shareIn(s, w.slot->rect, [&](std::uint32_t p) {
+                if (nearRgb(p, now, 90)) return true;
+                return std::any_of(w.own.begin(), w.own.end(), [&](QColor c) { return nearRgb(p, c); });
+            });
+            if (fits < 0.95 && w.others++ == 0) w.first = s, w.firstMs = ms;
+        }
+        if (jpegSlot) jpegSeen |= shareIn(s, jpegSlot->rect, [](std::uint32_t p) { return nearRgb(p, kJpeg); }) > 0.3;
+        // Over the rest of the picture nothing but the programme.
+        QRegion rest(kPictureArea);
+        for (const Watched& w : watched) rest -= w.slot->rect;
+        qint64 other = 0, all = 0;
+        for (const QRect& r : rest)
+            for (int y = r.top(); y <= r.bottom(); y += 4)
+                for (int x = r.left(); x <= r.right(); x += 4, ++all) other += nearRgb(s.at(x, y), now, 90) ? 0 : 1;
+        if (all && double(other) / double(all) > 0.01 && strayLooks++ == 0) strayLook = s, strayMs = ms;
+        last = s;
+        noteStrangeWindows(strange, ("at " + std::to_string(ms) + " ms").c_str());
+        QTest::qWait(100);
+    }
+    ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
+    load.stop();
+
+    std::printf("round %d, %d looks; the movies:\n", round, looks);
+    for (const Placed& p : placed) std::printf("  %s: %s\n", p.where.c_str(), qPrintable(p.kind->name));
+    std::printf("standard error on movies:\n  %s\n",
+                qPrintable(linesWith(err, QStringLiteral("movie ")).join(QLatin1String("\n  "))));
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const auto& [id, text] : strange) ADD_FAILURE() << "a window nobody asked for was mapped: " << text;
+    EXPECT_EQ(keyLooks, 0) << "the key colour was on the screen in " << keyLooks << " looks, first at " << keyMs
+                           << " ms" << keep(keyLook, "hostile-key-" + std::to_string(round));
+    for (const Watched& w : watched)
+        EXPECT_EQ(w.others, 0) << "something but the programme and the movies' own colours (a panel, an engine page, "
+                                  "a placeholder) stood in the "
+                               << w.slot->name << " in " << w.others << " looks, first at " << w.firstMs << " ms"
+                               << keep(w.first, "hostile-" + std::to_string(round) + "-" + w.slot->name);
+    EXPECT_EQ(strayLooks, 0) << "something but the programme stood over the picture in " << strayLooks
+                             << " looks, first at " << strayMs << " ms"
+                             << keep(strayLook, "hostile-stray-" + std::to_string(round));
+    EXPECT_LE(programme.longestMs(), 1000) << "the programme stood still from " << programme.longestFromMs() << " ms";
+    EXPECT_TRUE(flashAd.seen()) << "the Flash-ad rotation never reached its playable ad"
+                                << keep(last, "hostile-last-" + std::to_string(round));
+    EXPECT_LE(flashAd.longestMs(), 1000) << "the playable Flash ad stood still from " << flashAd.longestFromMs()
+                                         << " ms";
+    EXPECT_TRUE(sideAd.seen()) << "the left-side rotation never reached its playable ad";
+    EXPECT_LE(sideAd.longestMs(), 1000) << "the playable left-side ad stood still from " << sideAd.longestFromMs()
+                                        << " ms";
+
+    // Standard error: each culprit named once, the way its fault asks; the pictures and the playable ads never.
+    for (const Placed& p : placed) {
+        const QStringList lines = linesNaming(err, p.path);
+        const std::string what = p.kind->name.toStdString() + " in the " + p.where, said =
+            lines.isEmpty() ? std::string("nothing") : lines.join(QLatin1String(" | ")).toStdString();
+        switch (p.kind->named) {
+        case Named::Refused:
+            EXPECT_TRUE(lines == QStringList{hostile::refusedLine(p.path, p.kind->address)})
+                << what << ": standard error said " << said;
+            break;
+        case Named::CannotPlay:
+            EXPECT_TRUE(lines.size() == 1 && lines[0].startsWith(QStringLiteral("movie ") + p.path + " cannot play: "))
+                << what << ": standard error said " << said;
+            break;
+        case Named::Picture:
+            EXPECT_TRUE(lines.isEmpty() ||
+                        (lines.size() == 1 && lines[0].startsWith(QStringLiteral("movie ") + p.path + " cannot play: ")))
+                << what << ": standard error said " << said;
+            if (p.where != kFlashAdSlot.name && p.where != kSideSlot.name && lines.isEmpty()) {
+                EXPECT_TRUE(jpegSeen) << what << ": not named, and not shown either";
+            }
+            break;
+        }
+    }
+    for (const Rotation& r : rotations) {
+        const QString playable = st_ + "/Media/" + r.slot->section + "/Hostile/zz playable.swf";
+        EXPECT_TRUE(linesNaming(err, playable).isEmpty())
+            << "the playable " << r.slot->name << " was named: " << linesNaming(err, playable).join(" | ").toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, HostileOnAir, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Round" + std::to_string(i.param); });
+
+} // namespace

@@ -1,0 +1,361 @@
+// The station's movies on air when their engine is slow or gone, on a real X display without a compositing manager,
+// the station on two processors of its own: a start while a dozen busy loops hold those processors (every overlay
+// comes up however late, none is named as failed), the movie renderer processes killed at start-up and while
+// everything plays (every overlay back within two seconds, nothing but the programme meanwhile, the Flash ad on air
+// keeps its time), and the crawler switched on from the menu well after the start (its header movie shows).
+// Checked from the screen.
+#include "movie_slots.h"
+#include "support/missing.h"
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <cstdio>
+
+using namespace station;
+using namespace station::testing::whole;
+
+namespace {
+
+// Every slot plays an innocent movie of its own colours, a square moving over a stage; the overlays are see-through,
+// so only their squares show. The Flash ad turns between two ads of one colour each, three seconds long.
+struct Innocent {
+    const Slot* slot;
+    QColor stage, box;
+};
+const Innocent kInnocents[] = {
+    {&kLogoSlot, QColor(20, 20, 20), QColor(0, 0, 150)},
+    {&kClockSlot, QColor(20, 20, 20), QColor(150, 0, 150)},
+    {&kStickerSlot, QColor(20, 20, 20), QColor(0, 120, 0)},
+    {&kTickerSlot, QColor(0, 110, 110), QColor(140, 70, 0)},
+    {&kSideSlot, QColor(120, 0, 120), QColor(150, 80, 0)},
+};
+const QColor kAdA(120, 0, 0), kAdB(0, 0, 120);
+const double kAdSeconds = 3;
+const QColor kHeader(90, 30, 130), kHeaderBox(160, 110, 40);
+
+QByteArray innocentMovie(const Innocent& i)
+{
+    if (i.slot == &kSideSlot)
+        return movingMovie(kSidePanel, i.stage, i.box, 60, {120, 200}, {0, 5}, 50);
+    const QSize size = i.slot->rect.size();
+    return movingMovie(size, i.stage, i.box, 40, {0, qreal(size.height() - 40) / 2}, {qreal(size.width() - 40) / 50, 0},
+                       50);
+}
+QByteArray solid(QSize size, QColor c, double seconds)
+{
+    swf::Writer w(8, size, 25);
+    w.setBackground(c);
+    w.place(w.defineRect(QRectF(QPointF(), size), c), 1);
+    for (int f = 0; f < int(seconds * 25 + 0.5); ++f) w.showFrame();
+    return w.finish();
+}
+
+class MovieProcesses : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        laid_ = new QTemporaryDir;
+        laidOk_ = !sourceDir().isEmpty() && layStation(laid_->path() + QStringLiteral("/station"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete laid_;
+        laid_ = nullptr;
+    }
+    void SetUp() override
+    {
+        STATION_NEEDS_TOOL("ffmpeg");
+        STATION_NEEDS_TOOL("xdotool");
+        STATION_NEEDS_TOOL("taskset");
+        ASSERT_FALSE(sourceDir().isEmpty()) << "STATION_SOURCE_DIR names the source tree";
+        ASSERT_TRUE(laidOk_) << "the station was not laid out";
+        st_ = dir_.path() + QStringLiteral("/station");
+        err_ = dir_.path() + QStringLiteral("/stderr.txt");
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {"-a", laid_->path() + "/station", st_}), 0);
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr) << "no X display";
+    }
+    void TearDown() override
+    {
+        if (proc_.state() != QProcess::NotRunning) {
+            proc_.kill();
+            proc_.waitForFinished();
+        }
+        if (display_) XCloseDisplay(display_);
+    }
+    // Every slot with its innocent movie; the crawler's own ad (a header movie over a plain strip) ready, and on when
+    // asked.
+    void layInnocents(bool crawlerOn = false)
+    {
+        const QString clip = st_ + "/Programmes/turning.mp4";
+        ASSERT_TRUE(makeTurningProgramme(clip, 90));
+        ASSERT_TRUE(writePlaylist(st_, clip, 90));
+        std::map<QByteArray, QByteArray> on;
+        QByteArray windows;
+        for (const Innocent& i : kInnocents) {
+            QString path;
+            if (i.slot == &kTickerSlot) {
+                path = st_ + "/Media/FlashBN/bn.swf";
+            } else if (i.slot == &kSideSlot) {
+                path = st_ + "/Media/LeftSideAd/Innocent";
+                ASSERT_TRUE(write(path + "/side.swf", innocentMovie(i)));
+            } else {
+                path = st_ + "/Media/" + i.slot->section + "/Innocent/movie.swf";
+            }
+            if (i.slot != &kSideSlot) ASSERT_TRUE(write(path, innocentMovie(i)));
+            on[i.slot->section] = slotKeys(*i.slot, path);
+            windows += windowPlace(*i.slot);
+        }
+        const QString ads = st_ + "/Media/FlashAd/Innocent";
+        ASSERT_TRUE(write(ads + "/a.swf", solid(kFlashAdSlot.rect.size(), kAdA, kAdSeconds)));
+        ASSERT_TRUE(write(ads + "/b.swf", solid(kFlashAdSlot.rect.size(), kAdB, kAdSeconds)));
+        on["FlashAd"] = slotKeys(kFlashAdSlot, ads);
+        windows += windowPlace(kFlashAdSlot);
+        // The crawler: one ad of our own, its header a movie across the strip.
+        ASSERT_TRUE(QDir(st_ + "/Ads").removeRecursively());
+        const QString ad = st_ + "/Ads/Header";
+        ASSERT_TRUE(write(ad + "/header.swf",
+                          movingMovie({1280, 36}, kHeader, kHeaderBox, 30, {0, 3}, {8, 0}, 50)));
+        ASSERT_TRUE(makePicture(ad + "/scorl.jpg", QColor(60, 60, 60)));
+        ASSERT_TRUE(write(ad + "/adinfo.ini",
+                          "[Info]\r\nCompanyName=Header\r\nAddress=Street 1\r\nStartDate=1/1/2000\r\nEndDate=12/31/2099\r\n"
+                          "Active=1\r\nHeader=header.swf\r\nLeft=\r\nRight=\r\n[Settings]\r\nSpeed=45\r\n"
+                          "HeaderHeight=540\r\nSideWidth=1350\r\nAdTop=0\r\n"));
+        if (crawlerOn) on["AdSettings"] = "";
+        ASSERT_TRUE(write(st_ + "/Settings.ini", settingsWith(st_, on)));
+        ASSERT_TRUE(write(st_ + "/Window.ini", windows));
+    }
+    // Which slots show their innocent movie in the look (the Flash ad: either of its ads).
+    std::vector<bool> slotsUp(const Look& s) const
+    {
+        std::vector<bool> up;
+        for (const Innocent& i : kInnocents)
+            up.push_back(shareIn(s, i.slot->rect, [&](std::uint32_t p) { return nearRgb(p, i.box); }) > 0.003);
+        up.push_back(shareIn(s, kFlashAdSlot.rect, [](std::uint32_t p) { return nearRgb(p, kAdA) || nearRgb(p, kAdB); }) >
+                     0.5);
+        return up;
+    }
+    static std::string slotName(size_t i) { return i < std::size(kInnocents) ? kInnocents[i].slot->name : "Flash ad"; }
+    // Anything in a slot but the programme through it and the movie's own colours: a white, grey or black box, a
+    // panel, an engine page.
+    std::string boxIn(const Look& s) const
+    {
+        const QColor now(QRgb(meanOf(s, kProgrammePatch)));
+        for (const Innocent& i : kInnocents) {
+            const double fits = shareIn(s, i.slot->rect, [&](std::uint32_t p) {
+                return nearRgb(p, now, 90) || nearRgb(p, i.box) || nearRgb(p, i.stage);
+            });
+            if (fits < 0.95) return i.slot->name;
+        }
+        const double fits = shareIn(s, kFlashAdSlot.rect, [&](std::uint32_t p) {
+            return nearRgb(p, now, 90) || nearRgb(p, kAdA) || nearRgb(p, kAdB);
+        });
+        return fits < 0.95 ? "Flash ad" : "";
+    }
+    QStringList failures() const { return linesWith(err_, QStringLiteral(" cannot play: ")); }
+
+    // Looks until every slot showed its movie (each noted with the time of its first look) or `untilMs` of `t`.
+    bool lookUntilAllUp(const QElapsedTimer& t, qint64 untilMs, std::vector<qint64>& upAt, bool stopWhenUp = true)
+    {
+        upAt.resize(std::size(kInnocents) + 1, -1);
+        bool all = false;
+        while (t.elapsed() < untilMs && proc_.state() == QProcess::Running) {
+            last_ = lookAtScreen(display_);
+            const std::vector<bool> up = slotsUp(last_);
+            all = true;
+            for (size_t i = 0; i < up.size(); ++i) {
+                if (up[i] && upAt[i] < 0) upAt[i] = t.elapsed();
+                all = all && upAt[i] >= 0;
+            }
+            if (all && stopWhenUp) return true;
+            noteBox(t.elapsed());
+            QTest::qWait(200);
+        }
+        return all;
+    }
+    // The first look with anything in a slot but the programme through it and the movie's own colours.
+    void noteBox(qint64 ms)
+    {
+        if (!box_.empty() || last_.pixels.empty() || !programmeOnAir(last_)) return;
+        if (!(box_ = boxIn(last_)).empty()) boxLook_ = last_, boxMs_ = ms;
+    }
+    void expectNoBox()
+    {
+        EXPECT_TRUE(box_.empty()) << "something but the programme and the movie stood in the " << box_ << " at "
+                                  << boxMs_ << " ms" << keep(boxLook_, "processes-box");
+    }
+    // Ctrl+M brings up the control window; its menu "Advertisment > Show Ads > Show crawlers Ad" taken from the
+    // keyboard; then Ctrl+H hides the control window again, as an operator does.
+    void crawlerOnFromTheMenu()
+    {
+        auto xdotool = [](const QStringList& args) { return QProcess::execute(QStringLiteral("xdotool"), args) == 0; };
+        ASSERT_TRUE(xdotool({"key", "ctrl+m"}));
+        QString mid;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QProcess search;
+                search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^Merivon [0-9.]+$"});
+                search.waitForFinished(5000);
+                mid = QString::fromLatin1(search.readAllStandardOutput().split('\n').value(0).trimmed());
+                return !mid.isEmpty();
+            },
+            10000))
+            << "the control window did not come up";
+        ASSERT_TRUE(xdotool({"windowfocus", "--sync", mid}));
+        for (const char* key : {"alt+a", "Right", "Return"}) {
+            ASSERT_TRUE(xdotool({"key", key}));
+            QTest::qWait(400);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return value(st_ + "/Settings.ini", "AdSettings/Show") == "True"; }, 5000))
+            << "the menu did not switch the crawler on";
+        xdotool({"key", "ctrl+h"});
+    }
+
+    static QTemporaryDir* laid_;
+    static bool laidOk_;
+    QTemporaryDir dir_;
+    QString st_, err_;
+    QProcess proc_;
+    Display* display_ = nullptr;
+    Look last_, boxLook_;
+    std::string box_;
+    qint64 boxMs_ = -1;
+};
+QTemporaryDir* MovieProcesses::laid_ = nullptr;
+bool MovieProcesses::laidOk_ = false;
+
+TEST_F(MovieProcesses, ABusyStartBringsEveryOverlayUpNamesNoneAsFailedAndTheCrawlerSwitchedOnLaterShowsItsHeader)
+{
+    layInnocents();
+    const QString cores = stationCores();
+    BusyLoops load(12, cores);
+    ASSERT_EQ(load.running(), 12u) << "the busy loops did not start";
+    ASSERT_TRUE(startPinned(proc_, dir_.path(), st_, cores, err_));
+    // The first 40 seconds under the dozen loops, then 20 more on free processors: every slot must have come up.
+    QElapsedTimer t;
+    t.start();
+    std::vector<qint64> upAt;
+    lookUntilAllUp(t, 40000, upAt, false);
+    load.stop();
+    const bool allUp = lookUntilAllUp(t, 60000, upAt);
+    ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
+    for (size_t i = 0; i < upAt.size(); ++i) {
+        EXPECT_GE(upAt[i], 0) << "the " << slotName(i) << " never came up";
+        std::printf("%s up at %lld ms\n", slotName(i).c_str(), static_cast<long long>(upAt[i]));
+    }
+    EXPECT_TRUE(allUp) << keep(last_, "busy-start");
+    expectNoBox();
+    EXPECT_TRUE(failures().isEmpty()) << "named as failed: " << failures().join(QLatin1String(" | ")).toStdString();
+
+    // Then the crawler, switched on from the menu: its header movie runs across the top of its strip, near the
+    // bottom of the output.
+    crawlerOnFromTheMenu();
+    bool seen = false;
+    QElapsedTimer shown;
+    shown.start();
+    while (!seen && shown.elapsed() < 10000) {
+        last_ = lookAtScreen(display_);
+        seen = shareIn(last_, {0, 500, 1280, 220}, [](std::uint32_t p) { return nearRgb(p, kHeader); }) > 0.05;
+        if (!seen) QTest::qWait(200);
+    }
+    EXPECT_TRUE(seen) << "the crawler's header movie did not show" << keep(last_, "crawler-header");
+    EXPECT_TRUE(failures().isEmpty()) << "named as failed: " << failures().join(QLatin1String(" | ")).toStdString();
+}
+
+TEST_F(MovieProcesses, RenderersKilledAtStartUpLeaveNothingButTheProgrammeAndEveryOverlayComesUp)
+{
+    layInnocents();
+    const QString cores = stationCores();
+    BusyLoops load(kSteadyLoops, cores);
+    ASSERT_EQ(load.running(), size_t(kSteadyLoops)) << "the busy loops did not start";
+    ASSERT_TRUE(startPinned(proc_, dir_.path(), st_, cores, err_));
+    // The first renderer killed the moment it is there, while the first movies load into it.
+    QElapsedTimer t;
+    t.start();
+    int killed = 0;
+    while (!killed && t.elapsed() < 20000) {
+        killed = killAll(rendererPids(proc_.processId()));
+        if (!killed) QTest::qWait(20);
+    }
+    ASSERT_GT(killed, 0) << "no renderer process came up below the station";
+    const qint64 killedAt = t.elapsed();
+    std::printf("killed %d renderer(s) at start-up after %lld ms\n", killed, static_cast<long long>(killedAt));
+    std::vector<qint64> upAt;
+    const bool allUp = lookUntilAllUp(t, killedAt + 30000, upAt);
+    ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
+    for (size_t i = 0; i < upAt.size(); ++i)
+        EXPECT_GE(upAt[i], 0) << "the " << slotName(i) << " never came up after the kill";
+    EXPECT_TRUE(allUp) << keep(last_, "killed-start");
+    expectNoBox();
+    std::printf("named: %s\n", qPrintable(linesWith(err_, QStringLiteral("movie ")).join(QLatin1String(" | "))));
+}
+
+TEST_F(MovieProcesses, RenderersKilledWhileEverythingPlaysLeaveNothingButTheProgrammeAndEveryOverlayIsBackWithinTwoSeconds)
+{
+    layInnocents();
+    const QString cores = stationCores();
+    BusyLoops load(kSteadyLoops, cores);
+    ASSERT_EQ(load.running(), size_t(kSteadyLoops)) << "the busy loops did not start";
+    ASSERT_TRUE(startPinned(proc_, dir_.path(), st_, cores, err_));
+    QElapsedTimer t;
+    t.start();
+    std::vector<qint64> upAt;
+    ASSERT_TRUE(lookUntilAllUp(t, 40000, upAt)) << "not every slot came up" << keep(last_, "killed-run-start");
+
+    // A second after the Flash ad changed, every renderer killed. Looks as often as the screen gives them, each
+    // ad's first look timed.
+    struct AdRun {
+        int ad;
+        qint64 from;
+    };
+    std::vector<AdRun> runs;
+    auto adIn = [](const Look& s) {
+        const std::uint32_t c = s.at(kFlashAdSlot.rect.center().x(), kFlashAdSlot.rect.center().y());
+        return nearRgb(c, kAdA) ? 0 : nearRgb(c, kAdB) ? 1 : -1;
+    };
+    qint64 killedAt = -1;
+    int killed = 0;
+    std::vector<qint64> backAt(std::size(kInnocents) + 1, -1);
+    const qint64 from = t.elapsed();
+    while (t.elapsed() - from < 16000 && proc_.state() == QProcess::Running) {
+        last_ = lookAtScreen(display_);
+        const qint64 ms = t.elapsed();
+        const int ad = adIn(last_);
+        if (ad >= 0 && (runs.empty() || runs.back().ad != ad)) runs.push_back({ad, ms});
+        if (killedAt < 0 && runs.size() >= 2 && ms - runs.back().from >= 1000) {
+            killed = killAll(rendererPids(proc_.processId()));
+            killedAt = t.elapsed();
+            std::printf("killed %d renderer(s) %lld ms into ad %c\n", killed,
+                        static_cast<long long>(killedAt - runs.back().from), 'A' + runs.back().ad);
+        }
+        if (killedAt >= 0 && ms > killedAt + 150) {
+            const std::vector<bool> up = slotsUp(last_);
+            for (size_t i = 0; i < up.size(); ++i)
+                if (up[i] && backAt[i] < 0) backAt[i] = ms - killedAt;
+        }
+        noteBox(ms);
+        QTest::qWait(30);
+    }
+    ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
+    ASSERT_GE(killedAt, 0) << "the Flash ad never changed, so nothing was killed" << keep(last_, "killed-no-change");
+    EXPECT_GT(killed, 0) << "no renderer was found to kill";
+    expectNoBox();
+    for (size_t i = 0; i < backAt.size(); ++i) {
+        EXPECT_TRUE(backAt[i] >= 0 && backAt[i] <= 2000)
+            << "the " << slotName(i) << " came back " << backAt[i] << " ms after the kill (-1: never)"
+            << keep(last_, "killed-back");
+        std::printf("%s back %lld ms after the kill\n", slotName(i).c_str(), static_cast<long long>(backAt[i]));
+    }
+    // The ad on air at the kill: from its first look to the next ad's, its own length.
+    size_t onAir = runs.size();
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (runs[i].from <= killedAt) onAir = i;
+    ASSERT_LT(onAir + 1, runs.size()) << "no ad followed the one on air at the kill";
+    const double seconds = double(runs[onAir + 1].from - runs[onAir].from) / 1000;
+    std::printf("the ad on air at the kill stayed %.3f s\n", seconds);
+    EXPECT_NEAR(seconds, kAdSeconds, 0.4) << "the ad on air at the kill did not keep its time";
+    std::printf("named: %s\n", qPrintable(linesWith(err_, QStringLiteral("movie ")).join(QLatin1String(" | "))));
+}
+
+} // namespace
