@@ -74,7 +74,7 @@ TEST(MovedStation, APlaylistWrittenBeforeTheMovePlaysFromTheNewPlace)
     // The operator's click on an entry plays it from the new place too.
     st.ctx().listPlay.selectOnly(2);
     st.engine().ListPlay_Click();
-    EXPECT_EQ(st.played.last(), b);
+    EXPECT_EQ(st.played.value(st.played.size() - 1), b);
     EXPECT_TRUE(st.fp.fakeDialogs.noticed.empty());
     EXPECT_EQ(fileText(plt), written);
     EXPECT_EQ(st.setting("FolderPath"), "/old/station/Programmes");
@@ -122,7 +122,7 @@ TEST(NothingToPlay, APlaylistIsToldOncePerEpisode)
         // A file comes back and plays, then goes again: a new episode.
         st.file("Shows/b.avi");
         st.m->PlayNext();
-        EXPECT_EQ(st.played.last(), b) << mode;
+        EXPECT_EQ(st.played.value(st.played.size() - 1), b) << mode;
         QFile::remove(b);
         st.m->PlayNext();
         EXPECT_EQ(told.size(), 2u) << mode << ": missing again after a good file";
