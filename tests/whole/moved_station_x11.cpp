@@ -15,35 +15,31 @@ using namespace station::testing::whole;
 namespace {
 
 const QColor kLogo(255, 0, 255), kClock(0, 255, 255), kSticker(255, 255, 0);
-// Where the programme's picture shows and no overlay stands (the overlays are in the corners).
+// Where the programme's picture shows (its 4:3 picture fills x 160 to 1119 of the 16:9 screen), and where each
+// overlay stands in the black bars beside it, so that no colour of the programme is taken for an overlay.
 const QRect kProgrammeArea(400, 260, 480, 200);
+const QRect kLogoArea(0, 0, 160, 360), kStickerArea(0, 360, 160, 360), kClockArea(1120, 0, 160, 360);
 
-// The share of the area's pixels that differ between two looks at the screen.
-double changed(const QImage& a, const QImage& b, const QRect& area)
+int distance(QColor a, QColor b)
 {
-    if (a.isNull() || b.isNull() || a.size() != b.size()) return 0;
-    qint64 n = 0, all = 0;
-    for (int y = area.top(); y <= area.bottom(); y += 4)
-        for (int x = area.left(); x <= area.right(); x += 4, ++all) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            n += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 60;
-        }
-    return all ? double(n) / all : 0;
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
-// The station's own content before lay-station fills in the demo: a moving test picture in a playlist resumed from
+// The station's own content before lay-station fills in the demo: a clip of one colour going round the colour circle
+// every four seconds, in a playlist resumed from
 // its first entry, the play folder, and a picture of its own colour for each of the logo, clock and sticker, all
 // stored with this folder's absolute paths as the station writes them. Features that need no look here are off.
 ::testing::AssertionResult layStationWithBranding(const QString& st)
 {
     const QByteArray stb = st.toUtf8();
-    if (!makeClip(st + "/Programmes/bars.mp4", QStringLiteral("testsrc=size=320x240:rate=25"), 60))
+    if (!makeClip(st + "/Programmes/hues.mp4", QStringLiteral("color=c=red:size=320x240:rate=25"), 60,
+                  QStringLiteral("hue=H=2*PI*t/4")))
         return ::testing::AssertionFailure() << "no clip";
     for (const auto& [folder, colour] : {std::pair{"Logo", kLogo}, {"Clock", kClock}, {"Stiker", kSticker}})
         if (!makePicture(st + "/Media/" + folder + "/Plain/plain.png", colour))
             return ::testing::AssertionFailure() << "no " << folder;
-    if (!write(st + "/Playlist/Day.plt", "\r\n[09:00:00 AM]\r\nDuration=0:1:0\r\nEndTime=09:01:00 AM\r\nFileName=bars\r\n"
-                                         "Path=" + stb + "/Programmes/bars.mp4\r\n"))
+    if (!write(st + "/Playlist/Day.plt", "\r\n[09:00:00 AM]\r\nDuration=0:1:0\r\nEndTime=09:01:00 AM\r\nFileName=hues\r\n"
+                                         "Path=" + stb + "/Programmes/hues.mp4\r\n"))
         return ::testing::AssertionFailure() << "no playlist";
     if (!write(st + "/Settings.ini",
                "[Output]\nShow=True\nMonitor2=False\n"
@@ -52,27 +48,33 @@ double changed(const QImage& a, const QImage& b, const QRect& area)
                "[Settings]\nStartUp=0\nShowMouse=1\nShowTaskbar=1\nNeedPass=0\nExt=*.mp4\n"
                "[AdSettings]\nShow=False\n[VideoAd]\nShow=False\n[WebFeed]\nShow=False\n[BreakingNews]\nShow=False\n"
                "[FlashAd]\nShow=False\n[LeftSideAd]\nShow=False\n"
-               "[Logo]\nShow=True\nPath=" + stb + "/Media/Logo/Plain/plain.png\nLeft=300\n"
-               "[Clock]\nShow=True\nPath=" + stb + "/Media/Clock/Plain/plain.png\nLeft=14250\n"
-               "[Stiker]\nShow=True\nPath=" + stb + "/Media/Stiker/Plain/plain.png\nLeft=300\n"))
+               "[Logo]\nShow=True\nPath=" + stb + "/Media/Logo/Plain/plain.png\nLeft=150\n"
+               "[Clock]\nShow=True\nPath=" + stb + "/Media/Clock/Plain/plain.png\nLeft=17100\n"
+               "[Stiker]\nShow=True\nPath=" + stb + "/Media/Stiker/Plain/plain.png\nLeft=150\n"))
         return ::testing::AssertionFailure() << "Settings.ini not written";
-    if (!write(st + "/Window.ini", "[FrmLogoShow]\nLeft=300\nTop=300\n[frmClockShow]\nLeft=14250\nTop=300\n"
-                                   "[frmStikerShow]\nLeft=300\nTop=7200\n"))
+    if (!write(st + "/Window.ini", "[FrmLogoShow]\nLeft=150\nTop=150\nWidth=2000\nHeight=1500\n"
+                                   "[frmClockShow]\nLeft=17100\nTop=150\nWidth=1500\nHeight=1500\n"
+                                   "[frmStikerShow]\nLeft=150\nTop=7500\nWidth=2000\nHeight=1500\n"))
         return ::testing::AssertionFailure() << "Window.ini not written";
     return layStation(st);
 }
 
-// The programme plays: its area is not black and changes from one look to the next.
-bool programmeMoves(const QString& shot, int ms)
+// The programme plays: its area shows the clip's one colour, and the colour moves on from look to look. The splash,
+// an empty desktop or a black output are not that: none is one colour that keeps changing.
+bool programmePlays(const QString& shot, int ms)
 {
     QElapsedTimer t;
     t.start();
-    QImage before = screen(shot);
+    QColor last;
+    int changes = 0;
     while (t.elapsed() < ms) {
-        QTest::qWait(400);
-        const QImage now = screen(shot);
-        if (share(now, Qt::black, kProgrammeArea, 40) < 0.5 && changed(before, now, kProgrammeArea) > 0.05) return true;
-        before = now;
+        const QImage s = screen(shot);
+        const QColor c = s.isNull() ? QColor() : s.pixelColor(kProgrammeArea.center());
+        const bool picture = c.isValid() && distance(c, Qt::black) > 120 && share(s, c, kProgrammeArea) > 0.9;
+        changes = picture && last.isValid() && distance(c, last) > 40 ? changes + 1 : 0;
+        if (changes >= 2) return true;
+        last = picture ? c : QColor();
+        QTest::qWait(250);
     }
     return false;
 }
@@ -106,7 +108,7 @@ TEST(MovedStation, PlaysWithItsBrandingAfterItsFolderWasMoved)
     {
         QProcess proc;
         ASSERT_TRUE(startStation(proc, dir.path(), first + "/station"));
-        EXPECT_TRUE(programmeMoves(shot, 30000)) << "the laid station did not play";
+        EXPECT_TRUE(programmePlays(shot, 30000)) << "the laid station did not play";
         stop(proc);
     }
 
@@ -118,13 +120,13 @@ TEST(MovedStation, PlaysWithItsBrandingAfterItsFolderWasMoved)
     QProcess proc;
     ASSERT_TRUE(startStation(proc, dir.path(), st, errors));
 
-    EXPECT_TRUE(programmeMoves(shot, 30000)) << "the moved station's programme area stayed still";
+    EXPECT_TRUE(programmePlays(shot, 30000)) << "the moved station's programme did not play";
     bool logo = false, clock = false, sticker = false;
     QTest::qWaitFor([&] {
         const QImage s = screen(shot);
-        logo |= share(s, kLogo) > 0.005;
-        clock |= share(s, kClock) > 0.005;
-        sticker |= share(s, kSticker) > 0.005;
+        logo |= share(s, kLogo, kLogoArea) > 0.1;
+        clock |= share(s, kClock, kClockArea) > 0.1;
+        sticker |= share(s, kSticker, kStickerArea) > 0.1;
         return logo && clock && sticker;
     }, 20000);
     EXPECT_TRUE(logo) << "no logo over the picture";
