@@ -130,6 +130,7 @@ void PlayEngine::tellNothingPlayable()
     QString first;
     for (int n = 1; n <= entries.count(); ++n) {
         const QString& path = entries.row(n)->path;
+        if (path.isEmpty()) continue;   // an entry without a file names nothing that could be missing
         if (first.isEmpty()) first = path;
         missing.insert(path);
     }
