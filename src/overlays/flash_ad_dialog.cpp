@@ -2,6 +2,7 @@
 #include "core/store/store.h"
 #include "listcontrol/mc_listbox.h"
 #include "media_library.h"
+#include "platform/appfolder/stored_paths.h"
 #include "platform/qt/controls_slider.h"
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -92,12 +93,12 @@ QString MovieAdDialog::library() const { return medialib::kindFolder(section());
 
 void MovieAdDialog::restoreCategory()
 {
-    QString stored = QDir::fromNativeSeparators(IniSett().ReadValue(section(), QStringLiteral("LastPath"), QString()));
+    const QString stored = IniSett().ReadValue(section(), QStringLiteral("LastPath"), QString());
     if (stored.isEmpty()) return;
-    while (stored.size() > 1 && stored.endsWith(QLatin1Char('/'))) stored.chop(1);
     // Only a category of this library is followed (the list it names is the one "Delete theame" deletes from), so
-    // only the category's name is taken from the stored path.
-    const QString name = QFileInfo(stored).fileName();
+    // only the category's name is taken from the stored path; "\" separates as "/" does (a path written on Windows).
+    const QStringList parts = storedPathParts(stored);
+    const QString name = parts.isEmpty() ? QString() : parts.last();
     const QString here = library() + QLatin1Char('/') + name;
     if (medialib::isCategoryName(name) && QFileInfo(here).isDir()) {
         File().SetPath(here);

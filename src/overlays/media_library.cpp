@@ -6,6 +6,7 @@
 #include "core/store/store.h"
 #include "platform/qt/controls_slider.h"
 #include "platform/platform.h"
+#include "platform/appfolder/stored_paths.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,45 @@ void restoreSlider(Slider& s, const QString& section, const QString& key)
 }
 
 QString kindFolder(const QString& kind) { return platform().path(QStringLiteral("Media/") + kind); }
+
+namespace {
+// The libraries' kind folders, as this station names them.
+const char* const kKinds[] = {"Logo", "Clock", "Stiker", "FlashAd", "LeftSideAd"};
+
+QString kindNamed(const QString& part)
+{
+    for (const char* k : kKinds)
+        if (part.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return QString::fromLatin1(k);
+    return {};
+}
+} // namespace
+
+QString libraryFile(const QString& stored)
+{
+    const QStringList parts = storedPathParts(stored);
+    const qsizetype n = parts.size();
+    // Media/<kind>/<category>/<file>, or Media/<kind>/<file>.
+    for (const qsizetype below : {2, 1}) {
+        if (n < below + 2) continue;
+        const QString& media = parts[n - below - 2];
+        const QString kind = kindNamed(parts[n - below - 1]);
+        if (media.compare(QLatin1String("Media"), Qt::CaseInsensitive) != 0 || kind.isEmpty()) continue;
+        const QStringList rest = parts.mid(n - below);
+        bool plain = true;
+        for (const QString& p : rest) plain = plain && isCategoryName(p);
+        if (!plain) return {};
+        const QString here = kindFolder(kind) + QLatin1Char('/') + rest.join(QLatin1Char('/'));
+        return QFileInfo(here).isFile() ? here : QString();
+    }
+    return {};
+}
+
+QString stationLibraryPath(const QString& stored)
+{
+    if (stored.isEmpty() || QFileInfo(stored).isFile()) return stored;
+    const QString here = libraryFile(stored);
+    return here.isEmpty() ? stored : here;
+}
 
 namespace {
 QString joined(const QString& folder, const QString& name)

@@ -26,6 +26,16 @@ void restoreSlider(Slider& s, const QString& section, const QString& key);
 // <app>/Media/<kind>
 QString kindFolder(const QString& kind);
 
+// The file a stored library path names in this station's own library, for a station whose folder has moved or
+// whose paths were written on Windows: ".../Media/<kind>/<category>/<file>" (or a file lying directly in the kind
+// folder), with "/" or "\" between its parts and "Media" and the kind in any letter case, is looked up by the same
+// category and file name under this station's Media/<kind>. "" when the stored path names no library file, or this
+// library has no such file.
+QString libraryFile(const QString& stored);
+// The file the station shows for a stored path: the stored file when it is there, else the same library file in
+// this station's library, else the stored path as it is (what cannot be shown is then told by the name stored).
+QString stationLibraryPath(const QString& stored);
+
 bool isCategoryName(const QString& name);
 inline const QString kBadCategoryMsg = QStringLiteral(
     "A category name must be one folder name: not blank, without \"/\" or \"\\\", and not \".\" or \"..\".");

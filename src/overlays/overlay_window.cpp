@@ -7,6 +7,7 @@
 #include "core/shared/screen.h"
 #include "core/store/store.h"
 #include "mdlFlash.h"
+#include "media_library.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include <QEvent>
@@ -71,8 +72,11 @@ void OverlayWindow::Form_Load()
 {
     OpenSettings();
     win->SetRecordFile(platform().path(QStringLiteral("Window.ini")));
+    // A stored file that is gone because the station's folder moved is shown from this station's own library.
     if (kind_.loadsMovie)
-        mdlFlash::LoadFlashMovie(*Flash, IniSett().ReadValue(section(), QStringLiteral("Path"), QString()), this);
+        mdlFlash::LoadFlashMovie(
+            *Flash, medialib::stationLibraryPath(IniSett().ReadValue(section(), QStringLiteral("Path"), QString())),
+            this);
     lastLeft_ = shared::FormLeft(this);
     Timer1->setEnabled(true);
 }

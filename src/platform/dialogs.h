@@ -1,7 +1,8 @@
 #pragma once
 // Modal questions to the operator: message boxes, input boxes, file and folder choosers; and notices, which ask
 // nothing and wait for no one.
-#include <QSet>
+#include <QDate>
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -32,10 +33,14 @@ public:
     // Tells the operator something that asks nothing, from a path nobody may wait on (start-up, the programme, a
     // rotation, a timer): a file that cannot be shown, a playlist that is not there. `subject` names what it is
     // about (a file's path). It is printed on standard error at once and shown without blocking; it returns at
-    // once. The same text about the same subject is told once only, so a rotation that meets the same bad file
-    // every few seconds says so once.
+    // once. The same text about the same subject is told once per episode, so a rotation that meets the same bad
+    // file every few seconds says so once: the episode ends when the subject is seen good (noticeGood) and with
+    // the day, so a file mended and broken again, or a playlist missing again on a later day, is told again.
     void notice(const QString& text, const QString& subject, MsgIcon icon = MsgIcon::Exclamation,
                 const QString& title = kDefaultMsgTitle);
+    // The subject was seen good (a file read, a playlist found, a programme played): what was told of it is told
+    // again when it goes wrong again.
+    void noticeGood(const QString& subject);
     // The windows a notice is placed by, given by the program once they exist: shown on the control window's
     // monitor, never over the output window. Either may answer nullptr.
     std::function<QWidget*()> controlWindow, outputWindow;
@@ -45,7 +50,8 @@ protected:
     virtual void showNotice(const QString& text, const QString& subject, MsgIcon icon, const QString& title) = 0;
 
 private:
-    QSet<QString> noticed_;
+    // subject -> text -> the day it was told
+    QHash<QString, QHash<QString, QDate>> told_;
 };
 
 } // namespace station

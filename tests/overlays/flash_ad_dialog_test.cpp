@@ -162,7 +162,10 @@ TEST_F(FlashAdDialog, AStoredCategoryIsTakenByItsNameInThisLibrary)
         bool found;
     } cases[] = {{"/old/station/Media/FlashAd/Cars", true},
                  {"/srv/copy/Media/FlashAd/Cars/", true},
-                 {"/old/station/Media/FlashAd/Trucks", false}};
+                 {"C:\\Merivon\\Media\\FlashAd\\Cars\\", true},   // written on Windows
+                 {"D:\\Station\\media\\flashad\\Cars", true},
+                 {"/old/station/Media/FlashAd/Trucks", false},
+                 {"C:\\Merivon\\Media\\FlashAd\\Trucks", false}};
     for (const auto& c : cases) {
         carsOnAir();
         settings(QByteArray("[FlashAd]\nShow=True\nLastPath=") + c.lastPath + "\n");

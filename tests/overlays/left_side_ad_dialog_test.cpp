@@ -87,6 +87,7 @@ TEST_F(LeftSideAdDialog, AStoredCategoryIsTakenByItsNameInThisLibrary)
         bool found;
     } cases[] = {{"/old/station/Media/LeftSideAd/Shop", true},
                  {"/old/station/Media/LeftSideAd/Shop/", true},
+                 {"C:\\Merivon\\Media\\LeftSideAd\\Shop", true},   // written on Windows
                  {"/old/station/Media/LeftSideAd/Toys", false}};
     for (const auto& c : cases) {
         shop("True");

@@ -215,3 +215,26 @@ TEST_F(SwfHeaderParser, FileThatShrinksAfterOpeningKeepsTheHeaderRead)
     EXPECT_EQ(parser.FrameCount(), 261);
     EXPECT_TRUE(fp.fakeDialogs.asked.empty());
 }
+
+// A rotation opens the same movie again and again: a bad file is told once, and told again once it was read good
+// in between and broke again (an operator mended it, then a copy cut it short).
+TEST_F(SwfHeaderParser, AFileMendedAndBrokenAgainIsToldAgain)
+{
+    const QString path = fp.writeFile("ad.swf");
+    const QByteArray good = header('F', 8, 2000, 2000, 12, 10);
+    struct {
+        const char* what;
+        QByteArray content;
+        size_t told;
+    } steps[] = {
+        {"empty", {}, 1}, {"empty again", {}, 1}, {"mended", good, 1}, {"empty once more", {}, 2},
+        {"and again", {}, 2},
+    };
+    for (const auto& s : steps) {
+        fp.writeFile("ad.swf", s.content);
+        clsSWFHeaderParser p;
+        p.OpenSwf(path);
+        EXPECT_EQ(fp.fakeDialogs.noticed.size(), s.told) << s.what;
+    }
+    EXPECT_EQ(fp.fakeDialogs.noticeTexts(), QStringList(2, "Could not create mapping object."));
+}

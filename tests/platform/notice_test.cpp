@@ -1,8 +1,11 @@
 // Notices: what the station tells the operator from start-up, the programme, a rotation or a timer. They are told
-// once per subject and text, printed on standard error, and shown without holding anything up and never over the
-// output window.
+// once per episode of a subject and text, printed on standard error, and shown without holding anything up and never
+// over the output window.
 #include "platform/qt/qt_dialogs.h"
 #include "support/fake_devices.h"
+#include "support/fake_platform.h"
+#include <chrono>
+#include <functional>
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -40,6 +43,41 @@ TEST(Notice, EachSubjectAndTextIsToldOnceAndPrintedOnStandardError)
         }
     }
     EXPECT_TRUE(d.asked.empty());   // never a box that waits for an answer
+}
+
+// Once per episode: what was told of a subject is told again after the subject was seen good, or on a later day
+// of the station's clock; until then a repeat is dropped before it reaches standard error.
+TEST(Notice, AnEpisodeEndsWhenTheSubjectIsSeenGoodOrTheDayChanges)
+{
+    FakePlatform fp;
+    FakeDialogs& d = fp.fakeDialogs;
+    const QString bad = QStringLiteral("File could not be opened."), empty = QStringLiteral("Could not create mapping object.");
+    struct {
+        const char* what;
+        std::function<void()> before;
+        QString text, subject;
+        bool told;
+    } cases[] = {
+        {"first", {}, bad, "/m/logo.swf", true},
+        {"again", {}, bad, "/m/logo.swf", false},
+        {"another file seen good", [&] { d.noticeGood("/m/clock.swf"); }, bad, "/m/logo.swf", false},
+        {"the file seen good", [&] { d.noticeGood("/m/logo.swf"); }, bad, "/m/logo.swf", true},
+        {"again after that", {}, bad, "/m/logo.swf", false},
+        {"another cause", {}, empty, "/m/logo.swf", true},
+        {"an hour later", [&] { fp.fakeClock.jump(std::chrono::hours(1)); }, bad, "/m/logo.swf", false},
+        {"the next day", [&] { fp.fakeClock.jump(std::chrono::hours(24)); }, bad, "/m/logo.swf", true},
+        {"the other cause the next day", {}, empty, "/m/logo.swf", true},
+        {"again that day", {}, bad, "/m/logo.swf", false},
+    };
+    for (const auto& c : cases) {
+        if (c.before) c.before();
+        const size_t before = d.noticed.size();
+        ::testing::internal::CaptureStderr();
+        d.notice(c.text, c.subject);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(d.noticed.size(), before + (c.told ? 1 : 0)) << c.what;
+        EXPECT_EQ(err.empty(), !c.told) << c.what;
+    }
 }
 
 TEST(NoticePlace, BesideTheOutputOnTheControlWindowsMonitorOrNowhere)

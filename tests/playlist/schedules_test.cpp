@@ -2,6 +2,7 @@
 #include "test_station.h"
 #include "core/convert/convert.h"
 #include "core/store/store.h"
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace station;
@@ -146,6 +147,30 @@ TEST_F(ScheduleTest, DaySwitchToAMissingPlaylistTellsOnceAndKeepsTheList)
     EXPECT_EQ(st.fp.fakeDialogs.noticed[0].title, "Error");
     EXPECT_EQ(st.ctx().listPlay.count(), 3);
     EXPECT_EQ(st.setting("LastPlaylist"), "day.plt");
+}
+
+// The same missing playlist is told again on a later day; a switch that found its playlist in between ends what
+// was told, so a playlist gone again the same day is told again too.
+TEST_F(ScheduleTest, AMissingPlaylistIsToldAgainOnALaterDayOrAfterItWasFound)
+{
+    auto key = [](int day, int s) { return convert::scheduleKey(QDate(2026, 12, day), QTime(21, 0, s)).toUtf8(); };
+    st.fp.writeFile("Schedule.ini", "[" + key(14, 0) + "]\r\nPlaylistName=gone.plt\r\n[" + key(14, 1) +
+                                        "]\r\nPlaylistName=gone.plt\r\n[" + key(15, 0) +
+                                        "]\r\nPlaylistName=gone.plt\r\n[" + key(15, 2) +
+                                        "]\r\nPlaylistName=gone.plt\r\n[" + key(15, 4) +
+                                        "]\r\nPlaylistName=gone.plt\r\n");
+    load("DaySchdule=1\r\n");
+    st.advanceMs(5000);
+    EXPECT_EQ(st.fp.fakeDialogs.noticeTexts().size(), 1) << "told once that day";
+    st.fp.fakeClock.jump(24h - 6s);   // 08:59:57 PM the next day
+    st.advanceMs(4000);
+    EXPECT_EQ(st.fp.fakeDialogs.noticeTexts().size(), 2) << "told again the next day";
+    st.fp.writeFile("Playlist/gone.plt", {});
+    st.advanceMs(2000);              // found at 09:00:02 PM
+    EXPECT_EQ(st.setting("LastPlaylist"), "gone.plt");
+    QFile::remove(st.fp.path("Playlist/gone.plt"));
+    st.advanceMs(2000);
+    EXPECT_EQ(st.fp.fakeDialogs.noticeTexts(), QStringList(3, "Playlist file not found"));
 }
 
 TEST_F(ScheduleTest, AddingAndRemovingSwitches)

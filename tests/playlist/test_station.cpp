@@ -1,5 +1,6 @@
 #include "test_station.h"
 #include "core/store/store.h"
+#include "platform/appfolder/stored_paths.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -90,6 +91,8 @@ void Station::load()
         QFile f(p);
         return f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     };
+    c.helpers.movedPath = [](const QString& p, bool folder) { return movedStationPath(p, folder); };
+    c.dialogs = &fp.fakeDialogs;
     m = std::make_unique<PlaylistManager>(std::move(c));
     fileList.Click = [this] { m->FileList_Click(); };
     filePlaylist.Click = [this] { m->editor.FilePlaylist_Click(); };

@@ -23,30 +23,6 @@
 using namespace station;
 using namespace station::testing::whole;
 
-namespace {
-
-QImage screen(const QString& file)
-{
-    if (QProcess::execute(QStringLiteral("import"), {"-silent", "-window", "root", file}) != 0) return {};
-    return QImage(file);
-}
-
-// The share of the screen (or of a band of it) near the colour; decoders shift colours a little.
-double share(const QImage& img, QColor c, QRect area = {}, int tolerance = 60)
-{
-    if (img.isNull()) return 0;
-    const QRect r = area.isNull() ? img.rect() : area & img.rect();
-    qint64 near = 0, all = 0;
-    for (int y = r.top(); y <= r.bottom(); y += 4)
-        for (int x = r.left(); x <= r.right(); x += 4, ++all) {
-            const QColor p = img.pixelColor(x, y);
-            if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) <=
-                tolerance)
-                ++near;
-        }
-    return all ? double(near) / all : 0;
-}
-
 TEST(WholeStation, EveryFeatureOnAdvancesBreaksRotatesAndExitsOnCtrlX)
 {
     STATION_NEEDS_TOOL("ffmpeg");

@@ -1,3 +1,5 @@
+# Each of the real-display tests lays a station of its own (scripts/lay-station makes its demo clips): the program
+# as a whole gets more than the default time.
 station_test(whole LIBS station_platform_movie station_convert LibLZMA::LibLZMA X11 Xext TIMEOUT 1500)
 # The real-display test starts the built program, laid out by scripts/lay-station with every feature switched on.
 if(TARGET test_whole_x11)

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QString>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace station::testing::whole {
@@ -58,6 +59,29 @@ inline QString value(const QString& ini, const QString& key)
     return QSettings(ini, QSettings::IniFormat).value(key).toString();
 }
 
+// The whole screen, taken with ImageMagick's import into file; a null image when that failed.
+inline QImage screen(const QString& file)
+{
+    if (QProcess::execute(QStringLiteral("import"), {"-silent", "-window", "root", file}) != 0) return {};
+    return QImage(file);
+}
+
+// The share of the screen (or of a band of it) near the colour; decoders shift colours a little.
+inline double share(const QImage& img, QColor c, QRect area = {}, int tolerance = 60)
+{
+    if (img.isNull()) return 0;
+    const QRect r = area.isNull() ? img.rect() : area & img.rect();
+    qint64 near = 0, all = 0;
+    for (int y = r.top(); y <= r.bottom(); y += 4)
+        for (int x = r.left(); x <= r.right(); x += 4, ++all) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) <=
+                tolerance)
+                ++near;
+        }
+    return all ? double(near) / all : 0;
+}
+
 // scripts/lay-station over the folder: the program, Ruffle, and the demo content where the folder has none.
 inline ::testing::AssertionResult layStation(const QString& st)
 {
@@ -71,16 +95,18 @@ inline ::testing::AssertionResult layStation(const QString& st)
     return ::testing::AssertionSuccess();
 }
 
-// Starts the program of the station in st, with its home folder in home.
-// `cpus`: the processors the program may run on (as taskset takes them), "" for any.
-inline bool startStation(QProcess& proc, const QString& home, const QString& st, const QString& cpus = {})
+// Starts the program of the station in st, with its home folder in home. `cpus`: the processors the program may run
+// on (as taskset takes them), "" for any; its standard error goes to errorFile when one is named, else to the test's.
+inline bool startStation(QProcess& proc, const QString& home, const QString& st, const QString& cpus = {},
+                         const QString& errorFile = {})
 {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     proc.setProcessEnvironment(env);
-    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (errorFile.isEmpty()) proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else proc.setStandardErrorFile(errorFile);
     proc.setStandardOutputFile(QProcess::nullDevice());
     if (cpus.isEmpty()) proc.start(st + "/Merivon", {});
     else proc.start(QStringLiteral("taskset"), {QStringLiteral("-c"), cpus, st + "/Merivon"});

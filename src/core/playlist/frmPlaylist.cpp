@@ -4,6 +4,7 @@
 #include "core/output/output_hooks.h"
 #include "core/shared/form_extender.h"
 #include "core/shared/procedures.h"
+#include "platform/appfolder/stored_paths.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include <QCheckBox>
@@ -68,6 +69,8 @@ void frmPlaylist::Form_Load()
     ctx.helpers.fileTitle = [](const QString& n) { return shared::FileTitle(n); };
     ctx.helpers.randomNumber = [](int first, int count) { return shared::RandomNumber(first, count); };
     ctx.helpers.createEmptyFile = [](const QString& p) { return shared::CreateEmptyFile(p); };
+    ctx.helpers.movedPath = [](const QString& p, bool folder) { return movedStationPath(p, folder); };
+    ctx.dialogs = &platform().dialogs();
     manager_ = std::make_unique<PlaylistManager>(std::move(ctx));
     manager_->editor.owner = this;
 

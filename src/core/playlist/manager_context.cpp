@@ -1,5 +1,6 @@
 #include "manager_context.h"
 #include "core/store/store.h"
+#include <QFileInfo>
 
 namespace station::playlist {
 
@@ -31,6 +32,20 @@ bool& Options::operator[](Option o)
     case Option::QuickPlay: return quickPlay;
     }
     return preview;
+}
+
+QString ManagerContext::stationFile(const QString& stored) const
+{
+    if (stored.isEmpty()) return {};
+    if (fileExists(stored)) return stored;
+    return helpers.movedPath ? helpers.movedPath(stored, false) : QString();
+}
+
+QString ManagerContext::stationFolder(const QString& stored) const
+{
+    if (stored.isEmpty() || QFileInfo(stored).isDir() || !helpers.movedPath) return stored;
+    const QString moved = helpers.movedPath(stored, true);
+    return moved.isEmpty() ? stored : moved;
 }
 
 void bindPlaylist(ManagerContext& ctx, const QString& name)

@@ -4,6 +4,7 @@
 #include "entry_list.h"
 #include "file_listing.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/media_player.h"
 #include <QString>
 #include <functional>
@@ -39,6 +40,9 @@ struct Helpers {
     std::function<QString(const QString&)> fileTitle;          // file name without its extension
     std::function<int(int first, int count)> randomNumber;     // first .. first + count - 1
     std::function<bool(const QString&)> createEmptyFile;
+    // Where a stored path that is missing lies now that the station's folder has moved ("" when nowhere); a file,
+    // or with the second argument true a folder.
+    std::function<QString(const QString&, bool)> movedPath;
 };
 
 struct ManagerContext {
@@ -53,6 +57,7 @@ struct ManagerContext {
     MediaPlayer& preview;         // the manager's own muted player
     OutputPort output;
     Helpers helpers;
+    Dialogs* dialogs = nullptr;   // where the engine's notices go; none: nothing is told
 
     Options options;
     EntryList listPlay;           // ListPlay
@@ -68,6 +73,11 @@ struct ManagerContext {
         if (output.mainPlay) output.mainPlay(path, startSeconds);
     }
     bool fileExists(const QString& path) const { return helpers.fileExists && helpers.fileExists(path); }
+    // The file a stored path plays in this station: the stored file when it is there, else the same file where the
+    // station's folder has moved, else "".
+    QString stationFile(const QString& stored) const;
+    // The folder a stored folder path lists in this station, by the same rule; the stored path when neither is there.
+    QString stationFolder(const QString& stored) const;
     QString fileTitle(const QString& name) const { return helpers.fileTitle ? helpers.fileTitle(name) : name; }
     int randomNumber(int first, int count) const
     {

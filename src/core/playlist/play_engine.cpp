@@ -1,6 +1,9 @@
 #include "play_engine.h"
 #include "core/convert/convert.h"
 #include "core/store/store.h"
+#include "playlist_file.h"
+#include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -9,6 +12,7 @@ namespace station::playlist {
 
 namespace {
 const QString kPlaylist = QStringLiteral("Playlist");
+const QString kNothingToPlay = QStringLiteral("Nothing to play");
 
 // A stored number read back whole; a hand-typed huge one is held to the range of whole numbers instead of wrapping
 // round to some other entry.
@@ -43,6 +47,10 @@ void PlayEngine::PlayNextFolder()
     FileListing& list = ctx_.fileList;
     list.refresh();
     const int count = list.listCount();
+    if (count == 0) {
+        tellEmptyFolder();
+        return;
+    }
     if (ctx_.options.randomPlay) {
         const int r = ctx_.randomNumber(1, count);
         list.setListIndex(r - 1);
@@ -61,25 +69,90 @@ void PlayEngine::PlayNextSchdule()
     if (ctx_.options.randomPlay) {
         const int r = ctx_.randomNumber(1, count);
         const PlaylistEntry* e = entries.row(r);
-        if (!e) return;
+        if (!e) {
+            tellNothingPlayable();
+            return;
+        }
         entries.selectOnly(r);
-        ctx_.mainPlay(e->path);
+        const QString file = ctx_.stationFile(e->path);
+        // A missing file is handed to the output as it is; when no entry at all can play, that is told.
+        if (file.isEmpty() && !anyEntryPlayable()) tellNothingPlayable();
+        playEntry(file.isEmpty() ? e->path : file);
     } else {
         // Entries whose file is missing are passed over; one whole round without an existing file plays nothing.
         for (int tried = 0;; ++tried) {
             PlayIndex = PlayIndex + 1;
             if (PlayIndex > count) PlayIndex = 1;
             const PlaylistEntry* e = entries.row(PlayIndex);
-            if (!e) return;
+            if (!e) {
+                tellNothingPlayable();
+                return;
+            }
             entries.selectOnly(PlayIndex);
-            if (ctx_.fileExists(e->path)) {
-                ctx_.mainPlay(e->path);
+            if (const QString file = ctx_.stationFile(e->path); !file.isEmpty()) {
+                playEntry(file);
                 break;
             }
-            if (tried + 1 >= count) break;
+            if (tried + 1 >= count) {
+                tellNothingPlayable();
+                break;
+            }
         }
     }
     writeSetting(QStringLiteral("LastIndex"), QString::number(PlayIndex - 1));
+}
+
+void PlayEngine::playEntry(const QString& file, double startSeconds)
+{
+    if (ctx_.dialogs && ctx_.fileExists(file)) ctx_.dialogs->noticeGood(playlistSubject());
+    ctx_.mainPlay(file, startSeconds);
+}
+
+bool PlayEngine::anyEntryPlayable() const
+{
+    for (int n = 1; n <= ctx_.listPlay.count(); ++n)
+        if (!ctx_.stationFile(ctx_.listPlay.row(n)->path).isEmpty()) return true;
+    return false;
+}
+
+QString PlayEngine::playlistSubject() const
+{
+    return ctx_.loadedPlaylist.isEmpty() ? QString() : playlistFolder() + QLatin1Char('/') + ctx_.loadedPlaylist;
+}
+
+// The output would stay black: the operator hears which playlist, how many of its files are missing and the first
+// of them, once until something of it plays again (or the next day).
+void PlayEngine::tellNothingPlayable()
+{
+    if (!ctx_.dialogs) return;
+    const EntryList& entries = ctx_.listPlay;
+    QSet<QString> missing;
+    QString first;
+    for (int n = 1; n <= entries.count(); ++n) {
+        const QString& path = entries.row(n)->path;
+        if (path.isEmpty()) continue;   // an entry without a file names nothing that could be missing
+        if (first.isEmpty()) first = path;
+        missing.insert(path);
+    }
+    QString text;
+    if (missing.isEmpty())
+        text = QStringLiteral("The playlist has no entry to play.");
+    else if (missing.size() == 1)
+        text = QStringLiteral("The playlist's file is missing: %1").arg(first);
+    else
+        text = QStringLiteral("All %1 files of the playlist are missing; the first is %2")
+                   .arg(missing.size())
+                   .arg(first);
+    ctx_.dialogs->notice(text, playlistSubject(), MsgIcon::Exclamation, kNothingToPlay);
+}
+
+void PlayEngine::tellEmptyFolder()
+{
+    if (!ctx_.dialogs) return;
+    const QString folder = ctx_.fileList.path();
+    const QString text = QFileInfo(folder).isDir() ? QStringLiteral("The play folder holds no file to play.")
+                                                   : QStringLiteral("The play folder is missing.");
+    ctx_.dialogs->notice(text, folder, MsgIcon::Exclamation, kNothingToPlay);
 }
 
 void PlayEngine::folderListClick()
@@ -91,6 +164,7 @@ void PlayEngine::folderListClick()
     if (ctx_.options.preview) {
         ctx_.preview.setUrl(path);
     } else {
+        if (ctx_.dialogs) ctx_.dialogs->noticeGood(list.path());
         ctx_.mainPlay(path, std::exchange(startAt_, 0.0));
         FolderIndex = index;
     }
@@ -102,10 +176,11 @@ void PlayEngine::ListPlay_Click()
     const int number = ctx_.listPlay.current();
     const PlaylistEntry* e = ctx_.listPlay.row(number);
     if (!e) return;
+    const QString file = ctx_.stationFile(e->path);
     if (ctx_.options.preview) {
-        ctx_.preview.setUrl(e->path);
-    } else if (ctx_.fileExists(e->path)) {
-        ctx_.mainPlay(e->path);
+        ctx_.preview.setUrl(file.isEmpty() ? e->path : file);
+    } else if (!file.isEmpty()) {
+        playEntry(file);
         writeSetting(QStringLiteral("LastPlaySchdule"), QString::number(number));
         // The playlist the entry belongs to: the one the list was loaded from (the playlist file list may show
         // another file, or none, after a day-schedule switch or a restart).
@@ -155,9 +230,10 @@ void PlayEngine::resume()
         const EntryList& entries = ctx_.listPlay;
         PlayIndex = storedWhole(IniSett().ReadValue(kPlaylist, QStringLiteral("LastPlaySchdule"), {}));
         const PlaylistEntry* e = entries.row(PlayIndex);
-        if (e && ctx_.fileExists(e->path)) {
+        const QString file = e ? ctx_.stationFile(e->path) : QString();
+        if (!file.isEmpty()) {
             ctx_.listPlay.selectOnly(PlayIndex);
-            ctx_.mainPlay(e->path, position);
+            playEntry(file, position);
         } else {
             if (!e) PlayIndex = 0;
             PlayNextSchdule();

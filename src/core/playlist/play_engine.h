@@ -47,6 +47,12 @@ private:
     void Timer4_Timer();
     void Timer5_Timer();
     void writeSetting(const QString& key, const QString& value);
+    // Plays an entry's file on the output; a file that is there ends what was told of its playlist.
+    void playEntry(const QString& file, double startSeconds = 0);
+    bool anyEntryPlayable() const;
+    QString playlistSubject() const;   // the loaded playlist's file, what its notices are about
+    void tellNothingPlayable();
+    void tellEmptyFolder();
 
     ManagerContext& ctx_;
     std::unique_ptr<Timer> timer3_, timer4_, timer5_;

@@ -30,10 +30,11 @@ void PlaylistManager::LoadConfig()
     IniFile& ini = IniSett();
     auto read = [&](const QString& key) { return ini.ReadValue(kPlaylist, key, {}); };
 
-    const QString folder = read(QStringLiteral("FolderPath"));
+    // A stored folder that is gone because the station's folder moved is listed where the move put it.
+    const QString folder = ctx.stationFolder(read(QStringLiteral("FolderPath")));
     editor.txtPath = folder;
     ctx.fileList.setPath(folder);
-    ctx.fileQuick.setPath(read(QStringLiteral("QuickPlayPath")));
+    ctx.fileQuick.setPath(ctx.stationFolder(read(QStringLiteral("QuickPlayPath"))));
 
     for (Option o : {Option::Preview, Option::Time, Option::DaySchedule, Option::LastPlay, Option::FolderPlay,
                      Option::RandomPlay, Option::OneAfterAnother, Option::QuickPlay})

@@ -26,7 +26,11 @@ void TimeSchedule::lookAt(const QDateTime& second)
 {
     const int number = ctx_.listPlay.findItem(convert::startTimeText(second.time()));
     if (number == 0) return;
-    ctx_.mainPlay(ctx_.listPlay.row(number)->path);
+    // No test that the file is there: a missing one is handed to the output as it is, unless the station's folder
+    // has moved and the file lies in its new place.
+    const QString stored = ctx_.listPlay.row(number)->path;
+    const QString file = ctx_.stationFile(stored);
+    ctx_.mainPlay(file.isEmpty() ? stored : file);
 }
 
 void TimeSchedule::TimerFind_Timer()
@@ -95,6 +99,7 @@ void DaySchedule::lookAt(const QDateTime& second)
         bindPlaylist(ctx_, name);
         LoadPlaylistItems(ctx_);
         IniSett().WriteValue(QStringLiteral("Playlist"), QStringLiteral("LastPlaylist"), name);
+        platform().dialogs().noticeGood(name);
     } else {
         // The day schedule's timer finds this: a notice, so the programme goes on without anyone answering.
         platform().dialogs().notice(QStringLiteral("Playlist file not found"), name, MsgIcon::None,

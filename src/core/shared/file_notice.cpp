@@ -13,7 +13,10 @@ void noticeUnreadable(FileStart how, const QString& path)
     case FileStart::NotAFile: tell("File could not be opened.", "Error Opening File"); break;
     case FileStart::Empty: tell("Could not create mapping object.", "Error Creating Mapping Object"); break;
     case FileStart::Failed: tell("Failed to map the file into memory.", "Error Mapping File"); break;
-    case FileStart::Read: break;
+    case FileStart::Read:
+        // Read good: the next time it cannot be read is told again.
+        if (Platform::installed()) platform().dialogs().noticeGood(path);
+        break;
     }
 }
 
