@@ -2,13 +2,39 @@
 #include "core/shared/shared.h"
 #include "shell_resources.h"
 #include "frmMid.h"
+#include "core/output/frmPlayer.h"
 #include "platform/forms.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 namespace station {
+
+namespace {
+
+// Loading the control window brings the output window up, and goes on for a while after that (the overlays and
+// their movies): the splash makes way the moment the output is about to show, so it never stands over the programme.
+class MakeWayForTheOutput : public QObject {
+public:
+    explicit MakeWayForTheOutput(QWidget* splash) : splash_(splash) { qApp->installEventFilter(this); }
+    ~MakeWayForTheOutput() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && splash_ && splash_->isVisible() && dynamic_cast<frmPlayer*>(o))
+            splash_->hide();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> splash_;
+};
+
+} // namespace
 
 frmLoad::frmLoad() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
@@ -28,6 +54,7 @@ void frmLoad::Form_Load() { shared::CenterForm(this); }
 void frmLoad::Timer1_Timer()
 {
     Timer1->setEnabled(false);
+    MakeWayForTheOutput makeWay(this);
     Forms::get<frmMid>();
     endWarmUp();
     Forms::unload<frmLoad>();

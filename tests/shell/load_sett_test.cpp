@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <functional>
 #include "shell/feature_switches.h"
 
@@ -166,6 +167,36 @@ TEST(Splash, HandsOverToTheControlWindowAfterTwoSeconds)
     EXPECT_TRUE(Forms::get<frmMid>().isVisible());
     // The splash's timer ended with it: nothing loads twice.
     fake.fakeClock.advanceMs(5000);
+}
+
+// Loading the control window brings the output up and goes on after that: the splash is gone before the output
+// shows, so it never stands over the programme.
+TEST(Splash, MakesWayTheMomentTheOutputShows)
+{
+    struct Spy : QObject {
+        std::function<void(QObject*)> shown;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show) shown(o);
+            return false;
+        }
+    } spy;
+    FakePlatform fake;
+    fake.writeFile(QStringLiteral("Settings.ini"), kPlain + "[Output]\nShow=True\nMonitor2=False\n");
+    QPointer<frmLoad> splash(&Forms::get<frmLoad>());
+    splash->show();
+    int outputShown = 0, overTheSplash = 0;
+    spy.shown = [&](QObject* o) {
+        if (!dynamic_cast<frmPlayer*>(o)) return;
+        ++outputShown;
+        if (splash && splash->isVisible()) ++overTheSplash;
+    };
+    qApp->installEventFilter(&spy);
+    fake.fakeClock.advanceMs(2000);
+    qApp->removeEventFilter(&spy);
+    EXPECT_GE(outputShown, 1) << "the output did not show at start-up";
+    EXPECT_EQ(overTheSplash, 0) << "the output showed while the splash still stood";
+    EXPECT_FALSE(Forms::isLoaded<frmLoad>());
 }
 
 } // namespace
