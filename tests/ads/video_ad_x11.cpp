@@ -21,6 +21,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 
+// Sizes read as sizes in a failure.
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
+
 namespace station::testing {
 namespace {
 

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <cstring>
@@ -381,6 +382,16 @@ TEST_F(BreaksOnAir, NeitherTheRootNorBlackReachesTheProgrammeOnTwoBusyProcessors
     while (t.elapsed() < 40000 && share(l = look(), kProgramme) < 0.3) QTest::qWait(100);
     ASSERT_GE(share(l, kProgramme), 0.3) << "the programme did not come on air" << keep(l, screen_, "start");
     std::printf("the programme on air %.1f s after the start\n", double(t.elapsed()) / 1000);
+    // The layers that come up late on busy processors (the side panel, the feeds) cover part of the programme for
+    // good once up: its area is taken once the share of the screen it shows has held still for a while, or else
+    // points they come to cover later would count as neither the programme nor an ad.
+    QElapsedTimer still;
+    still.start();
+    for (double held = share(l, kProgramme); t.elapsed() < 40000 && still.elapsed() < 3000; QTest::qWait(200)) {
+        const double now = share(l = look(), kProgramme);
+        if (std::abs(now - held) > 0.01) held = now, still.restart();
+    }
+    std::printf("the screen held still %.1f s after the start\n", double(t.elapsed()) / 1000);
     std::vector<Look> looks;
     for (int i = 0; i < 5; ++i, QTest::qWait(100)) looks.push_back(look());
     Tape tape(programmeArea(looks));
