@@ -45,10 +45,10 @@ void frmVideoAdSett::Form_Load()
     BreaksContext ctx(platform().clock(), IniSett());
     ctx.output.programme = []() -> MediaPlayer* { return output() ? output()->Player.get() : nullptr; };
     ctx.output.adPlayer = []() -> MediaPlayer* { return output() ? output()->AdPlayer.get() : nullptr; };
-    // The layer is shown at the break's start and kept blank by the desktop (nothing of it reaches the screen) until
-    // the ad's first picture is there: shown only then, its window and the ad player's took their real size only as
-    // it came up, after the player had made that picture in the small hidden window, and the layer stood black
-    // until the player drew again at the new size.
+    // The layer is shown from the break's start, kept blank by the desktop (nothing of it reaches the screen), and
+    // un-blanked once the ad's first picture is there. Shown only then, the layer's window and the ad player's got
+    // their real size on the display only as it came up: the player had made that picture in the small window the
+    // hidden layer was made with, and the layer stood black until the player drew again at the new size.
     auto lay = [this](bool shown, bool blank) {
         frmPlayer* out = output();
         if (!out || !out->PicVideoAd) return;

@@ -12,8 +12,8 @@
 // on the screen, so that the ad player makes its first picture at the size it is shown with; the layer's picture
 // comes on when the first ad's first picture is ready (the programme's paused picture stays on until then), and at
 // the end it comes down when the programme's picture is there (at once for the paused programme; a programme started
-// during the break may still be opening). A programme
-// started during the break (a schedule, the operator) is held: loaded, paused and silent until the break ends.
+// during the break may still be opening). A programme started during the break (a schedule, the operator) is held:
+// loaded, paused and silent until the break ends.
 #include "platform/clock.h"
 #include "platform/media_player.h"
 #include <QString>

@@ -17,7 +17,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <cstring>
@@ -256,15 +255,18 @@ public:
         std::lock_guard lock(mutex_);
         return samples_;
     }
-    // Whether a look began an ad break: most of the area shows an ad.
+    // Whether a look began an ad break: most of the area shows an ad. Of the area, the points that a layer coming up
+    // late on busy processors (the side panel, a feed) covers for good show neither: most of the others, then.
     int breaksSeen()
     {
         std::lock_guard lock(mutex_);
         int n = 0;
         bool in = false;
         for (const Sample& s : samples_) {
-            if (!in && s.ad > 0.9) ++n, in = true;
-            if (in && s.programme > 0.9) in = false;
+            const double open = s.ad + s.programme + s.dark + s.root;
+            if (open < 0.5) continue;
+            if (!in && s.ad > 0.9 * open) ++n, in = true;
+            if (in && s.programme > 0.9 * open) in = false;
         }
         return in ? n - 1 : n;   // a break still on counts once it has ended
     }
@@ -382,16 +384,6 @@ TEST_F(BreaksOnAir, NeitherTheRootNorBlackReachesTheProgrammeOnTwoBusyProcessors
     while (t.elapsed() < 40000 && share(l = look(), kProgramme) < 0.3) QTest::qWait(100);
     ASSERT_GE(share(l, kProgramme), 0.3) << "the programme did not come on air" << keep(l, screen_, "start");
     std::printf("the programme on air %.1f s after the start\n", double(t.elapsed()) / 1000);
-    // The layers that come up late on busy processors (the side panel, the feeds) cover part of the programme for
-    // good once up: its area is taken once the share of the screen it shows has held still for a while, or else
-    // points they come to cover later would count as neither the programme nor an ad.
-    QElapsedTimer still;
-    still.start();
-    for (double held = share(l, kProgramme); t.elapsed() < 40000 && still.elapsed() < 3000; QTest::qWait(200)) {
-        const double now = share(l = look(), kProgramme);
-        if (std::abs(now - held) > 0.01) held = now, still.restart();
-    }
-    std::printf("the screen held still %.1f s after the start\n", double(t.elapsed()) / 1000);
     std::vector<Look> looks;
     for (int i = 0; i < 5; ++i, QTest::qWait(100)) looks.push_back(look());
     Tape tape(programmeArea(looks));
