@@ -45,12 +45,20 @@ void frmVideoAdSett::Form_Load()
     BreaksContext ctx(platform().clock(), IniSett());
     ctx.output.programme = []() -> MediaPlayer* { return output() ? output()->Player.get() : nullptr; };
     ctx.output.adPlayer = []() -> MediaPlayer* { return output() ? output()->AdPlayer.get() : nullptr; };
-    ctx.output.showLayer = [this](bool on) {
+    // The layer is shown from the break's start, kept blank by the desktop (nothing of it reaches the screen), and
+    // un-blanked once the ad's first picture is there. Shown only then, the layer's window and the ad player's got
+    // their real size on the display only as it came up: the player had made that picture in the small window the
+    // hidden layer was made with, and the layer stood black until the player drew again at the new size.
+    auto lay = [this](bool shown, bool blank) {
         frmPlayer* out = output();
         if (!out || !out->PicVideoAd) return;
-        out->PicVideoAd->setVisible(on);
-        if (on) watchOutput();
+        if (blank || !shown) platform().desktop().setBlank(out->PicVideoAd, true);
+        out->PicVideoAd->setVisible(shown);
+        if (!blank && shown) platform().desktop().setBlank(out->PicVideoAd, false);
+        if (shown) watchOutput();
     };
+    ctx.output.layLayer = [lay](bool on) { lay(on, true); };
+    ctx.output.showLayer = [lay](bool on) { lay(on, false); };
     ctx.output.holdProgramme = [](bool on) {
         if (frmPlayer* out = output()) out->holdProgramme(on);
     };

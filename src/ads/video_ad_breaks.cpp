@@ -50,6 +50,10 @@ void VideoAdBreaks::showLayer(bool on) const
 {
     if (ctx_.output.showLayer) ctx_.output.showLayer(on);
 }
+void VideoAdBreaks::layLayer(bool on) const
+{
+    if (ctx_.output.layLayer) ctx_.output.layLayer(on);
+}
 
 // The first ad with a picture puts the layer up over the paused programme.
 void VideoAdBreaks::adPictureReady()
@@ -67,9 +71,11 @@ void VideoAdBreaks::programmePictureReady()
 void VideoAdBreaks::takeLayerDown()
 {
     resumeWait_->setEnabled(false);
-    if (inBreak_ || !layerUp_) return;
+    if (inBreak_ || !layerLaid_) return;
+    layerLaid_ = false;
+    if (layerUp_) showLayer(false);
+    else layLayer(false);
     layerUp_ = false;
-    showLayer(false);
 }
 
 void VideoAdBreaks::LoadSett(const QStringList& ads)
@@ -121,6 +127,10 @@ void VideoAdBreaks::startBreak()
     resumeWait_->setEnabled(false);
     PlayedInBreak = 0;
     inBreak_ = true;
+    if (!layerLaid_) {
+        layerLaid_ = true;
+        layLayer(true);
+    }
     NextAd();
 }
 
@@ -163,7 +173,11 @@ void VideoAdBreaks::endBreak()
     // A programme started during the break plays now.
     if (ctx_.output.holdProgramme) ctx_.output.holdProgramme(false);
     timer1_->setEnabled(wanted_);
-    if (!layerUp_) return;
+    if (!layerUp_) {
+        // No ad showed a picture: the programme never left the screen.
+        takeLayerDown();
+        return;
+    }
     // The paused programme's picture is there already; one that is still opening is waited for, a while.
     const bool opening = p && !p->url().isEmpty() && !p->pictureReady() && p->playState() != psMediaEnded &&
                          p->playState() != psStopped && p->playState() != psUndefined;
@@ -181,7 +195,7 @@ void VideoAdBreaks::outputGone()
     PlayedInBreak = 0;
     inBreak_ = false;
     resumeProgramme_ = false;
-    layerUp_ = false;
+    layerLaid_ = layerUp_ = false;
     resumeWait_->setEnabled(false);
     timer1_->setEnabled(wanted_);
 }

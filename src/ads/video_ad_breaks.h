@@ -8,10 +8,12 @@
 // where it paused. An ad that cannot be played counts as played and ended at once, so a break always ends and the
 // programme never stays paused because of a bad ad.
 //
-// Nothing black reaches the air: the video-ad layer goes up when the first ad's first picture is ready (the
-// programme's paused picture stays on until then), and at the end it comes down when the programme's picture is
-// there (at once for the paused programme; a programme started during the break may still be opening). A programme
-// started during the break (a schedule, the operator) is held: loaded, paused and silent until the break ends.
+// Nothing black reaches the air: the video-ad layer is laid over the output at the break's start with nothing of it
+// on the screen, so that the ad player makes its first picture at the size it is shown with; the layer's picture
+// comes on when the first ad's first picture is ready (the programme's paused picture stays on until then), and at
+// the end it comes down when the programme's picture is there (at once for the paused programme; a programme started
+// during the break may still be opening). A programme started during the break (a schedule, the operator) is held:
+// loaded, paused and silent until the break ends.
 #include "platform/clock.h"
 #include "platform/media_player.h"
 #include <QString>
@@ -29,7 +31,11 @@ namespace videoad {
 struct OutputPort {
     std::function<MediaPlayer*()> programme;      // frmPlayer.Player
     std::function<MediaPlayer*()> adPlayer;       // frmPlayer.AdPlayer
-    std::function<void(bool)> showLayer;          // frmPlayer.PicVideoAd.Visible
+    // true: the layer is laid over the output at its full size, nothing of it reaching the screen (the ads load into
+    // it); false: it is taken away.
+    std::function<void(bool)> layLayer;
+    // true: what the layer holds reaches the screen; false: the layer is taken away.
+    std::function<void(bool)> showLayer;
     // While held, a programme started on the output waits paused, and plays when the hold ends.
     std::function<void(bool)> holdProgramme;
 };
@@ -103,6 +109,7 @@ private:
     MediaPlayer* programme() const;
     MediaPlayer* adPlayer() const;
     void showLayer(bool on) const;
+    void layLayer(bool on) const;
 
     BreaksContext ctx_;
     std::unique_ptr<Timer> timer1_;
@@ -113,7 +120,8 @@ private:
     bool wanted_ = false;           // the feature is switched on
     bool inBreak_ = false;
     bool resumeProgramme_ = false;  // the programme was running when the break paused it
-    bool layerUp_ = false;          // the video-ad layer is shown
+    bool layerLaid_ = false;        // the video-ad layer lies over the output, shown or not
+    bool layerUp_ = false;          // the video-ad layer's picture is shown
 };
 
 } // namespace videoad

@@ -37,6 +37,7 @@ TEST(VideoAdBreaks, RotationContinuesAcrossBreaks)
         st.finishAd();
         EXPECT_FALSE(st.b->inBreak());
         EXPECT_FALSE(st.layer);
+        EXPECT_FALSE(st.laid);
         EXPECT_EQ(st.programme().playState(), psPlaying);
         EXPECT_TRUE(st.b->timer1().isEnabled());
         EXPECT_EQ(st.stored("LastIndex"), QString::fromLatin1(lastIndex[brk]));
@@ -303,6 +304,7 @@ TEST(VideoAdBreaks, EveryAdBadOrNoAdsEndsTheBreakAtOnce)
         EXPECT_EQ(st.breaks, 0) << "without an ad's picture the layer stays down";
         EXPECT_FALSE(st.b->inBreak());
         EXPECT_FALSE(st.layer);
+        EXPECT_FALSE(st.laid) << "the layer laid for the break is taken away with it";
         EXPECT_EQ(st.programme().playState(), psPlaying);
         EXPECT_TRUE(st.b->timer1().isEnabled());
         EXPECT_TRUE(st.played().isEmpty());

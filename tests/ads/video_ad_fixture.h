@@ -65,9 +65,11 @@ struct BreakStation {
         BreaksContext ctx(pf.fakeClock, IniSett());
         ctx.output.programme = [this] { return programmePlayer.get(); };
         ctx.output.adPlayer = [this] { return adPlayer.get(); };
+        ctx.output.layLayer = [this](bool on) { laid = on; };
         ctx.output.showLayer = [this](bool shown) {
             layer = shown;
             if (shown) ++breaks;
+            else laid = false;
         };
         ctx.videoPath = [](const QString& name) { return adVideoPath(name); };
         b = std::make_unique<VideoAdBreaks>(std::move(ctx));
@@ -106,7 +108,8 @@ struct BreakStation {
     std::unique_ptr<EndOfItem> adEnd;
     std::unique_ptr<VideoAdBreaks> b;
     double adSeconds = 0;
-    bool layer = false;
+    bool layer = false;   // the layer's picture is on the screen
+    bool laid = false;    // the layer lies over the output (blank until it is shown)
     int breaks = 0;
 };
 

@@ -47,6 +47,12 @@ protected:
         for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
         return l;
     }
+    // Whether anything of the video-ad layer reaches the screen: shown and not kept blank by the desktop.
+    bool adLayerOnScreen() const
+    {
+        const QWidget* layer = Forms::get<frmPlayer>().PicVideoAd;
+        return !layer->isHidden() && !pf.fakeDesktop.blank.value(const_cast<QWidget*>(layer), false);
+    }
     bool adFolderExists(const QString& name) const { return QFileInfo::exists(pf.path("VideoAd/" + name)); }
     // A new ad typed into the boxes, its video chosen with "Load Ad file".
     void chooseVideo(const QString& source)
@@ -264,7 +270,7 @@ TEST_F(VideoAdWindow, ABreakThroughTheOutputWindow)
     w.setCountdownOn(true);
     pf.fakeClock.advanceMs(60000);
     EXPECT_EQ(programme.playState(), psPaused);
-    EXPECT_FALSE(out.PicVideoAd->isHidden());
+    EXPECT_TRUE(adLayerOnScreen());
     EXPECT_EQ(w.ListAd->SelectedItem(), 1);
     EXPECT_EQ(ads.url(), pf.path("VideoAd/a/ad.mp4"));
     EXPECT_TRUE(ads.stretchToFit());
@@ -294,11 +300,14 @@ TEST_F(VideoAdWindow, TheLayerWaitsForTheAdsPictureAndTheProgrammesPicture)
     pf.fakeClock.advanceMs(60000);
     ASSERT_TRUE(w.breaks().inBreak());
     EXPECT_EQ(programme.playState(), psPaused);
-    EXPECT_TRUE(out.PicVideoAd->isHidden()) << "no picture of the ad yet";
-    pf.fakeClock.advanceMs(2000);
-    EXPECT_TRUE(out.PicVideoAd->isHidden());
-    ads.pictureArrives();
+    EXPECT_FALSE(adLayerOnScreen()) << "no picture of the ad yet";
+    // The ad loads into the layer laid at its full size: its first picture is made at the size it is shown with.
     EXPECT_FALSE(out.PicVideoAd->isHidden());
+    EXPECT_EQ(out.PicVideoAd->geometry(), out.rect());
+    pf.fakeClock.advanceMs(2000);
+    EXPECT_FALSE(adLayerOnScreen());
+    ads.pictureArrives();
+    EXPECT_TRUE(adLayerOnScreen());
 
     // A schedule starts the next programme during the break: it waits, loaded and paused, under the ads.
     programme.holdPictures(true);
@@ -309,7 +318,7 @@ TEST_F(VideoAdWindow, TheLayerWaitsForTheAdsPictureAndTheProgrammesPicture)
     pf.fakeClock.advanceMs(500);
     EXPECT_FALSE(w.breaks().inBreak());
     EXPECT_EQ(programme.playState(), psPlaying) << "it plays once the break is over";
-    EXPECT_FALSE(out.PicVideoAd->isHidden()) << "the programme has no picture yet";
+    EXPECT_TRUE(adLayerOnScreen()) << "the programme has no picture yet";
     programme.pictureArrives();
     EXPECT_TRUE(out.PicVideoAd->isHidden());
     EXPECT_FALSE(out.programmeHeld());
@@ -327,11 +336,11 @@ TEST_F(VideoAdWindow, TheLayerGoesAtTheLatestAfterTheResumeWait)
     out.MainPlay("programme.mp4");
     window().setCountdownOn(true);
     pf.fakeClock.advanceMs(60000);
-    ASSERT_FALSE(out.PicVideoAd->isHidden());
+    ASSERT_TRUE(adLayerOnScreen());
     ads.finish();
     pf.fakeClock.advanceMs(500);
     pf.fakeClock.advanceMs(videoad::kResumeWaitMs - 1);
-    EXPECT_FALSE(out.PicVideoAd->isHidden());
+    EXPECT_TRUE(adLayerOnScreen());
     pf.fakeClock.advanceMs(1);
     EXPECT_TRUE(out.PicVideoAd->isHidden());
 }

@@ -17,6 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+// After Qt's headers: Xlib's short macro names clash with Qt's.
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+
+// Sizes read as sizes in a failure.
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
 
 namespace station::testing {
 namespace {
@@ -29,6 +35,47 @@ void write(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(bytes);
+}
+
+// The sizes on the display of a window and of the windows inside it (the player's own), as the server has them.
+std::vector<QSize> sizesOnTheDisplay(WId window)
+{
+    std::vector<QSize> sizes;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return sizes;
+    auto sizeOf = [&](Window w) {
+        Window root = 0;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        if (XGetGeometry(d, w, &root, &x, &y, &width, &height, &border, &depth))
+            sizes.emplace_back(int(width), int(height));
+    };
+    sizeOf(Window(window));
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(d, Window(window), &root, &parent, &children, &n)) {
+        for (unsigned i = 0; i < n; ++i) sizeOf(children[i]);
+        if (children) XFree(children);
+    }
+    XCloseDisplay(d);
+    return sizes;
+}
+
+// Whether anything of a window reaches the screen: it is viewable and its shape is not empty.
+bool onTheScreen(WId window)
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return true;
+    XWindowAttributes a{};
+    bool on = XGetWindowAttributes(d, Window(window), &a) && a.map_state == IsViewable;
+    if (on) {
+        int count = 0, ordering = 0;
+        XRectangle* r = XShapeGetRectangles(d, Window(window), ShapeBounding, &count, &ordering);
+        if (r) XFree(r);
+        on = count > 0;
+    }
+    XCloseDisplay(d);
+    return on;
 }
 
 TEST(VideoAdBreakOnScreen, TheProgrammeResumesWhereItPaused)
@@ -67,8 +114,8 @@ TEST(VideoAdBreakOnScreen, TheProgrammeResumesWhereItPaused)
     w.setCountdownOn(true);
     ASSERT_TRUE(waitFor([&] { return breaks.inBreak(); }, 3000)) << "no break started";
     // The layer comes up with the ad's first picture, not before: until then the paused programme stays on.
-    EXPECT_TRUE(out.PicVideoAd->isHidden() || ads.pictureReady());
-    ASSERT_TRUE(waitFor([&] { return !out.PicVideoAd->isHidden(); }, 5000)) << "the ad layer never came up";
+    EXPECT_TRUE(!onTheScreen(out.PicVideoAd->winId()) || ads.pictureReady());
+    ASSERT_TRUE(waitFor([&] { return onTheScreen(out.PicVideoAd->winId()); }, 5000)) << "the ad layer never came up";
     EXPECT_TRUE(ads.pictureReady());
     ASSERT_TRUE(waitFor([&] { return adFrames > 0; }, 5000)) << "the ad's picture never came";
 
@@ -162,6 +209,68 @@ TEST(VideoAdBreakOnScreen, TheFirstAdOfTheFirstBreakIsOnTheScreen)
     }, 6000);
     EXPECT_GT(best, 0.9) << "the first ad never showed on the screen";
     EXPECT_EQ(out.PicVideoAd->size(), out.size()) << "the ad layer does not cover the output";
+
+    Forms::unloadAll();
+    outputhooks::hooks() = {};
+    Platform::install(nullptr);
+}
+
+// The first ad's first picture is made in windows that have on the display the size the layer is shown with: one
+// made in the small window the hidden layer was made with stood black on the air until the player drew again at
+// the new size (up to a second on busy processors). Until then nothing of the layer is on the screen.
+TEST(VideoAdBreakOnScreen, TheFirstAdsPictureIsMadeAtTheSizeItIsShownWith)
+{
+    QTemporaryDir dir;
+    const QString programmeClip = MediaClips::get().clip(8, 320, 240, 25);
+    const QString adClip = plainClip(dir.path(), "red", 3);
+    ASSERT_FALSE(programmeClip.isEmpty() || adClip.isEmpty()) << "ffmpeg could not make the clips";
+
+    auto pf = createRealPlatform();
+    pf->setAppPath(dir.path());
+    Platform::install(pf.get());
+    outputhooks::hooks() = {};
+    resetCrawlerValues();
+    write(dir.filePath("Settings.ini"), "[VideoAd]\r\nAdPlay=1\r\nAdTime=1\r\nAdTimeCount=59\r\n");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("VideoAd/red")));
+    ASSERT_TRUE(QFile::copy(adClip, dir.filePath("VideoAd/red/ad.mp4")));
+    write(dir.filePath("VideoAd/red/adinfo.ini"), "[AdInfo]\r\nFileName=ad.mp4\r\n");
+
+    auto& out = Forms::get<frmPlayer>();
+    out.Timer4->setEnabled(false);   // no late second layout: the layer's size is the one of its first layout
+    out.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&out, 5000));
+    auto& programme = *static_cast<MpvPlayer*>(out.Player.get());
+    auto& ads = *static_cast<MpvPlayer*>(out.AdPlayer.get());
+    out.MainPlay(programmeClip);
+    ASSERT_TRUE(waitFor([&] { return programme.firstFrameShown() && programme.currentPosition() > 0.5; }, 10000));
+    QWidget* picture = nullptr;
+    for (QWidget* c : ads.view()->findChildren<QWidget*>())
+        if (c->testAttribute(Qt::WA_NativeWindow)) picture = c;
+    ASSERT_TRUE(picture) << "the ad player has no window of its own";
+
+    // The break's first second, at once: the ad is being opened when it returns.
+    auto& w = Forms::get<frmVideoAdSett>();
+    auto& breaks = w.breaks();
+    breaks.Timer1_Timer();
+    ASSERT_TRUE(breaks.inBreak()) << "no break started";
+    ASSERT_FALSE(ads.pictureReady());
+    std::vector<QSize> atPicture;
+    bool layerBlank = false;
+    QSize wanted;
+    auto engine = ads.onPictureReady;
+    ads.onPictureReady = [&, engine] {
+        wanted = picture->size();
+        atPicture = sizesOnTheDisplay(picture->winId());
+        layerBlank = !onTheScreen(out.PicVideoAd->winId());
+        if (engine) engine();
+    };
+    ASSERT_TRUE(waitFor([&] { return !atPicture.empty() || !breaks.inBreak(); }, 8000)) << "no picture of the ad";
+    ASSERT_FALSE(atPicture.empty()) << "no picture of the ad";
+    EXPECT_EQ(wanted, QSize(out.width(), picture->height())) << "the player's window does not span the output";
+    EXPECT_GE(atPicture.size(), 2u) << "the player made no window of its own";
+    for (const QSize& s : atPicture)
+        EXPECT_EQ(s, wanted) << "a window of the ad's picture had another size on the display";
+    EXPECT_TRUE(layerBlank) << "the layer was on the screen before the ad's picture";
 
     Forms::unloadAll();
     outputhooks::hooks() = {};

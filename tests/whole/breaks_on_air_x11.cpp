@@ -255,15 +255,18 @@ public:
         std::lock_guard lock(mutex_);
         return samples_;
     }
-    // Whether a look began an ad break: most of the area shows an ad.
+    // Whether a look began an ad break: most of the area shows an ad. Of the area, the points that a layer coming up
+    // late on busy processors (the side panel, a feed) covers for good show neither: most of the others, then.
     int breaksSeen()
     {
         std::lock_guard lock(mutex_);
         int n = 0;
         bool in = false;
         for (const Sample& s : samples_) {
-            if (!in && s.ad > 0.9) ++n, in = true;
-            if (in && s.programme > 0.9) in = false;
+            const double open = s.ad + s.programme + s.dark + s.root;
+            if (open < 0.5) continue;
+            if (!in && s.ad > 0.9 * open) ++n, in = true;
+            if (in && s.programme > 0.9 * open) in = false;
         }
         return in ? n - 1 : n;   // a break still on counts once it has ended
     }
