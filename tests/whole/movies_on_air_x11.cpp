@@ -158,7 +158,7 @@ TEST_F(MoviesOnAir, ShortAdsUnderLoadEachStayOnAirForTheirOwnLength)
                       settings(st_, {{"FlashAd", "LastPath=" + folder.toUtf8() + "\n" + rotationKeys(kFlashAd)}})));
     ASSERT_TRUE(write(st_ + "/Window.ini", windowPlace(kFlashAd)));
 
-    Load load(3, "0,1");
+    BusyLoops load(3, "0,1");
     ASSERT_EQ(load.running(), 3u) << "the busy loops did not start";
     ASSERT_TRUE(start("0,1"));
     const QRect centre(kFlashAd.rect.center() - QPoint(2, 2), QSize(5, 5));

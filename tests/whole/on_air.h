@@ -1,6 +1,6 @@
 #pragma once
-// What the whole-station tests of movies on air share: the demo station laid out once and copied for each test, the
-// settings that switch single features on at given places, busy loops, and looks at the screen.
+// What the whole-station tests of movies on air share: the demo station laid out once and copied for each test (a
+// fixture the tests of movies in slots use too), the settings that switch single features on at given places, busy loops, and looks at the screen.
 #include "../../bench/screen_sampler.h"
 #include <QDir>
 #include "bad_movies.h"
@@ -16,6 +16,53 @@
 #include <map>
 #include <memory>
 
+namespace station::testing::whole {
+
+// A fixture of the real-display tests: the demo station laid out once for each suite and copied for each test, the
+// program's process ended with the test, and a connection to the X display to look at the screen through. A fixture
+// that needs more tools checks them before it calls SetUp().
+template <class Base = ::testing::Test>
+class StationOnScreen : public Base {
+protected:
+    static void SetUpTestSuite()
+    {
+        laid_ = new QTemporaryDir;
+        laidOk_ = !sourceDir().isEmpty() && layStation(laid_->path() + QStringLiteral("/station"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete laid_;
+        laid_ = nullptr;
+    }
+    void SetUp() override
+    {
+        STATION_NEEDS_TOOL("ffmpeg");
+        STATION_NEEDS_TOOL("xdotool");
+        ASSERT_FALSE(sourceDir().isEmpty()) << "STATION_SOURCE_DIR names the source tree";
+        ASSERT_TRUE(laidOk_) << "the station was not laid out";
+        st_ = dir_.path() + QStringLiteral("/station");
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {"-a", laid_->path() + "/station", st_}), 0);
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr) << "no X display";
+    }
+    void TearDown() override
+    {
+        if (proc_.state() != QProcess::NotRunning) {
+            proc_.kill();
+            proc_.waitForFinished();
+        }
+        if (display_) XCloseDisplay(display_);
+    }
+
+    inline static QTemporaryDir* laid_ = nullptr;
+    inline static bool laidOk_ = false;
+    QTemporaryDir dir_;
+    QString st_;
+    QProcess proc_;
+    Display* display_ = nullptr;
+};
+
+} // namespace station::testing::whole
 
 namespace station::testing::whole::on_air {
 
@@ -80,46 +127,11 @@ inline QByteArray windowPlace(const Place& p)
            twips(p.rect.width()) + "\nHeight=" + twips(p.rect.height()) + "\n";
 }
 
-// The demo station laid out once for the program's tests; each test works on a copy of it.
-class MoviesOnAir : public ::testing::Test {
+// The demo station copied for each test, with the looks at the screen and the answers to boxes the tests share.
+class MoviesOnAir : public StationOnScreen<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        laid_ = new QTemporaryDir;
-        laidOk_ = !sourceDir().isEmpty() && layStation(laid_->path() + QStringLiteral("/station"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete laid_;
-        laid_ = nullptr;
-    }
-    void SetUp() override
-    {
-        STATION_NEEDS_TOOL("ffmpeg");
-        STATION_NEEDS_TOOL("xdotool");
-        ASSERT_FALSE(sourceDir().isEmpty()) << "STATION_SOURCE_DIR names the source tree";
-        ASSERT_TRUE(laidOk_) << "the station was not laid out";
-        st_ = dir_.path() + QStringLiteral("/station");
-        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {"-a", laid_->path() + "/station", st_}), 0);
-        display_ = XOpenDisplay(nullptr);
-        ASSERT_NE(display_, nullptr) << "no X display";
-    }
-    void TearDown() override
-    {
-        if (proc_.state() != QProcess::NotRunning) {
-            proc_.kill();
-            proc_.waitForFinished();
-        }
-        if (display_) XCloseDisplay(display_);
-    }
     // The playlist of one programme, `seconds` long, of the clip at path.
-    bool writePlaylist(const QString& clip, int seconds)
-    {
-        return write(st_ + "/Playlist/Day.plt", "\r\n[09:00:00 AM]\r\nDuration=0:" + QByteArray::number(seconds / 60) +
-                                                    ":" + QByteArray::number(seconds % 60) +
-                                                    "\r\nEndTime=09:01:00 AM\r\nFileName=programme\r\nPath=" +
-                                                    clip.toUtf8() + "\r\n");
-    }
+    bool writePlaylist(const QString& clip, int seconds) { return whole::writePlaylist(st_, clip, seconds); }
     bool start(const QString& cpus = {}) { return startStation(proc_, dir_.path(), st_, cpus); }
     Look look(const QRect& area)
     {
@@ -162,13 +174,6 @@ protected:
             QProcess::execute(QStringLiteral("xdotool"), {"key", "Return"});
         }
     }
-
-    inline static QTemporaryDir* laid_ = nullptr;
-    inline static bool laidOk_ = false;
-    QTemporaryDir dir_;
-    QString st_;
-    QProcess proc_;
-    Display* display_ = nullptr;
 };
 
 // The share of the pixels of the rectangle (of a look at the whole screen) that pass the test.
@@ -224,33 +229,6 @@ inline bool makeProgramme(const QString& clip)
 }
 
 inline const QColor kFlashAdGood(255, 128, 0), kSideAdGood(128, 0, 255);
-
-// Busy loops that keep the machine's processors busy while they live; with `cpus`, on those processors only (as
-// taskset takes them).
-class Load {
-public:
-    explicit Load(int n, const QString& cpus = {})
-    {
-        for (int i = 0; i < n; ++i) {
-            auto p = std::make_unique<QProcess>();
-            const QStringList loop{"sh", "-c", "while :; do :; done"};
-            if (cpus.isEmpty()) p->start(loop[0], loop.mid(1));
-            else p->start(QStringLiteral("taskset"), QStringList{"-c", cpus} + loop);
-            if (p->waitForStarted(5000)) loops_.push_back(std::move(p));
-        }
-    }
-    ~Load()
-    {
-        for (auto& p : loops_) {
-            p->kill();
-            p->waitForFinished();
-        }
-    }
-    size_t running() const { return loops_.size(); }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> loops_;
-};
 
 // Short ads of one solid colour each, 1, 2 and 3 s long, told apart by the colour of a pixel.
 struct ShortAd {

@@ -24,7 +24,7 @@ TEST_F(MoviesOnAir, SideAdsUnderLoadEachStayOnAirForTheirOwnLengthAndThePanelNev
                       settings(st_, {{"LeftSideAd", "LastPath=" + folder.toUtf8() + "\nWidth=" +
                                                         twips(kSidePanelWidth) + "\n"}})));
 
-    Load load(3, "0,1");
+    BusyLoops load(3, "0,1");
     ASSERT_EQ(load.running(), 3u) << "the busy loops did not start";
     ASSERT_TRUE(start("0,1"));
     const QRect centre(kSideAd.center() - QPoint(2, 2), QSize(5, 5));

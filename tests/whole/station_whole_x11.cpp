@@ -23,6 +23,8 @@
 using namespace station;
 using namespace station::testing::whole;
 
+namespace {
+
 TEST(WholeStation, EveryFeatureOnAdvancesBreaksRotatesAndExitsOnCtrlX)
 {
     STATION_NEEDS_TOOL("ffmpeg");
