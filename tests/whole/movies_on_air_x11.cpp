@@ -158,22 +158,9 @@ TEST_F(MoviesOnAir, ShortAdsUnderLoadEachStayOnAirForTheirOwnLength)
                       settings(st_, {{"FlashAd", "LastPath=" + folder.toUtf8() + "\n" + rotationKeys(kFlashAd)}})));
     ASSERT_TRUE(write(st_ + "/Window.ini", windowPlace(kFlashAd)));
 
-    BusyLoops load(3, "0,1");
-    ASSERT_EQ(load.running(), 3u) << "the busy loops did not start";
-    ASSERT_TRUE(start("0,1"));
-    const QRect centre(kFlashAd.rect.center() - QPoint(2, 2), QSize(5, 5));
-    ASSERT_TRUE(watch([&](const Look& s) { return shortAdOf(s.at(centre.center().x(), centre.center().y())) >= 0; },
-                      60000, 100))
-        << "no ad came on air" << keep(look({0, 0, 1280, 720}), "rotation");
-    // Two rounds of the rotation, every change of the ad's centre pixel timed.
-    bench::ScreenSampler sampler(centre);
-    sampler.recordCentre();
-    QTest::qWait(13000);
-    sampler.stop();
-    ASSERT_FALSE(sampler.failed()) << "the screen could not be read";
-    ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
-    // Between ads the window may show the programme for a moment (it leaves the screen while its next movie loads).
-    expectShortAdsOnAirForTheirLength(sampler.centreChanges(), 0.25, 0.1);
+    // Two rounds of the rotation, every change of the ad's centre pixel timed. Between ads the window may show the
+    // programme for a moment (it leaves the screen while its next movie loads).
+    expectShortAdsRotatingUnderLoad(kFlashAd.rect, "no ad came on air", "rotation", 0.1);
 }
 
 } // namespace

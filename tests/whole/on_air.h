@@ -1,6 +1,7 @@
 #pragma once
 // What the whole-station tests of movies on air share: the demo station laid out once and copied for each test (a
-// fixture the tests of movies in slots use too), the settings that switch single features on at given places, busy loops, and looks at the screen.
+// fixture the tests of movies in slots use too), the settings that switch single features on at given places, and
+// looks at the screen.
 #include "../../bench/screen_sampler.h"
 #include <QDir>
 #include "bad_movies.h"
@@ -174,6 +175,12 @@ protected:
             QProcess::execute(QStringLiteral("xdotool"), {"key", "Return"});
         }
     }
+
+    // Starts the station on processors 0 and 1 that three busy loops keep busy, waits up to a minute for one of the
+    // short ads at the centre of `ad`, then times every change of that centre's pixel over two rounds of the rotation
+    // and judges the runs (no ad between two for at most `gapAllowed` seconds). The screen is kept as `keptAs` when
+    // no ad comes; `noAd` says so.
+    void expectShortAdsRotatingUnderLoad(const QRect& ad, const char* noAd, const char* keptAs, double gapAllowed);
 };
 
 // The share of the pixels of the rectangle (of a look at the whole screen) that pass the test.
@@ -301,6 +308,25 @@ inline void expectShortAdsOnAirForTheirLength(const std::vector<bench::ScreenSam
     }
     for (int i = 0; i < 3; ++i)
         EXPECT_GE(measured[i], 1) << kShortAds[i].file << " was never seen on air from start to end";
+}
+
+inline void MoviesOnAir::expectShortAdsRotatingUnderLoad(const QRect& ad, const char* noAd, const char* keptAs,
+                                                        double gapAllowed)
+{
+    BusyLoops load(3, "0,1");
+    ASSERT_EQ(load.running(), 3u) << "the busy loops did not start";
+    ASSERT_TRUE(start("0,1"));
+    const QRect centre(ad.center() - QPoint(2, 2), QSize(5, 5));
+    ASSERT_TRUE(watch(
+        [&](const Look& s) { return shortAdOf(s.at(centre.center().x(), centre.center().y())) >= 0; }, 60000, 100))
+        << noAd << keep(look({0, 0, 1280, 720}), keptAs);
+    bench::ScreenSampler sampler(centre);
+    sampler.recordCentre();
+    QTest::qWait(13000);
+    sampler.stop();
+    ASSERT_FALSE(sampler.failed()) << "the screen could not be read";
+    ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
+    expectShortAdsOnAirForTheirLength(sampler.centreChanges(), 0.25, gapAllowed);
 }
 
 } // namespace station::testing::whole::on_air
