@@ -52,23 +52,6 @@ inline const QSize kSidePanel{200, 720};
 inline const QRect kProgrammePatch{900, 280, 60, 60};
 inline const QRect kPictureArea{250, 0, 880, 720};
 
-inline QByteArray twips(int px) { return QByteArray::number(px * 15); }
-
-// Settings.ini: the output and a playlist of one programme; of the features only those in `on` are switched on, each
-// with its keys beside Show=True.
-inline QByteArray settingsWith(const QString& st, const std::map<QByteArray, QByteArray>& on)
-{
-    QByteArray s = "[Output]\nShow=True\nMonitor2=False\n[Playlist]\nFolderPath=" + st.toUtf8() +
-                   "/Programmes\nLastPlaylist=Day.plt\nPlayLocation=0\nOneAfterAnother=1\nLastPlay=1\n"
-                   "LastPlaySchdule=1\nLastPositionSchdule=0\n"
-                   "[Settings]\nStartUp=0\nShowMouse=1\nShowTaskbar=1\nNeedPass=0\n";
-    for (const char* section :
-         {"AdSettings", "VideoAd", "WebFeed", "Logo", "Clock", "Stiker", "BreakingNews", "FlashAd", "LeftSideAd"}) {
-        const auto it = on.find(section);
-        s += "[" + QByteArray(section) + "]\nShow=" + (it == on.end() ? "False\n" : "True\n" + it->second);
-    }
-    return s;
-}
 // The keys of a slot: its place, and the movie (an overlay) or the category folder (a rotation).
 inline QByteArray slotKeys(const Slot& s, const QString& movieOrFolder)
 {

@@ -65,7 +65,7 @@ TEST_F(MoviesOnAir, BadMoviesInEveryOverlayAndRotationLeaveNoKeyColourNoPanelAnd
         }
         if (c.place) windows += windowPlace(*c.place);
     }
-    ASSERT_TRUE(write(st_ + "/Settings.ini", settings(st_, on)));
+    ASSERT_TRUE(write(st_ + "/Settings.ini", settingsWith(st_, on)));
     ASSERT_TRUE(write(st_ + "/Window.ini", windows));
     ASSERT_TRUE(start());
 
@@ -155,7 +155,7 @@ TEST_F(MoviesOnAir, ShortAdsUnderLoadEachStayOnAirForTheirOwnLength)
     const QString folder = st_ + "/Media/FlashAd/Short";
     ASSERT_TRUE(writeShortAds(folder, kFlashAd.rect.size()));
     ASSERT_TRUE(write(st_ + "/Settings.ini",
-                      settings(st_, {{"FlashAd", "LastPath=" + folder.toUtf8() + "\n" + rotationKeys(kFlashAd)}})));
+                      settingsWith(st_, {{"FlashAd", "LastPath=" + folder.toUtf8() + "\n" + rotationKeys(kFlashAd)}})));
     ASSERT_TRUE(write(st_ + "/Window.ini", windowPlace(kFlashAd)));
 
     // Two rounds of the rotation, every change of the ad's centre pixel timed. Between ads the window may show the

@@ -96,23 +96,6 @@ inline const QRect kSideAd{110, 200, 80, 320};
 inline const QRect kPicture{250, 0, 880, 720};
 inline const QRect kProgramme{900, 280, 60, 60};
 
-inline QByteArray twips(int px) { return QByteArray::number(px * 15); }
-
-// Settings.ini: the output and a playlist of one programme, every feature off but the sections given (their keys
-// beside Show=True).
-inline QByteArray settings(const QString& st, const std::map<QByteArray, QByteArray>& on)
-{
-    QByteArray s = "[Output]\nShow=True\nMonitor2=False\n[Playlist]\nFolderPath=" + st.toUtf8() +
-                   "/Programmes\nLastPlaylist=Day.plt\nPlayLocation=0\nOneAfterAnother=1\nLastPlay=1\n"
-                   "LastPlaySchdule=1\nLastPositionSchdule=0\n"
-                   "[Settings]\nStartUp=0\nShowMouse=1\nShowTaskbar=1\nNeedPass=0\n";
-    for (const char* section :
-         {"AdSettings", "VideoAd", "WebFeed", "Logo", "Clock", "Stiker", "BreakingNews", "FlashAd", "LeftSideAd"}) {
-        const auto it = on.find(section);
-        s += "[" + QByteArray(section) + "]\nShow=" + (it == on.end() ? "False\n" : "True\n" + it->second);
-    }
-    return s;
-}
 inline QByteArray rotationKeys(const Place& p)
 {
     return "Left=" + twips(p.rect.x()) + "\nWidth=" + twips(p.rect.width()) + "\nHeight=" + twips(p.rect.height()) +

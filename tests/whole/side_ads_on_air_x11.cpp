@@ -21,7 +21,7 @@ TEST_F(MoviesOnAir, SideAdsUnderLoadEachStayOnAirForTheirOwnLengthAndThePanelNev
     const QString folder = st_ + "/Media/LeftSideAd/Short";
     ASSERT_TRUE(writeShortAds(folder, kSideAd.size()));
     ASSERT_TRUE(write(st_ + "/Settings.ini",
-                      settings(st_, {{"LeftSideAd", "LastPath=" + folder.toUtf8() + "\nWidth=" +
+                      settingsWith(st_, {{"LeftSideAd", "LastPath=" + folder.toUtf8() + "\nWidth=" +
                                                         twips(kSidePanelWidth) + "\n"}})));
 
     // The panel never leaves the air between two ads: not for one frame of the output.

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <vector>
 #include <gtest/gtest.h>
@@ -49,6 +50,24 @@ inline bool makeClip(const QString& out, const char* colour, int seconds)
     return makeClip(out, QStringLiteral("color=c=%1:size=320x240:rate=25").arg(QLatin1String(colour)), seconds);
 }
 
+// The INI files hold places in twips: 15 a pixel on the tests' 96 DPI screen.
+inline QByteArray twips(int px) { return QByteArray::number(px * 15); }
+
+// Settings.ini: the output and a playlist of one programme; of the features only those in `on` are switched on, each
+// with its keys beside Show=True.
+inline QByteArray settingsWith(const QString& st, const std::map<QByteArray, QByteArray>& on)
+{
+    QByteArray s = "[Output]\nShow=True\nMonitor2=False\n[Playlist]\nFolderPath=" + st.toUtf8() +
+                   "/Programmes\nLastPlaylist=Day.plt\nPlayLocation=0\nOneAfterAnother=1\nLastPlay=1\n"
+                   "LastPlaySchdule=1\nLastPositionSchdule=0\n"
+                   "[Settings]\nStartUp=0\nShowMouse=1\nShowTaskbar=1\nNeedPass=0\n";
+    for (const char* section :
+         {"AdSettings", "VideoAd", "WebFeed", "Logo", "Clock", "Stiker", "BreakingNews", "FlashAd", "LeftSideAd"}) {
+        const auto it = on.find(section);
+        s += "[" + QByteArray(section) + "]\nShow=" + (it == on.end() ? "False\n" : "True\n" + it->second);
+    }
+    return s;
+}
 // The playlist Day.plt of one programme, `seconds` long, of the clip at path.
 inline bool writePlaylist(const QString& st, const QString& clip, int seconds)
 {
