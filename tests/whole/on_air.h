@@ -1,10 +1,11 @@
 #pragma once
 // What the whole-station tests of movies on air share: the demo station laid out once and copied for each test (a
 // fixture the tests of movies in slots use too), the settings that switch single features on at given places, and
-// looks at the screen.
+// short ads timed on the screen. Looks at the screen come from movie_slots.h.
 #include "../../bench/screen_sampler.h"
 #include <QDir>
 #include "bad_movies.h"
+#include "movie_slots.h"
 #include "support/missing.h"
 #include "whole_station.h"
 #include <QElapsedTimer>
@@ -91,10 +92,6 @@ inline const int kSidePanelWidth = 200;
 // the programme's picture covers while the panel is off the screen (the picture, 3:2 on the 16:9 screen, then
 // leaves black bars of 100 pixels at its sides).
 inline const QRect kSideAd{110, 200, 80, 320};
-// Where the programme's picture is whatever the left-side panel does to its width and height, and a patch of it
-// that no overlay covers.
-inline const QRect kPicture{250, 0, 880, 720};
-inline const QRect kProgramme{900, 280, 60, 60};
 
 inline QByteArray rotationKeys(const Place& p)
 {
@@ -165,51 +162,6 @@ protected:
     // no ad comes; `noAd` says so.
     void expectShortAdsRotatingUnderLoad(const QRect& ad, const char* noAd, const char* keptAs, double gapAllowed);
 };
-
-// The share of the pixels of the rectangle (of a look at the whole screen) that pass the test.
-inline double share(const Look& screen, const QRect& r, const std::function<bool(std::uint32_t)>& test)
-{
-    if (screen.pixels.empty()) return 0;
-    qint64 n = 0, all = 0;
-    for (int y = r.top(); y <= r.bottom(); y += 2)
-        for (int x = r.left(); x <= r.right(); x += 2, ++all) n += test(screen.at(x, y)) ? 1 : 0;
-    return all ? double(n) / double(all) : 0;
-}
-inline int spread(std::uint32_t p) { return std::max({red(p), green(p), blue(p)}) - std::min({red(p), green(p), blue(p)}); }
-inline bool keyColour(std::uint32_t p)
-{
-    return std::abs(red(p) - 204) <= 8 && std::abs(green(p) - 204) <= 8 && std::abs(blue(p) - 255) <= 8;
-}
-inline bool near(std::uint32_t p, QColor c, int tolerance = 60)
-{
-    return std::abs(red(p) - c.red()) + std::abs(green(p) - c.green()) + std::abs(blue(p) - c.blue()) <= tolerance;
-}
-inline std::uint32_t mean(const Look& screen, const QRect& r)
-{
-    qint64 sum[3] = {}, n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x, ++n) {
-            const std::uint32_t p = screen.at(x, y);
-            sum[0] += red(p), sum[1] += green(p), sum[2] += blue(p);
-        }
-    return n ? std::uint32_t(sum[0] / n << 16 | sum[1] / n << 8 | sum[2] / n) : 0;
-}
-
-// Keeps a look for whoever reads a failure: a picture in the temporary folder, named in the message.
-inline std::string keep(const Look& screen, const char* name)
-{
-    QImage img(screen.width, screen.height, QImage::Format_RGB32);
-    for (int y = 0; y < screen.height; ++y)
-        for (int x = 0; x < screen.width; ++x) img.setPixel(x, y, 0xff000000u | screen.at(x, y));
-    const QString path = QDir::tempPath() + QStringLiteral("/movies-on-air-%1.png").arg(QLatin1String(name));
-    return img.save(path) ? " (screen kept in " + path.toStdString() + ")" : std::string();
-}
-
-// The programme is on air when its patch shows one of its full colours.
-inline bool programmeOnAir(const Look& screen)
-{
-    return !screen.pixels.empty() && spread(mean(screen, kProgramme)) > 180;
-}
 
 // The programme: full colours turning once round the wheel every six seconds, 3:2 like the picture beside the
 // left-side panel.
