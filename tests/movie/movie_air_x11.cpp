@@ -32,15 +32,9 @@ QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage
 
 TEST_F(MovieWindow, MoviesThatCannotPlayLeaveNothingOnAirAndTheOthersPlayOn)
 {
-    auto steady = addMovie({0, 0, 200, 100});
-    auto bad = addMovie({0, 120, 200, 100});
-    win.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
-    TestMovie good;
-    good.frames = 50;
-    good.movingBox = true;
-    steady->setMovie(good.save(path("steady.swf")));
-    ASSERT_TRUE(waitFor([&] { return steady->reported(); }, kLoadTimeout));
+    std::unique_ptr<RealMovie> steady, bad;
+    ASSERT_NO_FATAL_FAILURE(playSteadyAbove(steady, bad, QStringLiteral("steady.swf")));
+    const TestMovie good = movingBox();
 
     TestMovie zlib;
     zlib.packing = swf::Packing::Zlib;
@@ -129,9 +123,7 @@ TEST_F(MovieWindow, AMovieThatBreaksThePlayerLeavesTheMoviesAfterItPlayable)
 {
     win.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
-    TestMovie good;
-    good.frames = 50;
-    good.movingBox = true;
+    const TestMovie good = movingBox();
     const QString breaks = save(path("breaks.swf"), playerBreakingMovie());
 
     for (const bool renewed : {false, true}) {

@@ -71,15 +71,9 @@ class HostileMovies : public MovieWindow, public ::testing::WithParamInterface<i
 TEST_P(HostileMovies, HarmOnlyThemselves)
 {
     const int busyLoops = GetParam();
-    auto innocent = addMovie({0, 0, 200, 100});
-    auto bad = addMovie({0, 120, 200, 100});
-    win.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
-    TestMovie good;
-    good.frames = 50;
-    good.movingBox = true;
-    innocent->setMovie(good.save(path("innocent.swf")));
-    ASSERT_TRUE(waitFor([&] { return innocent->reported(); }, kLoadTimeout));
+    std::unique_ptr<RealMovie> innocent, bad;
+    ASSERT_NO_FATAL_FAILURE(playSteadyAbove(innocent, bad, QStringLiteral("innocent.swf")));
+    const TestMovie good = movingBox();
     const QString folder = path(QStringLiteral("busy%1").arg(busyLoops));
     QDir().mkpath(folder);
     const auto cases = hostile::hostileMovies(folder);

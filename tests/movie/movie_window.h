@@ -4,9 +4,11 @@
 #include "platform/movie/movie_page.h"
 #include "platform/movie/movie_real.h"
 #include "support/wait.h"
+#include "swf_fixtures.h"
 #include <QProcess>
 #include <QQuickWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -46,6 +48,25 @@ protected:
         return m;
     }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // A movie of 50 frames whose box steps right every frame: one that is seen to play.
+    static TestMovie movingBox()
+    {
+        TestMovie m;
+        m.frames = 50;
+        m.movingBox = true;
+        return m;
+    }
+    // Two controls one above the other in the shown window: the upper one playing a movie of a moving box (saved as
+    // `file`) that the test watches go on, the lower one left for the movie under test.
+    void playSteadyAbove(std::unique_ptr<RealMovie>& steady, std::unique_ptr<RealMovie>& below, const QString& file)
+    {
+        steady = addMovie({0, 0, 200, 100});
+        below = addMovie({0, 120, 200, 100});
+        win.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+        steady->setMovie(movingBox().save(path(file)));
+        ASSERT_TRUE(waitFor([&] { return steady->reported(); }, kLoadTimeout));
+    }
     // What the page shows of a control, with its alpha: the web view's own frame.
     static QImage pageImage(RealMovie& m)
     {

@@ -228,17 +228,23 @@ TEST_F(Dialogs, DeleteQuestionsDeleteWhatTheyName)
     EXPECT_TRUE(QFileInfo::exists(fp.path("Media/Logo/Sport/ball.swf")));
 }
 
+// The settings dialogs whose Set loads a movie into their overlay, each with a category of its demo movies.
+struct SetCase {
+    OverlaySettDialog* dialog;
+    OverlayWindow* overlay;
+    const char* category;
+};
+std::vector<SetCase> setCases()
+{
+    return {{&Forms::get<frmLogoSett>(), &Forms::get<FrmLogoShow>(), "Sport"},
+            {&Forms::get<frmClockSett>(), &Forms::get<frmClockShow>(), "Round"}};
+}
+
 // Set loads the movie as the overlay's own load does: the see-through cut follows the new movie's frame rate.
 TEST_F(Dialogs, SetLoadsTheMovieAsTheOverlaysOwnLoadDoes)
 {
     movie("Media/Clock/Round/a.swf");
-    struct {
-        OverlaySettDialog* dialog;
-        OverlayWindow* overlay;
-        const char* category;
-    } cases[] = {{&Forms::get<frmLogoSett>(), &Forms::get<FrmLogoShow>(), "Sport"},
-                 {&Forms::get<frmClockSett>(), &Forms::get<frmClockShow>(), "Round"}};
-    for (const auto& c : cases) {
+    for (const SetCase& c : setCases()) {
         pick(*c.dialog->FolderList, c.category);
         pick(*c.dialog->FileList, c.dialog->FileList->List(0));
         static_cast<FakeMovie&>(*c.overlay->Flash).rate = 50;
@@ -255,13 +261,7 @@ TEST_F(Dialogs, SetLoadsTheMovieAsTheOverlaysOwnLoadDoes)
 TEST_F(Dialogs, SetKeepsAnOpaqueOverlayOpaque)
 {
     movie("Media/Clock/Round/a.swf");
-    struct {
-        OverlaySettDialog* dialog;
-        OverlayWindow* overlay;
-        const char* category;
-    } cases[] = {{&Forms::get<frmLogoSett>(), &Forms::get<FrmLogoShow>(), "Sport"},
-                 {&Forms::get<frmClockSett>(), &Forms::get<frmClockShow>(), "Round"}};
-    for (const auto& c : cases) {
+    for (const SetCase& c : setCases()) {
         c.dialog->chkTransparent->setChecked(false);
         c.dialog->chkTransparent_Click();
         ASSERT_FALSE(c.overlay->isTransparent());

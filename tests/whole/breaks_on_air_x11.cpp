@@ -71,30 +71,6 @@ QString twoProcessors()
     return cpus.join(QLatin1Char(','));
 }
 
-// Busy loops held to the given processors while they live.
-class Load {
-public:
-    Load(int n, const QString& cpus)
-    {
-        for (int i = 0; i < n; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->start(QStringLiteral("taskset"), {"-c", cpus, "sh", "-c", "while :; do :; done"});
-            if (p->waitForStarted(5000)) loops_.push_back(std::move(p));
-        }
-    }
-    ~Load()
-    {
-        for (auto& p : loops_) {
-            p->kill();
-            p->waitForFinished();
-        }
-    }
-    size_t running() const { return loops_.size(); }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> loops_;
-};
-
 // The programme's area: the 16-pixel cells of the screen that showed the programme in every one of a few looks
 // (the overlays, the strip, the side panel and the picture's side bars are left out).
 struct Area {
@@ -373,7 +349,7 @@ TEST_F(BreaksOnAir, NeitherTheRootNorBlackReachesTheProgrammeOnTwoBusyProcessors
     std::printf("laid out in %.1f s\n", double(whole.elapsed()) / 1000);
     const QString cpus = twoProcessors();
     ASSERT_FALSE(cpus.isEmpty()) << "the processors of this process are not known";
-    Load load(3, cpus);
+    BusyLoops load(3, cpus);
     ASSERT_EQ(load.running(), 3u) << "the busy loops did not start";
     ASSERT_TRUE(startStation(proc_, dir_.path(), st, cpus));
 

@@ -8,6 +8,7 @@
 #include "../movie/hostile_movies.h"
 #include "bad_movies.h"
 #include "movie_slots.h"
+#include "on_air.h"
 #include "support/missing.h"
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -92,37 +93,12 @@ int kindIndex(const std::vector<Kind>& all, const char* name)
     return -1;
 }
 
-class HostileOnAir : public ::testing::TestWithParam<int> {
+class HostileOnAir : public StationOnScreen<::testing::TestWithParam<int>> {
 protected:
-    static void SetUpTestSuite()
-    {
-        laid_ = new QTemporaryDir;
-        laidOk_ = !sourceDir().isEmpty() && layStation(laid_->path() + QStringLiteral("/station"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete laid_;
-        laid_ = nullptr;
-    }
     void SetUp() override
     {
-        STATION_NEEDS_TOOL("ffmpeg");
-        STATION_NEEDS_TOOL("xdotool");
         STATION_NEEDS_TOOL("taskset");
-        ASSERT_FALSE(sourceDir().isEmpty()) << "STATION_SOURCE_DIR names the source tree";
-        ASSERT_TRUE(laidOk_) << "the station was not laid out";
-        st_ = dir_.path() + QStringLiteral("/station");
-        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {"-a", laid_->path() + "/station", st_}), 0);
-        display_ = XOpenDisplay(nullptr);
-        ASSERT_NE(display_, nullptr) << "no X display";
-    }
-    void TearDown() override
-    {
-        if (proc_.state() != QProcess::NotRunning) {
-            proc_.kill();
-            proc_.waitForFinished();
-        }
-        if (display_) XCloseDisplay(display_);
+        StationOnScreen::SetUp();
     }
     // A window nobody asked for is noted once, then answered (given the focus, Return pressed) so that the test
     // goes on to see what else comes.
@@ -136,16 +112,7 @@ protected:
             QProcess::execute(QStringLiteral("xdotool"), {"key", "--window", id, "Return"});
         }
     }
-
-    static QTemporaryDir* laid_;
-    static bool laidOk_;
-    QTemporaryDir dir_;
-    QString st_;
-    QProcess proc_;
-    Display* display_ = nullptr;
 };
-QTemporaryDir* HostileOnAir::laid_ = nullptr;
-bool HostileOnAir::laidOk_ = false;
 
 struct Placed {
     const Kind* kind;
@@ -211,7 +178,7 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
     BusyLoops load(kSteadyLoops, cores);
     ASSERT_EQ(load.running(), size_t(kSteadyLoops)) << "the busy loops did not start";
     const QString err = dir_.path() + QStringLiteral("/stderr.txt");
-    ASSERT_TRUE(startPinned(proc_, dir_.path(), st_, cores, err));
+    ASSERT_TRUE(startStation(proc_, dir_.path(), st_, cores, err));
     std::map<unsigned long, std::string> strange;
     Look last;
     QElapsedTimer clock;

@@ -5,6 +5,7 @@
 // keeps its time), and the crawler switched on from the menu well after the start (its header movie shows).
 // Checked from the screen.
 #include "movie_slots.h"
+#include "on_air.h"
 #include "support/missing.h"
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -51,38 +52,13 @@ QByteArray solid(QSize size, QColor c, double seconds)
     return w.finish();
 }
 
-class MovieProcesses : public ::testing::Test {
+class MovieProcesses : public StationOnScreen<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        laid_ = new QTemporaryDir;
-        laidOk_ = !sourceDir().isEmpty() && layStation(laid_->path() + QStringLiteral("/station"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete laid_;
-        laid_ = nullptr;
-    }
     void SetUp() override
     {
-        STATION_NEEDS_TOOL("ffmpeg");
-        STATION_NEEDS_TOOL("xdotool");
         STATION_NEEDS_TOOL("taskset");
-        ASSERT_FALSE(sourceDir().isEmpty()) << "STATION_SOURCE_DIR names the source tree";
-        ASSERT_TRUE(laidOk_) << "the station was not laid out";
-        st_ = dir_.path() + QStringLiteral("/station");
+        StationOnScreen::SetUp();
         err_ = dir_.path() + QStringLiteral("/stderr.txt");
-        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {"-a", laid_->path() + "/station", st_}), 0);
-        display_ = XOpenDisplay(nullptr);
-        ASSERT_NE(display_, nullptr) << "no X display";
-    }
-    void TearDown() override
-    {
-        if (proc_.state() != QProcess::NotRunning) {
-            proc_.kill();
-            proc_.waitForFinished();
-        }
-        if (display_) XCloseDisplay(display_);
     }
     // Every slot with its innocent movie; the crawler's own ad (a header movie over a plain strip) ready, and on when
     // asked.
@@ -212,18 +188,11 @@ protected:
         xdotool({"key", "ctrl+h"});
     }
 
-    static QTemporaryDir* laid_;
-    static bool laidOk_;
-    QTemporaryDir dir_;
-    QString st_, err_;
-    QProcess proc_;
-    Display* display_ = nullptr;
+    QString err_;
     Look last_, boxLook_;
     std::string box_;
     qint64 boxMs_ = -1;
 };
-QTemporaryDir* MovieProcesses::laid_ = nullptr;
-bool MovieProcesses::laidOk_ = false;
 
 TEST_F(MovieProcesses, ABusyStartBringsEveryOverlayUpNamesNoneAsFailedAndTheCrawlerSwitchedOnLaterShowsItsHeader)
 {
@@ -231,7 +200,7 @@ TEST_F(MovieProcesses, ABusyStartBringsEveryOverlayUpNamesNoneAsFailedAndTheCraw
     const QString cores = stationCores();
     BusyLoops load(12, cores);
     ASSERT_EQ(load.running(), 12u) << "the busy loops did not start";
-    ASSERT_TRUE(startPinned(proc_, dir_.path(), st_, cores, err_));
+    ASSERT_TRUE(startStation(proc_, dir_.path(), st_, cores, err_));
     // The first 40 seconds under the dozen loops, then 20 more on free processors: every slot must have come up.
     QElapsedTimer t;
     t.start();
@@ -269,7 +238,7 @@ TEST_F(MovieProcesses, RenderersKilledAtStartUpLeaveNothingButTheProgrammeAndEve
     const QString cores = stationCores();
     BusyLoops load(kSteadyLoops, cores);
     ASSERT_EQ(load.running(), size_t(kSteadyLoops)) << "the busy loops did not start";
-    ASSERT_TRUE(startPinned(proc_, dir_.path(), st_, cores, err_));
+    ASSERT_TRUE(startStation(proc_, dir_.path(), st_, cores, err_));
     // The first renderer killed the moment it is there, while the first movies load into it.
     QElapsedTimer t;
     t.start();
@@ -297,7 +266,7 @@ TEST_F(MovieProcesses, RenderersKilledWhileEverythingPlaysLeaveNothingButTheProg
     const QString cores = stationCores();
     BusyLoops load(kSteadyLoops, cores);
     ASSERT_EQ(load.running(), size_t(kSteadyLoops)) << "the busy loops did not start";
-    ASSERT_TRUE(startPinned(proc_, dir_.path(), st_, cores, err_));
+    ASSERT_TRUE(startStation(proc_, dir_.path(), st_, cores, err_));
     QElapsedTimer t;
     t.start();
     std::vector<qint64> upAt;

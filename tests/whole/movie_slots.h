@@ -52,23 +52,6 @@ inline const QSize kSidePanel{200, 720};
 inline const QRect kProgrammePatch{900, 280, 60, 60};
 inline const QRect kPictureArea{250, 0, 880, 720};
 
-inline QByteArray twips(int px) { return QByteArray::number(px * 15); }
-
-// Settings.ini: the output and a playlist of one programme; of the features only those in `on` are switched on, each
-// with its keys beside Show=True.
-inline QByteArray settingsWith(const QString& st, const std::map<QByteArray, QByteArray>& on)
-{
-    QByteArray s = "[Output]\nShow=True\nMonitor2=False\n[Playlist]\nFolderPath=" + st.toUtf8() +
-                   "/Programmes\nLastPlaylist=Day.plt\nPlayLocation=0\nOneAfterAnother=1\nLastPlay=1\n"
-                   "LastPlaySchdule=1\nLastPositionSchdule=0\n"
-                   "[Settings]\nStartUp=0\nShowMouse=1\nShowTaskbar=1\nNeedPass=0\n";
-    for (const char* section :
-         {"AdSettings", "VideoAd", "WebFeed", "Logo", "Clock", "Stiker", "BreakingNews", "FlashAd", "LeftSideAd"}) {
-        const auto it = on.find(section);
-        s += "[" + QByteArray(section) + "]\nShow=" + (it == on.end() ? "False\n" : "True\n" + it->second);
-    }
-    return s;
-}
 // The keys of a slot: its place, and the movie (an overlay) or the category folder (a rotation).
 inline QByteArray slotKeys(const Slot& s, const QString& movieOrFolder)
 {
@@ -83,13 +66,6 @@ inline QByteArray windowPlace(const Slot& s)
     if (!*s.window) return {};
     return "[" + QByteArray(s.window) + "]\nLeft=" + twips(s.rect.x()) + "\nTop=" + twips(s.rect.y()) + "\nWidth=" +
            twips(s.rect.width()) + "\nHeight=" + twips(s.rect.height()) + "\n";
-}
-inline bool writePlaylist(const QString& st, const QString& clip, int seconds)
-{
-    return write(st + "/Playlist/Day.plt", "\r\n[09:00:00 AM]\r\nDuration=0:" + QByteArray::number(seconds / 60) + ":" +
-                                               QByteArray::number(seconds % 60) +
-                                               "\r\nEndTime=09:01:00 AM\r\nFileName=programme\r\nPath=" +
-                                               clip.toUtf8() + "\r\n");
 }
 // The programme: full colours turning once round the wheel every six seconds, 3:2. Every colour of it has one
 // channel near full and one near none, so the movies' own colours (none of them that bright and pure) and the
@@ -116,47 +92,6 @@ inline QString stationCores()
 // keep the station's own movies from starting at all (each is named as one that "did not start playing"), which
 // is not what the tests that use this look for.
 inline constexpr int kSteadyLoops = 1;
-
-// Busy loops pinned to the station's processors while they live (or until stop()).
-class BusyLoops {
-public:
-    BusyLoops(int n, const QString& cores)
-    {
-        for (int i = 0; i < n; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->start(QStringLiteral("taskset"), {"-c", cores, "sh", "-c", "while :; do :; done"});
-            if (p->waitForStarted(5000)) loops_.push_back(std::move(p));
-        }
-    }
-    ~BusyLoops() { stop(); }
-    void stop()
-    {
-        for (auto& p : loops_) {
-            p->kill();
-            p->waitForFinished();
-        }
-        loops_.clear();
-    }
-    size_t running() const { return loops_.size(); }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> loops_;
-};
-
-// Starts the program of the station in st on `cores`, its home folder in home, its standard error into errFile.
-inline bool startPinned(QProcess& proc, const QString& home, const QString& st, const QString& cores,
-                        const QString& errFile)
-{
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    proc.setProcessEnvironment(env);
-    proc.setStandardOutputFile(QProcess::nullDevice());
-    proc.setStandardErrorFile(errFile);
-    proc.start(QStringLiteral("taskset"), {"-c", cores, st + "/Merivon"});
-    return proc.waitForStarted(10000);
-}
 
 // The lines of standard error that begin with "movie <path> ".
 inline QStringList linesNaming(const QString& errFile, const QString& path)

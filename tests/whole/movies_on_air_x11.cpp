@@ -65,7 +65,7 @@ TEST_F(MoviesOnAir, BadMoviesInEveryOverlayAndRotationLeaveNoKeyColourNoPanelAnd
         }
         if (c.place) windows += windowPlace(*c.place);
     }
-    ASSERT_TRUE(write(st_ + "/Settings.ini", settings(st_, on)));
+    ASSERT_TRUE(write(st_ + "/Settings.ini", settingsWith(st_, on)));
     ASSERT_TRUE(write(st_ + "/Window.ini", windows));
     ASSERT_TRUE(start());
 
@@ -94,27 +94,27 @@ TEST_F(MoviesOnAir, BadMoviesInEveryOverlayAndRotationLeaveNoKeyColourNoPanelAnd
                     y = s.height;
                     break;
                 }
-        const std::uint32_t now = mean(s, kProgramme);
+        const std::uint32_t now = meanOf(s, kProgrammePatch);
         auto programmeOr = [now](QColor ad) {
-            return [now, ad](std::uint32_t p) { return near(p, QColor(QRgb(now)), 90) || near(p, ad); };
+            return [now, ad](std::uint32_t p) { return nearRgb(p, QColor(QRgb(now)), 90) || nearRgb(p, ad); };
         };
         for (const Case& c : cases) {
             const QRect r = c.place ? c.place->rect : kSideAd;
             const QColor ad = c.place == &kFlashAd ? kFlashAdGood : c.place ? QColor(QRgb(now)) : kSideAdGood;
             const std::string where = c.place ? c.place->section : "LeftSideAd";
-            if (share(s, r, programmeOr(ad)) < 0.6 && boxes[where]++ == 0) boxLooks[where] = s;
+            if (shareIn(s, r, programmeOr(ad)) < 0.6 && boxes[where]++ == 0) boxLooks[where] = s;
         }
         // Over the rest of the picture (outside the Flash ad and the ticker, looked at above) nothing but the
         // programme.
-        const QRegion picture = QRegion(kPicture) - kFlashAd.rect - kTicker.rect;
+        const QRegion picture = QRegion(kPictureArea) - kFlashAd.rect - kTicker.rect;
         qint64 other = 0, all = 0;
         for (const QRect& r : picture)
             for (int y = r.top(); y <= r.bottom(); y += 4)
                 for (int x = r.left(); x <= r.right(); x += 4, ++all)
-                    other += near(s.at(x, y), QColor(QRgb(now)), 90) ? 0 : 1;
+                    other += nearRgb(s.at(x, y), QColor(QRgb(now)), 90) ? 0 : 1;
         if (all && double(other) / double(all) > 0.01 && strayLooks++ == 0) strayLook = s;
-        flashAdPlayed |= share(s, kFlashAd.rect, [](std::uint32_t p) { return near(p, kFlashAdGood); }) > 0.5;
-        sideAdPlayed |= share(s, kSideAd, [](std::uint32_t p) { return near(p, kSideAdGood); }) > 0.5;
+        flashAdPlayed |= shareIn(s, kFlashAd.rect, [](std::uint32_t p) { return nearRgb(p, kFlashAdGood); }) > 0.5;
+        sideAdPlayed |= shareIn(s, kSideAd, [](std::uint32_t p) { return nearRgb(p, kSideAdGood); }) > 0.5;
         programme.push_back(now);
         last = s;
         if (looks % 4 == 0) answerBoxes();
@@ -155,25 +155,12 @@ TEST_F(MoviesOnAir, ShortAdsUnderLoadEachStayOnAirForTheirOwnLength)
     const QString folder = st_ + "/Media/FlashAd/Short";
     ASSERT_TRUE(writeShortAds(folder, kFlashAd.rect.size()));
     ASSERT_TRUE(write(st_ + "/Settings.ini",
-                      settings(st_, {{"FlashAd", "LastPath=" + folder.toUtf8() + "\n" + rotationKeys(kFlashAd)}})));
+                      settingsWith(st_, {{"FlashAd", "LastPath=" + folder.toUtf8() + "\n" + rotationKeys(kFlashAd)}})));
     ASSERT_TRUE(write(st_ + "/Window.ini", windowPlace(kFlashAd)));
 
-    Load load(3, "0,1");
-    ASSERT_EQ(load.running(), 3u) << "the busy loops did not start";
-    ASSERT_TRUE(start("0,1"));
-    const QRect centre(kFlashAd.rect.center() - QPoint(2, 2), QSize(5, 5));
-    ASSERT_TRUE(watch([&](const Look& s) { return shortAdOf(s.at(centre.center().x(), centre.center().y())) >= 0; },
-                      60000, 100))
-        << "no ad came on air" << keep(look({0, 0, 1280, 720}), "rotation");
-    // Two rounds of the rotation, every change of the ad's centre pixel timed.
-    bench::ScreenSampler sampler(centre);
-    sampler.recordCentre();
-    QTest::qWait(13000);
-    sampler.stop();
-    ASSERT_FALSE(sampler.failed()) << "the screen could not be read";
-    ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
-    // Between ads the window may show the programme for a moment (it leaves the screen while its next movie loads).
-    expectShortAdsOnAirForTheirLength(sampler.centreChanges(), 0.25, 0.1);
+    // Two rounds of the rotation, every change of the ad's centre pixel timed. Between ads the window may show the
+    // programme for a moment (it leaves the screen while its next movie loads).
+    expectShortAdsRotatingUnderLoad(kFlashAd.rect, "no ad came on air", "rotation", 0.1);
 }
 
 } // namespace

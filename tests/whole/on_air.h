@@ -1,9 +1,11 @@
 #pragma once
-// What the whole-station tests of movies on air share: the demo station laid out once and copied for each test, the
-// settings that switch single features on at given places, busy loops, and looks at the screen.
+// What the whole-station tests of movies on air share: the demo station laid out once and copied for each test (a
+// fixture the tests of movies in slots use too), the settings that switch single features on at given places, and
+// short ads timed on the screen. Looks at the screen come from movie_slots.h.
 #include "../../bench/screen_sampler.h"
 #include <QDir>
 #include "bad_movies.h"
+#include "movie_slots.h"
 #include "support/missing.h"
 #include "whole_station.h"
 #include <QElapsedTimer>
@@ -16,72 +18,13 @@
 #include <map>
 #include <memory>
 
+namespace station::testing::whole {
 
-namespace station::testing::whole::on_air {
-
-using namespace station;
-using namespace station::testing::whole;
-using station::bench::blue;
-using station::bench::green;
-using station::bench::Look;
-using station::bench::red;
-
-
-// Places in pixels (the INI files hold twips, 15 a pixel, on the tests' 96 DPI screen).
-struct Place {
-    const char* section;   // Settings.ini
-    const char* window;    // Window.ini
-    QRect rect;
-};
-inline const Place kLogo{"Logo", "FrmLogoShow", {300, 40, 160, 120}};
-inline const Place kClock{"Clock", "frmClockShow", {500, 40, 160, 120}};
-inline const Place kSticker{"Stiker", "frmStikerShow", {700, 40, 160, 120}};
-inline const Place kTicker{"BreakingNews", "frmBreakingNews", {250, 600, 780, 56}};
-inline const Place kFlashAd{"FlashAd", "frmFlashAdShow", {300, 300, 320, 180}};
-inline const int kSidePanelWidth = 200;
-// Where the left-side ad's movie would be, inside its panel at the left edge: the right half of the panel, which
-// the programme's picture covers while the panel is off the screen (the picture, 3:2 on the 16:9 screen, then
-// leaves black bars of 100 pixels at its sides).
-inline const QRect kSideAd{110, 200, 80, 320};
-// Where the programme's picture is whatever the left-side panel does to its width and height, and a patch of it
-// that no overlay covers.
-inline const QRect kPicture{250, 0, 880, 720};
-inline const QRect kProgramme{900, 280, 60, 60};
-
-inline QByteArray twips(int px) { return QByteArray::number(px * 15); }
-
-// Settings.ini: the output and a playlist of one programme, every feature off but the sections given (their keys
-// beside Show=True).
-inline QByteArray settings(const QString& st, const std::map<QByteArray, QByteArray>& on)
-{
-    QByteArray s = "[Output]\nShow=True\nMonitor2=False\n[Playlist]\nFolderPath=" + st.toUtf8() +
-                   "/Programmes\nLastPlaylist=Day.plt\nPlayLocation=0\nOneAfterAnother=1\nLastPlay=1\n"
-                   "LastPlaySchdule=1\nLastPositionSchdule=0\n"
-                   "[Settings]\nStartUp=0\nShowMouse=1\nShowTaskbar=1\nNeedPass=0\n";
-    for (const char* section :
-         {"AdSettings", "VideoAd", "WebFeed", "Logo", "Clock", "Stiker", "BreakingNews", "FlashAd", "LeftSideAd"}) {
-        const auto it = on.find(section);
-        s += "[" + QByteArray(section) + "]\nShow=" + (it == on.end() ? "False\n" : "True\n" + it->second);
-    }
-    return s;
-}
-inline QByteArray rotationKeys(const Place& p)
-{
-    return "Left=" + twips(p.rect.x()) + "\nWidth=" + twips(p.rect.width()) + "\nHeight=" + twips(p.rect.height()) +
-           "\n";
-}
-inline QByteArray overlayKeys(const Place& p, const QString& path)
-{
-    return rotationKeys(p) + "Path=" + path.toUtf8() + "\n";
-}
-inline QByteArray windowPlace(const Place& p)
-{
-    return "[" + QByteArray(p.window) + "]\nLeft=" + twips(p.rect.x()) + "\nTop=" + twips(p.rect.y()) + "\nWidth=" +
-           twips(p.rect.width()) + "\nHeight=" + twips(p.rect.height()) + "\n";
-}
-
-// The demo station laid out once for the program's tests; each test works on a copy of it.
-class MoviesOnAir : public ::testing::Test {
+// A fixture of the real-display tests: the demo station laid out once for each suite and copied for each test, the
+// program's process ended with the test, and a connection to the X display to look at the screen through. A fixture
+// that needs more tools checks them before it calls SetUp().
+template <class Base = ::testing::Test>
+class StationOnScreen : public Base {
 protected:
     static void SetUpTestSuite()
     {
@@ -112,14 +55,64 @@ protected:
         }
         if (display_) XCloseDisplay(display_);
     }
+
+    inline static QTemporaryDir* laid_ = nullptr;
+    inline static bool laidOk_ = false;
+    QTemporaryDir dir_;
+    QString st_;
+    QProcess proc_;
+    Display* display_ = nullptr;
+};
+
+} // namespace station::testing::whole
+
+namespace station::testing::whole::on_air {
+
+using namespace station;
+using namespace station::testing::whole;
+using station::bench::blue;
+using station::bench::green;
+using station::bench::Look;
+using station::bench::red;
+
+
+// Places in pixels (the INI files hold twips, 15 a pixel, on the tests' 96 DPI screen).
+struct Place {
+    const char* section;   // Settings.ini
+    const char* window;    // Window.ini
+    QRect rect;
+};
+inline const Place kLogo{"Logo", "FrmLogoShow", {300, 40, 160, 120}};
+inline const Place kClock{"Clock", "frmClockShow", {500, 40, 160, 120}};
+inline const Place kSticker{"Stiker", "frmStikerShow", {700, 40, 160, 120}};
+inline const Place kTicker{"BreakingNews", "frmBreakingNews", {250, 600, 780, 56}};
+inline const Place kFlashAd{"FlashAd", "frmFlashAdShow", {300, 300, 320, 180}};
+inline const int kSidePanelWidth = 200;
+// Where the left-side ad's movie would be, inside its panel at the left edge: the right half of the panel, which
+// the programme's picture covers while the panel is off the screen (the picture, 3:2 on the 16:9 screen, then
+// leaves black bars of 100 pixels at its sides).
+inline const QRect kSideAd{110, 200, 80, 320};
+
+inline QByteArray rotationKeys(const Place& p)
+{
+    return "Left=" + twips(p.rect.x()) + "\nWidth=" + twips(p.rect.width()) + "\nHeight=" + twips(p.rect.height()) +
+           "\n";
+}
+inline QByteArray overlayKeys(const Place& p, const QString& path)
+{
+    return rotationKeys(p) + "Path=" + path.toUtf8() + "\n";
+}
+inline QByteArray windowPlace(const Place& p)
+{
+    return "[" + QByteArray(p.window) + "]\nLeft=" + twips(p.rect.x()) + "\nTop=" + twips(p.rect.y()) + "\nWidth=" +
+           twips(p.rect.width()) + "\nHeight=" + twips(p.rect.height()) + "\n";
+}
+
+// The demo station copied for each test, with the looks at the screen and the answers to boxes the tests share.
+class MoviesOnAir : public StationOnScreen<> {
+protected:
     // The playlist of one programme, `seconds` long, of the clip at path.
-    bool writePlaylist(const QString& clip, int seconds)
-    {
-        return write(st_ + "/Playlist/Day.plt", "\r\n[09:00:00 AM]\r\nDuration=0:" + QByteArray::number(seconds / 60) +
-                                                    ":" + QByteArray::number(seconds % 60) +
-                                                    "\r\nEndTime=09:01:00 AM\r\nFileName=programme\r\nPath=" +
-                                                    clip.toUtf8() + "\r\n");
-    }
+    bool writePlaylist(const QString& clip, int seconds) { return whole::writePlaylist(st_, clip, seconds); }
     bool start(const QString& cpus = {}) { return startStation(proc_, dir_.path(), st_, cpus); }
     Look look(const QRect& area)
     {
@@ -163,58 +156,12 @@ protected:
         }
     }
 
-    inline static QTemporaryDir* laid_ = nullptr;
-    inline static bool laidOk_ = false;
-    QTemporaryDir dir_;
-    QString st_;
-    QProcess proc_;
-    Display* display_ = nullptr;
+    // Starts the station on processors 0 and 1 that three busy loops keep busy, waits up to a minute for one of the
+    // short ads at the centre of `ad`, then times every change of that centre's pixel over two rounds of the rotation
+    // and judges the runs (no ad between two for at most `gapAllowed` seconds). The screen is kept as `keptAs` when
+    // no ad comes; `noAd` says so.
+    void expectShortAdsRotatingUnderLoad(const QRect& ad, const char* noAd, const char* keptAs, double gapAllowed);
 };
-
-// The share of the pixels of the rectangle (of a look at the whole screen) that pass the test.
-inline double share(const Look& screen, const QRect& r, const std::function<bool(std::uint32_t)>& test)
-{
-    if (screen.pixels.empty()) return 0;
-    qint64 n = 0, all = 0;
-    for (int y = r.top(); y <= r.bottom(); y += 2)
-        for (int x = r.left(); x <= r.right(); x += 2, ++all) n += test(screen.at(x, y)) ? 1 : 0;
-    return all ? double(n) / double(all) : 0;
-}
-inline int spread(std::uint32_t p) { return std::max({red(p), green(p), blue(p)}) - std::min({red(p), green(p), blue(p)}); }
-inline bool keyColour(std::uint32_t p)
-{
-    return std::abs(red(p) - 204) <= 8 && std::abs(green(p) - 204) <= 8 && std::abs(blue(p) - 255) <= 8;
-}
-inline bool near(std::uint32_t p, QColor c, int tolerance = 60)
-{
-    return std::abs(red(p) - c.red()) + std::abs(green(p) - c.green()) + std::abs(blue(p) - c.blue()) <= tolerance;
-}
-inline std::uint32_t mean(const Look& screen, const QRect& r)
-{
-    qint64 sum[3] = {}, n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x, ++n) {
-            const std::uint32_t p = screen.at(x, y);
-            sum[0] += red(p), sum[1] += green(p), sum[2] += blue(p);
-        }
-    return n ? std::uint32_t(sum[0] / n << 16 | sum[1] / n << 8 | sum[2] / n) : 0;
-}
-
-// Keeps a look for whoever reads a failure: a picture in the temporary folder, named in the message.
-inline std::string keep(const Look& screen, const char* name)
-{
-    QImage img(screen.width, screen.height, QImage::Format_RGB32);
-    for (int y = 0; y < screen.height; ++y)
-        for (int x = 0; x < screen.width; ++x) img.setPixel(x, y, 0xff000000u | screen.at(x, y));
-    const QString path = QDir::tempPath() + QStringLiteral("/movies-on-air-%1.png").arg(QLatin1String(name));
-    return img.save(path) ? " (screen kept in " + path.toStdString() + ")" : std::string();
-}
-
-// The programme is on air when its patch shows one of its full colours.
-inline bool programmeOnAir(const Look& screen)
-{
-    return !screen.pixels.empty() && spread(mean(screen, kProgramme)) > 180;
-}
 
 // The programme: full colours turning once round the wheel every six seconds, 3:2 like the picture beside the
 // left-side panel.
@@ -224,33 +171,6 @@ inline bool makeProgramme(const QString& clip)
 }
 
 inline const QColor kFlashAdGood(255, 128, 0), kSideAdGood(128, 0, 255);
-
-// Busy loops that keep the machine's processors busy while they live; with `cpus`, on those processors only (as
-// taskset takes them).
-class Load {
-public:
-    explicit Load(int n, const QString& cpus = {})
-    {
-        for (int i = 0; i < n; ++i) {
-            auto p = std::make_unique<QProcess>();
-            const QStringList loop{"sh", "-c", "while :; do :; done"};
-            if (cpus.isEmpty()) p->start(loop[0], loop.mid(1));
-            else p->start(QStringLiteral("taskset"), QStringList{"-c", cpus} + loop);
-            if (p->waitForStarted(5000)) loops_.push_back(std::move(p));
-        }
-    }
-    ~Load()
-    {
-        for (auto& p : loops_) {
-            p->kill();
-            p->waitForFinished();
-        }
-    }
-    size_t running() const { return loops_.size(); }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> loops_;
-};
 
 // Short ads of one solid colour each, 1, 2 and 3 s long, told apart by the colour of a pixel.
 struct ShortAd {
@@ -323,6 +243,25 @@ inline void expectShortAdsOnAirForTheirLength(const std::vector<bench::ScreenSam
     }
     for (int i = 0; i < 3; ++i)
         EXPECT_GE(measured[i], 1) << kShortAds[i].file << " was never seen on air from start to end";
+}
+
+inline void MoviesOnAir::expectShortAdsRotatingUnderLoad(const QRect& ad, const char* noAd, const char* keptAs,
+                                                        double gapAllowed)
+{
+    BusyLoops load(3, "0,1");
+    ASSERT_EQ(load.running(), 3u) << "the busy loops did not start";
+    ASSERT_TRUE(start("0,1"));
+    const QRect centre(ad.center() - QPoint(2, 2), QSize(5, 5));
+    ASSERT_TRUE(watch(
+        [&](const Look& s) { return shortAdOf(s.at(centre.center().x(), centre.center().y())) >= 0; }, 60000, 100))
+        << noAd << keep(look({0, 0, 1280, 720}), keptAs);
+    bench::ScreenSampler sampler(centre);
+    sampler.recordCentre();
+    QTest::qWait(13000);
+    sampler.stop();
+    ASSERT_FALSE(sampler.failed()) << "the screen could not be read";
+    ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
+    expectShortAdsOnAirForTheirLength(sampler.centreChanges(), 0.25, gapAllowed);
 }
 
 } // namespace station::testing::whole::on_air

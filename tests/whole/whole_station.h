@@ -9,7 +9,11 @@
 #include <QProcess>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace station::testing::whole {
@@ -44,6 +48,33 @@ inline bool makeClip(const QString& out, const QString& picture, int seconds, co
 inline bool makeClip(const QString& out, const char* colour, int seconds)
 {
     return makeClip(out, QStringLiteral("color=c=%1:size=320x240:rate=25").arg(QLatin1String(colour)), seconds);
+}
+
+// The INI files hold places in twips: 15 a pixel on the tests' 96 DPI screen.
+inline QByteArray twips(int px) { return QByteArray::number(px * 15); }
+
+// Settings.ini: the output and a playlist of one programme; of the features only those in `on` are switched on, each
+// with its keys beside Show=True.
+inline QByteArray settingsWith(const QString& st, const std::map<QByteArray, QByteArray>& on)
+{
+    QByteArray s = "[Output]\nShow=True\nMonitor2=False\n[Playlist]\nFolderPath=" + st.toUtf8() +
+                   "/Programmes\nLastPlaylist=Day.plt\nPlayLocation=0\nOneAfterAnother=1\nLastPlay=1\n"
+                   "LastPlaySchdule=1\nLastPositionSchdule=0\n"
+                   "[Settings]\nStartUp=0\nShowMouse=1\nShowTaskbar=1\nNeedPass=0\n";
+    for (const char* section :
+         {"AdSettings", "VideoAd", "WebFeed", "Logo", "Clock", "Stiker", "BreakingNews", "FlashAd", "LeftSideAd"}) {
+        const auto it = on.find(section);
+        s += "[" + QByteArray(section) + "]\nShow=" + (it == on.end() ? "False\n" : "True\n" + it->second);
+    }
+    return s;
+}
+// The playlist Day.plt of one programme, `seconds` long, of the clip at path.
+inline bool writePlaylist(const QString& st, const QString& clip, int seconds)
+{
+    return write(st + "/Playlist/Day.plt", "\r\n[09:00:00 AM]\r\nDuration=0:" + QByteArray::number(seconds / 60) + ":" +
+                                               QByteArray::number(seconds % 60) +
+                                               "\r\nEndTime=09:01:00 AM\r\nFileName=programme\r\nPath=" +
+                                               clip.toUtf8() + "\r\n");
 }
 
 inline bool makePicture(const QString& out, QColor c)
@@ -112,5 +143,36 @@ inline bool startStation(QProcess& proc, const QString& home, const QString& st,
     else proc.start(QStringLiteral("taskset"), {QStringLiteral("-c"), cpus, st + "/Merivon"});
     return proc.waitForStarted(10000);
 }
+
+// Busy loops that keep processors busy while they live (or until stop()); with `cpus`, on those processors only (as
+// taskset takes them).
+class BusyLoops {
+public:
+    BusyLoops(int n, const QString& cpus = {})
+    {
+        for (int i = 0; i < n; ++i) {
+            auto p = std::make_unique<QProcess>();
+            const QStringList loop{"sh", "-c", "while :; do :; done"};
+            if (cpus.isEmpty()) p->start(loop[0], loop.mid(1));
+            else p->start(QStringLiteral("taskset"), QStringList{"-c", cpus} + loop);
+            if (p->waitForStarted(5000)) loops_.push_back(std::move(p));
+        }
+    }
+    ~BusyLoops() { stop(); }
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+    void stop()
+    {
+        for (auto& p : loops_) {
+            p->kill();
+            p->waitForFinished();
+        }
+        loops_.clear();
+    }
+    size_t running() const { return loops_.size(); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> loops_;
+};
 
 } // namespace station::testing::whole

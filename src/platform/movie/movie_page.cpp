@@ -11,13 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
-#include <QAuthenticator>
 #include <QWebEngineCertificateError>
-#include <QWebEngineFileSystemAccessRequest>
-#include <QWebEngineFullScreenRequest>
 #include <QWebEnginePage>
-#include <QWebEngineQuotaRequest>
-#include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <algorithm>
@@ -38,20 +33,9 @@ class MovieWebPage : public QWebEnginePage {
 public:
     MovieWebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent)
     {
-        connect(this, &QWebEnginePage::featurePermissionRequested, this,
-                [this](const QUrl& origin, Feature f) { setFeaturePermission(origin, f, PermissionDeniedByUser); });
-        connect(this, &QWebEnginePage::fullScreenRequested, this, [](QWebEngineFullScreenRequest r) { r.reject(); });
-        connect(this, &QWebEnginePage::quotaRequested, this, [](QWebEngineQuotaRequest r) { r.reject(); });
-        connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
-                [](QWebEngineRegisterProtocolHandlerRequest r) { r.reject(); });
-        connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
-                [](QWebEngineFileSystemAccessRequest r) { r.reject(); });
+        refuseWhatAsksAPerson(this);
         connect(this, &QWebEnginePage::certificateError, this,
                 [](QWebEngineCertificateError e) { e.rejectCertificate(); });
-        connect(this, &QWebEnginePage::authenticationRequired, this,
-                [](const QUrl&, QAuthenticator* a) { *a = QAuthenticator(); });
-        connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
-                [](const QUrl&, QAuthenticator* a, const QString&) { *a = QAuthenticator(); });
         settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
         settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     }

@@ -1,15 +1,11 @@
 #include "web_browser_real.h"
+#include "web_engine_setup.h"
 #include "web_feed_profile.h"
-#include <QAuthenticator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
-#include <QWebEngineFileSystemAccessRequest>
-#include <QWebEngineFullScreenRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
-#include <QWebEngineQuotaRequest>
-#include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineScript>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
@@ -52,20 +48,7 @@ class SafeWebPage : public QWebEnginePage {
 public:
     explicit SafeWebPage(QObject* parent) : QWebEnginePage(webFeedProfile(), parent)
     {
-        connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature f) {
-            setFeaturePermission(origin, f, PermissionDeniedByUser);
-        });
-        connect(this, &QWebEnginePage::fullScreenRequested, this, [](QWebEngineFullScreenRequest r) { r.reject(); });
-        connect(this, &QWebEnginePage::quotaRequested, this, [](QWebEngineQuotaRequest r) { r.reject(); });
-        connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
-                [](QWebEngineRegisterProtocolHandlerRequest r) { r.reject(); });
-        connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
-                [](QWebEngineFileSystemAccessRequest r) { r.reject(); });
-        // A log-in left without credentials is cancelled.
-        connect(this, &QWebEnginePage::authenticationRequired, this,
-                [](const QUrl&, QAuthenticator* a) { *a = QAuthenticator(); });
-        connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
-                [](const QUrl&, QAuthenticator* a, const QString&) { *a = QAuthenticator(); });
+        refuseWhatAsksAPerson(this);
     }
 
     // Set while the program itself navigates: only then (or from a local page) may a file address open.

@@ -1,5 +1,11 @@
 #include "web_engine_setup.h"
+#include <QAuthenticator>
 #include <QCoreApplication>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEnginePage>
+#include <QWebEngineQuotaRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -72,6 +78,25 @@ QWebEngineProfile* stationWebProfile()
         QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { profile = nullptr; });
     }
     return profile;
+}
+
+void refuseWhatAsksAPerson(QWebEnginePage* page)
+{
+    QObject::connect(page, &QWebEnginePage::featurePermissionRequested, page,
+                     [page](const QUrl& origin, QWebEnginePage::Feature f) {
+                         page->setFeaturePermission(origin, f, QWebEnginePage::PermissionDeniedByUser);
+                     });
+    QObject::connect(page, &QWebEnginePage::fullScreenRequested, page,
+                     [](QWebEngineFullScreenRequest r) { r.reject(); });
+    QObject::connect(page, &QWebEnginePage::quotaRequested, page, [](QWebEngineQuotaRequest r) { r.reject(); });
+    QObject::connect(page, &QWebEnginePage::registerProtocolHandlerRequested, page,
+                     [](QWebEngineRegisterProtocolHandlerRequest r) { r.reject(); });
+    QObject::connect(page, &QWebEnginePage::fileSystemAccessRequested, page,
+                     [](QWebEngineFileSystemAccessRequest r) { r.reject(); });
+    QObject::connect(page, &QWebEnginePage::authenticationRequired, page,
+                     [](const QUrl&, QAuthenticator* a) { *a = QAuthenticator(); });
+    QObject::connect(page, &QWebEnginePage::proxyAuthenticationRequired, page,
+                     [](const QUrl&, QAuthenticator* a, const QString&) { *a = QAuthenticator(); });
 }
 
 } // namespace station

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 class QWebEngineProfile;
+class QWebEnginePage;
 
 namespace station {
 
@@ -44,5 +45,8 @@ QWebEngineProfile* stationWebProfile();
 // for each group of movies that must not share a process (the station's own, the advertisers'); pages moving to
 // the other profile of their pair get a fresh process (group 0, generation 0: stationWebProfile()).
 QWebEngineProfile* movieWebProfile(int group, int generation);
+// Nothing a page asks for waits for a person: permissions, full screen, storage quota, protocol handlers and file
+// system access are refused, and a log-in is cancelled (left without credentials).
+void refuseWhatAsksAPerson(QWebEnginePage* page);
 
 } // namespace station
