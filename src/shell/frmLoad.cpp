@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 namespace station {
 
@@ -19,19 +21,21 @@ namespace {
 // their movies): the splash makes way the moment the output is about to show, so it never stands over the programme.
 class MakeWayForTheOutput : public QObject {
 public:
-    explicit MakeWayForTheOutput(QWidget* splash) : splash_(splash) { qApp->installEventFilter(this); }
+    explicit MakeWayForTheOutput(std::function<void()> makeWay) : makeWay_(std::move(makeWay))
+    {
+        qApp->installEventFilter(this);
+    }
     ~MakeWayForTheOutput() override { qApp->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Show && splash_ && splash_->isVisible() && dynamic_cast<frmPlayer*>(o))
-            splash_->hide();
+        if (e->type() == QEvent::Show && makeWay_ && dynamic_cast<frmPlayer*>(o)) std::exchange(makeWay_, nullptr)();
         return false;
     }
 
 private:
-    QPointer<QWidget> splash_;
+    std::function<void()> makeWay_;
 };
 
 } // namespace
@@ -54,7 +58,11 @@ void frmLoad::Form_Load() { shared::CenterForm(this); }
 void frmLoad::Timer1_Timer()
 {
     Timer1->setEnabled(false);
-    MakeWayForTheOutput makeWay(this);
+    // The warm-up's small window in the middle of the screen goes with it.
+    MakeWayForTheOutput makeWay([this] {
+        hide();
+        if (warmHost_) warmHost_->hide();
+    });
     Forms::get<frmMid>();
     endWarmUp();
     Forms::unload<frmLoad>();
