@@ -304,7 +304,13 @@ protected:
             proc_.kill();
             proc_.waitForFinished();
         }
-        if (display_) XCloseDisplay(display_);
+        // The root goes back to black: a later test on this display must not take its colour for a programme.
+        if (display_) {
+            XSetWindowBackground(display_, DefaultRootWindow(display_), BlackPixel(display_, DefaultScreen(display_)));
+            XClearWindow(display_, DefaultRootWindow(display_));
+            XSync(display_, 0);
+            XCloseDisplay(display_);
+        }
     }
     Look look()
     {
