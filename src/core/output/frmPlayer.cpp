@@ -258,14 +258,18 @@ void frmPlayer::LoadLayout()
     place(PicMedia, 0, 0, W(), H());
     if (Player) place(Player->view(), 0, 0, W(), H() + kPlayerExtra);
     if (PicAv) tw::move(PicAv, (W() - tw::Width(PicAv)) / 2, (H() - tw::Height(PicAv)) / 2);
-    if (PicAd) {
-        tw::setLeft(PicAd, 0);
-        tw::setWidth(PicAd, W());
-    }
     placeCoveringLayers();
     if (picNext) tw::move(picNext, W() + tw::Width(picNext), (H() - tw::Height(picNext)) / 2);
-    SetHeight();
+    placeStrip();
     nameRecordFile();
+}
+
+void frmPlayer::placeStrip()
+{
+    if (!PicAd) return;
+    tw::setLeft(PicAd, 0);
+    tw::setWidth(PicAd, tw::Width(this));
+    SetHeight();
 }
 
 // The layers that cover the whole window when shown: the video ad and the online channel, with their players' views.
@@ -480,6 +484,9 @@ bool frmPlayer::eventFilter(QObject* o, QEvent* e)
     // came up as a small box in the corner, its picture out of sight). Laid out again as it is shown, its window
     // takes the size it is shown with.
     if (e->type() == QEvent::Show && (o == PicVideoAd || o == picOnline)) placeCoveringLayers();
+    // So with the crawler strip, hidden from start-up until the crawler is switched on: it would come up as a small
+    // piece of its header in the bottom-left corner.
+    if (e->type() == QEvent::Show && o == PicAd) placeStrip();
     return QWidget::eventFilter(o, e);
 }
 

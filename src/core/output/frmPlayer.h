@@ -115,6 +115,7 @@ private:
     QRect ownMonitor() const;   // the monitor the window mostly lies on; (0, 0) and empty when it lies on none
     void restack();
     void placeCoveringLayers();
+    void placeStrip();   // across the window's width on its bottom edge, with its header and ends
     void stripPressed(QMouseEvent* e);
     void stripMoved(QMouseEvent* e);
     void stripReleased(QMouseEvent* e);
