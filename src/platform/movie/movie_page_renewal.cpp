@@ -7,6 +7,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
+#include <utility>
 #include <unistd.h>
 
 namespace station {
@@ -150,8 +151,10 @@ void MoviePage::renewalRevealed()
 void MoviePage::finishRenewal()
 {
     renewTimer_.stop();
-    hiddenLoad_ = false;
+    const bool wasHidden = std::exchange(hiddenLoad_, false);
     revealAsked_ = false;
+    if (wasHidden)
+        for (RealMovie* m : std::as_const(movies_)) m->pageShown();
     if (!oldView_) return;
     // The old page and, once no page holds it any more, its process go.
     oldView_->hide();
