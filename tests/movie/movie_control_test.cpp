@@ -430,30 +430,3 @@ TEST_F(MovieControlTest, MovieGivenAgainToAPageKeepsItsCount)
     }
     EXPECT_TRUE(m->drawing()) << "its picture stayed up all the while";
 }
-
-// Its page's process died: the page made afresh stays out of sight until its movies play, so a movie that reports its
-// frames in it meanwhile is not drawn on the screen yet. Its count goes on all the while.
-TEST_F(MovieControlTest, MovieInAPageMadeAfreshIsNotDrawnWhileThatPageIsOutOfSight)
-{
-    TestMovie movie;
-    movie.frames = 48;
-    movie.fps = 12;
-    parent.show();
-    auto m = make();
-    m->setMovie(movie.save(fp.path("four.swf")));
-    ASSERT_TRUE(m->page());
-    m->framesReported(QStringLiteral("1,48,0,%1").arg(m->loadNumber()));
-    ASSERT_TRUE(m->drawing());
-    auto* page = parent.findChild<QWebEnginePage*>();   // the page of the window's movie view
-    ASSERT_TRUE(page);
-    const int loadBefore = m->loadNumber();
-    emit page->renderProcessTerminated(QWebEnginePage::CrashedTerminationStatus, 9);
-    ASSERT_TRUE(waitFor([&] { return m->loadNumber() != loadBefore; })) << "the movie was not given again";
-    ASSERT_TRUE(m->page()->reloadingHidden());
-    EXPECT_FALSE(m->drawing()) << "its process died";
-    fp.fakeClock.advanceMs(1000);
-    m->framesReported(QStringLiteral("1,48,0,%1").arg(m->loadNumber()));   // its first frame in the hidden page
-    EXPECT_TRUE(m->page()->reloadingHidden());
-    EXPECT_FALSE(m->drawing()) << "it plays in a page out of sight";
-    EXPECT_EQ(m->currentFrame(), 12) << "its count goes on through the new page";
-}

@@ -7,7 +7,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
-#include <utility>
 #include <unistd.h>
 
 namespace station {
@@ -151,10 +150,8 @@ void MoviePage::renewalRevealed()
 void MoviePage::finishRenewal()
 {
     renewTimer_.stop();
-    const bool wasHidden = std::exchange(hiddenLoad_, false);
+    hiddenLoad_ = false;
     revealAsked_ = false;
-    if (wasHidden)
-        for (RealMovie* m : std::as_const(movies_)) m->pageShown();
     if (!oldView_) return;
     // The old page and, once no page holds it any more, its process go.
     oldView_->hide();

@@ -174,10 +174,8 @@ bool RealMovie::drawing() const
     // An ActionScript 3 movie tells nothing of its frames: it counts as drawing once given.
     case Kind::Picture: return true;
     case Kind::Direct: return !page_ || !page_->reloadingHidden();
-    // Given again (a new page, a new look), it was drawing: the page it leaves shows it until the new one does. A
-    // page made afresh after its process died stays out of sight until all its movies play: what plays in it
-    // meanwhile is not on the screen.
-    case Kind::Hosted: return drawn_ && !(page_ && page_->reloadingHidden());
+    // Given again (a new page, a new look), it was drawing: the page it leaves shows it until the new one does.
+    case Kind::Hosted: return drawn_;
     case Kind::None: break;
     }
     return false;

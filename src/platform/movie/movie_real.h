@@ -73,10 +73,10 @@ public:
     // The page's process died: nothing of the movie is drawn until it reports again in the page made afresh.
     void pageLost()
     {
-        if (std::exchange(drawn_, false)) repaintWindow();
+        if (!std::exchange(drawn_, false) || !view_) return;
+        view_->update();
+        if (view_->window()) view_->window()->update();
     }
-    // The page made afresh came into sight: a movie that plays in it is drawn again.
-    void pageShown() { repaintWindow(); }
     double frameRate() const override { return info_.frameRate; }
     // The page started again: load the movie into it anew.
     void reloadInPage()
@@ -92,13 +92,6 @@ public:
     bool needsReports() const { return kind_ == Kind::Hosted && (!reported() || (!loop_ && playing_ && !ended_)); }
 
 private:
-    // The window that holds the movie looks again at whether it draws, before its next picture goes out.
-    void repaintWindow()
-    {
-        if (!view_) return;
-        view_->update();
-        if (view_->window()) view_->window()->update();
-    }
     // The movie cannot play: it is taken off the air, failure() says why, and standard error hears of it once.
     void fail(const QString& why);
     void unloadCurrent();
