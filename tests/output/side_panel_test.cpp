@@ -112,6 +112,39 @@ TEST_F(SidePanel, TheAdUpStaysUntilTheNextHasDrawn)
     EXPECT_TRUE(blank());
 }
 
+// A movie that drew and draws no more (its player's process died; it is being given again to a page made afresh)
+// leaves the programme on the panel, not its dead view's black nor a picture of it held up over the next ad; and it is
+// shown again once it draws again.
+TEST_F(SidePanel, AMovieThatDrawsNoMoreLeavesTheProgrammeUntilItDrawsAgain)
+{
+    window().showSideAd(pf.path("Media/LeftSideAd/Shop/a.swf"));
+    draws(true);
+    repaint();
+    ASSERT_FALSE(blank());
+    ad().loading = true;   // drawing() false from here
+    draws(true, Qt::black);
+    repaint();
+    EXPECT_TRUE(blank()) << "the movie's process died";
+    pf.fakeClock.advanceMs(4 * PanelReveal::kLookMs);
+    EXPECT_TRUE(blank()) << "the movie's process died: later";
+    // The rotation moves on meanwhile: nothing of the dead view is held up.
+    window().showSideAd(pf.path("Media/LeftSideAd/Shop/b.swf"));
+    repaint();
+    EXPECT_TRUE(blank()) << "the next ad given while the movie drew nothing";
+    ad().loading = false;
+    draws(true, Qt::cyan);
+    pf.fakeClock.advanceMs(PanelReveal::kLookMs);
+    EXPECT_FALSE(blank()) << "the next ad drew";
+    EXPECT_EQ(seen(), QColor(Qt::cyan));
+    // The same movie drawing again in its new page is shown again.
+    ad().loading = true;
+    repaint();
+    ASSERT_TRUE(blank());
+    ad().loading = false;
+    pf.fakeClock.advanceMs(PanelReveal::kLookMs);
+    EXPECT_FALSE(blank()) << "the movie draws again";
+}
+
 } // namespace
 
 namespace {

@@ -28,7 +28,10 @@ bool PanelReveal::isHolding() const { return held_ && !held_->isHidden(); }
 void PanelReveal::hold()
 {
     // Only a movie that is up on the panel is held; a picture already held stays (the change before has not drawn).
-    if (!panel_ || isHolding() || blank_ || drawnMovie_.isEmpty() || drawnMovie_ != movie_.movie()) return;
+    // A movie that draws no more (its process died) leaves nothing worth holding: its view shows no movie.
+    if (!panel_ || isHolding() || blank_ || drawnMovie_.isEmpty() || drawnMovie_ != movie_.movie() ||
+        !movie_.drawing())
+        return;
     const QPixmap picture = panel_->grab();
     if (!held_) {
         held_ = new QLabel(panel_);
@@ -60,10 +63,16 @@ void PanelReveal::review()
         look_->setEnabled(false);
         release();
         setBlank(true);
-    } else if (m == drawnMovie_) {
+    } else if (m == drawnMovie_ && movie_.drawing()) {
         look_->setEnabled(false);
         release();
         setBlank(false);
+    } else if (m == drawnMovie_) {
+        // The movie that drew draws no more (its process died and it is given again to a page made afresh): its
+        // view shows nothing of it meanwhile, so the programme shows until it draws again.
+        release();
+        setBlank(true);
+        if (!look_->isEnabled()) look_->setEnabled(true);
     } else {
         // The new movie has not drawn: the picture held up stays on the air, or else the panel is off it.
         setBlank(!isHolding());

@@ -3,8 +3,10 @@
 // While it has no movie, and while its movie cannot play, it stays off the screen (the programme shows where the
 // panel lies instead of the panel's black). A change from one movie to another does not take it off the air: the
 // picture of the movie that was up stays over the panel (hold()) until the new movie has drawn, so that neither the
-// new player's empty stage nor the programme shows between two movies. The panel stays shown all the while (its
-// movie loads and plays in it); the desktop only keeps it blank (Desktop::setBlank).
+// new player's empty stage nor the programme shows between two movies. A movie that drew and draws no more (its
+// player's process died; it is given again to a page made afresh) leaves the programme on the panel until it draws
+// again, and nothing of its dead view is held up over the next movie. The panel stays shown all the while (its movie
+// loads and plays in it); the desktop only keeps it blank (Desktop::setBlank).
 //   A change of movie or a failure is seen at the window's next repaint, before that picture reaches the screen;
 //   whether the new movie has drawn is looked at every kLookMs on the station's clock and at every repaint of the
 //   window, and only until it has.
