@@ -167,34 +167,53 @@ double redInTheMiddle()
     return n ? double(red) / n : 0;
 }
 
+// A station of one programme and one red video ad whose first break is a second away, its output shown without the
+// late second layout (Timer4), so the ad layer has the size of its first layout; the programme playing.
+class FirstBreak : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        programmeClip_ = MediaClips::get().clip(8, 320, 240, 25);
+        const QString adClip = plainClip(dir_.path(), "red", 3);
+        ASSERT_FALSE(programmeClip_.isEmpty() || adClip.isEmpty()) << "ffmpeg could not make the clips";
+        pf_ = createRealPlatform();
+        pf_->setAppPath(dir_.path());
+        Platform::install(pf_.get());
+        outputhooks::hooks() = {};
+        resetCrawlerValues();
+        write(dir_.filePath("Settings.ini"), "[VideoAd]\r\nAdPlay=1\r\nAdTime=1\r\nAdTimeCount=59\r\n");
+        ASSERT_TRUE(QDir().mkpath(dir_.filePath("VideoAd/red")));
+        ASSERT_TRUE(QFile::copy(adClip, dir_.filePath("VideoAd/red/ad.mp4")));
+        write(dir_.filePath("VideoAd/red/adinfo.ini"), "[AdInfo]\r\nFileName=ad.mp4\r\n");
+        out_ = &Forms::get<frmPlayer>();
+        out_->Timer4->setEnabled(false);
+        out_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(out_, 5000));
+        auto& programme = *static_cast<MpvPlayer*>(out_->Player.get());
+        out_->MainPlay(programmeClip_);
+        ASSERT_TRUE(
+            waitFor([&] { return programme.firstFrameShown() && programme.currentPosition() > 0.5; }, 10000));
+    }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        outputhooks::hooks() = {};
+        Platform::install(nullptr);
+    }
+
+    QTemporaryDir dir_;
+    QString programmeClip_;
+    decltype(createRealPlatform()) pf_;
+    frmPlayer* out_ = nullptr;
+};
+
 // The ad layer is laid out while hidden and shown for the first time with the first break: the first ad's picture must
 // fill the screen as every later one does. The output's late second layout (two seconds after load) is held back, so
 // the break comes before it, as in a station whose first break comes early or whose output was laid out again while
 // no break was on.
-TEST(VideoAdBreakOnScreen, TheFirstAdOfTheFirstBreakIsOnTheScreen)
+TEST_F(FirstBreak, TheFirstAdOfTheFirstBreakIsOnTheScreen)
 {
-    QTemporaryDir dir;
-    const QString programmeClip = MediaClips::get().clip(8, 320, 240, 25);
-    const QString adClip = plainClip(dir.path(), "red", 3);
-    ASSERT_FALSE(programmeClip.isEmpty() || adClip.isEmpty()) << "ffmpeg could not make the clips";
-
-    auto pf = createRealPlatform();
-    pf->setAppPath(dir.path());
-    Platform::install(pf.get());
-    outputhooks::hooks() = {};
-    resetCrawlerValues();
-    write(dir.filePath("Settings.ini"), "[VideoAd]\r\nAdPlay=1\r\nAdTime=1\r\nAdTimeCount=59\r\n");
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("VideoAd/red")));
-    ASSERT_TRUE(QFile::copy(adClip, dir.filePath("VideoAd/red/ad.mp4")));
-    write(dir.filePath("VideoAd/red/adinfo.ini"), "[AdInfo]\r\nFileName=ad.mp4\r\n");
-
-    auto& out = Forms::get<frmPlayer>();
-    out.Timer4->setEnabled(false);
-    out.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&out, 5000));
-    auto& programme = *static_cast<MpvPlayer*>(out.Player.get());
-    out.MainPlay(programmeClip);
-    ASSERT_TRUE(waitFor([&] { return programme.firstFrameShown() && programme.currentPosition() > 0.5; }, 10000));
+    frmPlayer& out = *out_;
     ASSERT_TRUE(out.PicVideoAd->isHidden());
     EXPECT_LT(redInTheMiddle(), 0.1) << "the programme is not on the screen before the break";
 
@@ -209,40 +228,15 @@ TEST(VideoAdBreakOnScreen, TheFirstAdOfTheFirstBreakIsOnTheScreen)
     }, 6000);
     EXPECT_GT(best, 0.9) << "the first ad never showed on the screen";
     EXPECT_EQ(out.PicVideoAd->size(), out.size()) << "the ad layer does not cover the output";
-
-    Forms::unloadAll();
-    outputhooks::hooks() = {};
-    Platform::install(nullptr);
 }
 
 // The first ad's first picture is made in windows that have on the display the size the layer is shown with: one
 // made in the small window the hidden layer was made with stood black on the air until the player drew again at
 // the new size (up to a second on busy processors). Until then nothing of the layer is on the screen.
-TEST(VideoAdBreakOnScreen, TheFirstAdsPictureIsMadeAtTheSizeItIsShownWith)
+TEST_F(FirstBreak, TheFirstAdsPictureIsMadeAtTheSizeItIsShownWith)
 {
-    QTemporaryDir dir;
-    const QString programmeClip = MediaClips::get().clip(8, 320, 240, 25);
-    const QString adClip = plainClip(dir.path(), "red", 3);
-    ASSERT_FALSE(programmeClip.isEmpty() || adClip.isEmpty()) << "ffmpeg could not make the clips";
-
-    auto pf = createRealPlatform();
-    pf->setAppPath(dir.path());
-    Platform::install(pf.get());
-    outputhooks::hooks() = {};
-    resetCrawlerValues();
-    write(dir.filePath("Settings.ini"), "[VideoAd]\r\nAdPlay=1\r\nAdTime=1\r\nAdTimeCount=59\r\n");
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("VideoAd/red")));
-    ASSERT_TRUE(QFile::copy(adClip, dir.filePath("VideoAd/red/ad.mp4")));
-    write(dir.filePath("VideoAd/red/adinfo.ini"), "[AdInfo]\r\nFileName=ad.mp4\r\n");
-
-    auto& out = Forms::get<frmPlayer>();
-    out.Timer4->setEnabled(false);   // no late second layout: the layer's size is the one of its first layout
-    out.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&out, 5000));
-    auto& programme = *static_cast<MpvPlayer*>(out.Player.get());
+    frmPlayer& out = *out_;
     auto& ads = *static_cast<MpvPlayer*>(out.AdPlayer.get());
-    out.MainPlay(programmeClip);
-    ASSERT_TRUE(waitFor([&] { return programme.firstFrameShown() && programme.currentPosition() > 0.5; }, 10000));
     QWidget* picture = nullptr;
     for (QWidget* c : ads.view()->findChildren<QWidget*>())
         if (c->testAttribute(Qt::WA_NativeWindow)) picture = c;
@@ -271,10 +265,6 @@ TEST(VideoAdBreakOnScreen, TheFirstAdsPictureIsMadeAtTheSizeItIsShownWith)
     for (const QSize& s : atPicture)
         EXPECT_EQ(s, wanted) << "a window of the ad's picture had another size on the display";
     EXPECT_TRUE(layerBlank) << "the layer was on the screen before the ad's picture";
-
-    Forms::unloadAll();
-    outputhooks::hooks() = {};
-    Platform::install(nullptr);
 }
 
 } // namespace
