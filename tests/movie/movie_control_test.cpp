@@ -346,6 +346,7 @@ TEST_F(MovieControlTest, SharedViewCoversOnlyTheVisibleControlsAndKeepsTheWindow
     right->view()->setGeometry(280, 0, 40, 100);
     QWidget layer(&win);   // a layer the window keeps above the strip (the video-ad picture)
     layer.setGeometry(0, 0, 320, 100);
+    win.show();
 
     QString movie = TestMovie().save(fp.path("m.swf"));
     for (RealMovie* m : {header.get(), left.get(), right.get()}) m->setMovie(movie);
@@ -407,7 +408,9 @@ TEST_F(MovieControlTest, MovieGivenAgainToAPageKeepsItsCount)
     m->framesReported("13,48,0,1");   // a second after it was given, at its 13th frame: 12 frames played
     struct Step {
         int ms;                 // on the clock from here
-        const char* report;     // what the page reports then ("" none; "reload": the movie is given to a page again)
+        // What the page reports then ("" none; "reload": the movie is given to a page again; "lost": its page's
+        // process died and it is given to a page made afresh).
+        const char* report;
         int frame, ends;
     } steps[] = {
         {0, "", 12, 0},
@@ -420,10 +423,15 @@ TEST_F(MovieControlTest, MovieGivenAgainToAPageKeepsItsCount)
         {3000, "18,48,0,2", 47, 1},  // its last frame, counted through both pages: its end
         {3100, "19,48,0,2", 0, 1},
         {3200, "20,48,0,2", 1, 1},
+        {3700, "lost", 7, 1},        // its page's process died: given to a page made afresh
+        {5700, "", 7, 1},            // nothing shows it meanwhile: its count stands
+        {5700, "1,48,0,3", 7, 1},    // its first frame there
+        {6200, "7,48,0,3", 13, 1},
     };
     for (const Step& s : steps) {
         fp.fakeClock.advanceMs(s.ms - (&s == steps ? 0 : (&s)[-1].ms));
         if (QByteArray(s.report) == "reload") m->reloadInPage();
+        else if (QByteArray(s.report) == "lost") m->pageLost(), m->reloadInPage();
         else if (*s.report) m->framesReported(QString::fromLatin1(s.report));
         EXPECT_EQ(m->currentFrame(), s.frame) << s.ms << " ms, " << s.report;
         EXPECT_EQ(m->endsReported(), s.ends) << s.ms << " ms, " << s.report;

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTest>
 #include <csignal>
+#include <memory>
 #include <optional>
 
 using namespace station;
@@ -17,6 +18,16 @@ using namespace std::chrono_literals;
 namespace {
 
 qint64 pidOf(RealMovie& m) { return m.page() ? m.page()->webView()->page()->renderProcessPid() : 0; }
+
+// Players the movie's page holds; -1 when it did not answer.
+int playersIn(RealMovie& m)
+{
+    auto players = std::make_shared<int>(-1);
+    m.page()->webView()->page()->runJavaScript(QStringLiteral("document.querySelectorAll('.slot > *').length"),
+                                               [players](const QVariant& v) { *players = v.toInt(); });
+    waitFor([&] { return *players >= 0; }, 5s);
+    return *players;
+}
 
 QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
 
@@ -126,6 +137,8 @@ TEST_F(MovieWindow, MovieGivenToAHiddenWindowPlaysWhenShownHoweverLongItWaited)
     ASSERT_TRUE(waitFor([&] { return m->page() && m->page()->ready(); }, kLoadTimeout));
     EXPECT_FALSE(waitFor([&] { return !m->failure().isEmpty(); }, 4s)) << "failed while hidden: "
                                                                         << m->failure().toStdString();
+    EXPECT_EQ(playersIn(*m), 0) << "a hidden window's movie took a player";
+    EXPECT_FALSE(m->loading()) << "a crash now would be blamed on a movie that is not playing";
     win.show();
     ASSERT_TRUE(waitFor([&] { return m->reported() || !m->failure().isEmpty(); }, kLoadTimeout));
     EXPECT_TRUE(m->failure().isEmpty()) << m->failure().toStdString();

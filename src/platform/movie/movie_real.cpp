@@ -29,6 +29,7 @@ protected:
     {
         if (picture) picture->setGeometry(QRect(QPoint(), e->size()));
     }
+    void showEvent(QShowEvent*) override { owner_->giveHeld(); }
 
 private:
     RealMovie* owner_;
@@ -82,12 +83,13 @@ void RealMovie::unloadCurrent()
         page_->forget(this);
     }
     kind_ = Kind::None;
+    held_ = {};
     info_ = {};
     failure_.clear();
     reportedFrame_ = reportedTotal_ = reportedEnds_ = 0;
     reportedAt_ = -1;
     carried_ = 0, reloadedFrom_ = -1;
-    targetLoaded_ = drawn_ = false;
+    targetLoaded_ = drawn_ = standing_ = false;
     pending_.clear();
     given_.clear();
 }
@@ -183,6 +185,7 @@ bool RealMovie::drawing() const
 
 bool RealMovie::loading() const
 {
+    if (!held_.isEmpty()) return false;
     if (kind_ == Kind::Hosted) return !reported();
     // The page cannot say when an ActionScript 3 movie plays: a few seconds after it was given, it does.
     return kind_ == Kind::Direct && clock_.elapsedMicros() - loadedAt_ < 5'000'000;
@@ -223,7 +226,7 @@ long long RealMovie::played() const
     if (reportedAt_ >= 0) return carried_ + playedInPage();
     // Given again and not yet heard of in its new page: on the clock from where it stood (the page before plays it
     // on the screen until the new one shows it).
-    if (reloadedFrom_ >= 0) return reloadedFrom_ + (playing_ ? framesSince(reloadedAt_, rate()) : 0);
+    if (reloadedFrom_ >= 0) return reloadedFrom_ + (playing_ && !standing_ ? framesSince(reloadedAt_, rate()) : 0);
     // Not heard of yet: off the screen it plays on the clock from the moment it was given.
     return playing_ && !onScreen() ? framesSince(startedAt_, rate()) : 0;
 }
@@ -264,8 +267,18 @@ void RealMovie::loadSwf()
     // Web Audio only for a movie that has sound: every audio output costs, and the engine allows a page few.
     o[QStringLiteral("sound")] = info_.hasSound;
     if (background_.isValid()) o[QStringLiteral("background")] = background_.name();
-    page_->load(slot_, o);
+    held_ = o;
+    if (view_ && view_->isVisible()) giveHeld();
+}
+
+void RealMovie::giveHeld()
+{
+    if (held_.isEmpty() || !page_ || (kind_ != Kind::Hosted && kind_ != Kind::Direct)) return;
+    page_->load(slot_, std::exchange(held_, {}));
     if (!playing_) page_->control(slot_, QStringLiteral("stop"));
+    // Its wait to start and its time on the clock count from now.
+    loadedAt_ = clock_.elapsedMicros();
+    startWait_.reset();
 }
 
 void RealMovie::applyLook()
@@ -338,6 +351,7 @@ void RealMovie::framesReported(const QString& text)
         carried_ = before - playedInPage();
         reloadedFrom_ = -1;
     }
+    standing_ = false;
     if (!targetLoaded_) {
         targetLoaded_ = true;
         // The movie's first picture is up: a window that kept off the screen while it loaded looks again.

@@ -8,6 +8,7 @@
 #include "platform/movie_control.h"
 #include "movie_page.h"
 #include "swf_header.h"
+#include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
 #include <cmath>
@@ -58,6 +59,8 @@ public:
     void refusedInPage(int load, const QString& address);
     // Which of this control's movies the page was last given, counted; a report about an older one is stale.
     int loadNumber() const { return loads_; }
+    // The control shows: a movie held back while it was hidden goes to the page now.
+    void giveHeld();
     // True while the movie given to the page has not shown that it plays: a crash of the page now is blamed on it.
     bool loading() const;
     bool drawing() const override;
@@ -73,6 +76,7 @@ public:
     // The page's process died: nothing of the movie is drawn until it reports again in the page made afresh.
     void pageLost()
     {
+        standing_ = true;
         if (!std::exchange(drawn_, false) || !view_) return;
         view_->update();
         if (view_->window()) view_->window()->update();
@@ -89,7 +93,10 @@ public:
     bool reported() const { return reportedTotal_ > 0; }
     // The page must fetch this movie's counters whoever reads them: until its first report (which lets the variables
     // set meanwhile through), and while it plays without looping (it is stopped on its last frame).
-    bool needsReports() const { return kind_ == Kind::Hosted && (!reported() || (!loop_ && playing_ && !ended_)); }
+    bool needsReports() const
+    {
+        return kind_ == Kind::Hosted && held_.isEmpty() && (!reported() || (!loop_ && playing_ && !ended_));
+    }
 
 private:
     // The movie cannot play: it is taken off the air, failure() says why, and standard error hears of it once.
@@ -124,6 +131,10 @@ private:
     ScaleMode scale_ = ScaleMode::ShowAll;
     QColor background_;
     bool loop_ = true, playing_ = true, targetLoaded_ = false;
+    // A movie given while its control is hidden waits for the control to show before the page plays it: a hidden
+    // window (the crawler's strip while it is off) costs the page no player, and after a crash or a renewal the
+    // windows on the screen get theirs first.
+    QJsonObject held_;
     bool drawn_ = false;   // the movie given has reported its frames once, in this page or one before
     bool ended_ = false;   // a movie that does not loop was stopped on its last frame
     std::vector<std::pair<QString, QString>> pending_;   // variables set before the movie was there
@@ -135,6 +146,9 @@ private:
     // to a page again until that page first reports, where the count stood then and when (-1: it was not given again).
     long long carried_ = 0, reloadedFrom_ = -1;
     qint64 reloadedAt_ = 0;
+    // Its page's process died: nothing shows the movie until it reports in the page made afresh, so its count stands
+    // where it was meanwhile (an ad on air gets its whole time).
+    bool standing_ = false;
     qint64 reportedAt_ = -1, startedAt_ = 0, loadedAt_ = 0;
     QString failure_;
     int loads_ = 0;
