@@ -52,9 +52,7 @@ private:
     qint64 allowed_ = MoviePage::growthAllowedKb;
 };
 
-// Not run yet: an ad given while a renewal takes over draws first in the hidden new page, so it counts as on air while
-// the screen still shows the ad before it, and the second renewed ad comes out short.
-TEST(AdRenewal, DISABLED_AdOnAirWhileItsPageIsRenewedKeepsItsLength)
+TEST(AdRenewal, AdOnAirWhileItsPageIsRenewedKeepsItsLength)
 {
     if (!qEnvironmentVariableIsSet("DISPLAY")) STATION_MISSING("an X display");
     if (MoviePage::ruffleFolder().isEmpty()) STATION_MISSING("the movie player (Ruffle)");

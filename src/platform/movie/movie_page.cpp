@@ -341,14 +341,19 @@ void MoviePage::run(const QString& script)
     else queue_ << script;
 }
 
-void MoviePage::load(int id, const QJsonObject& options)
+bool MoviePage::load(int id, const QJsonObject& options, bool fresh)
 {
     renewIfGrown(id);
+    if (fresh && (oldView_ || hiddenLoad_)) {
+        layoutSoon();
+        return false;
+    }
     run(QStringLiteral("station.load(%1, %2)")
             .arg(id)
             .arg(QString::fromUtf8(QJsonDocument(options).toJson(QJsonDocument::Compact))));
     reviewPolling();
     layoutSoon();
+    return true;
 }
 
 void MoviePage::unload(int id) { run(QStringLiteral("station.unload(%1)").arg(id)); }

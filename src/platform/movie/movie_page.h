@@ -35,7 +35,10 @@ public:
 
     int attach(RealMovie* movie);
     void detach(int id);
-    void load(int id, const QJsonObject& options);
+    // Gives the control's movie to the page; false when the page holds it back: a movie new to the control (`fresh`,
+    // not given again) while a page taking over loads out of sight would play there unseen, its time running while
+    // the screen still shows the one before. It is given once the page shows (RealMovie::giveHeld).
+    bool load(int id, const QJsonObject& options, bool fresh);
     void unload(int id);
     void setVariable(int id, const QString& path, const QString& value);
     QString getVariable(int id, const QString& path, int timeoutMs = 3000);

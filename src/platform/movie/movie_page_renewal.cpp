@@ -150,13 +150,18 @@ void MoviePage::renewalRevealed()
 void MoviePage::finishRenewal()
 {
     renewTimer_.stop();
+    const bool tookOver = hiddenLoad_ || oldView_;
     hiddenLoad_ = false;
     revealAsked_ = false;
-    if (!oldView_) return;
-    // The old page and, once no page holds it any more, its process go.
-    oldView_->hide();
-    oldView_->deleteLater();
-    oldView_ = nullptr;
+    if (oldView_) {
+        // The old page and, once no page holds it any more, its process go.
+        oldView_->hide();
+        oldView_->deleteLater();
+        oldView_ = nullptr;
+    }
+    // The movies new to their controls meanwhile were held back until the page shows.
+    if (tookOver)
+        for (RealMovie* m : QList<RealMovie*>(movies_.values())) m->giveHeld();
 }
 
 } // namespace station

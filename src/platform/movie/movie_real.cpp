@@ -118,7 +118,7 @@ void RealMovie::setMovie(const QString& path)
         info_ = readSwfInfoFile(path);
         if (QString why = checkSwfFile(path, info_); !why.isEmpty()) return fail(why);
         kind_ = info_.as3 ? Kind::Direct : Kind::Hosted;
-        loadSwf();
+        loadSwf(true);
     } else if (picture_->load(path)) {
         kind_ = Kind::Picture;
         picture_->setGeometry(view_->rect());
@@ -231,8 +231,9 @@ long long RealMovie::played() const
     return playing_ && !onScreen() ? framesSince(startedAt_, rate()) : 0;
 }
 
-void RealMovie::loadSwf()
+void RealMovie::loadSwf(bool fresh)
 {
+    heldFresh_ = fresh;
     // Given again to a page (a new page, a new look): its count goes on from where it stands now.
     if (reportedAt_ >= 0 || reloadedFrom_ >= 0) {
         reloadedFrom_ = played();
@@ -274,7 +275,12 @@ void RealMovie::loadSwf()
 void RealMovie::giveHeld()
 {
     if (held_.isEmpty() || !page_ || (kind_ != Kind::Hosted && kind_ != Kind::Direct)) return;
-    page_->load(slot_, std::exchange(held_, {}));
+    // No longer held while the page takes it: the page looks at what the movie needs as it does.
+    const QJsonObject movie = std::exchange(held_, {});
+    if (!page_->load(slot_, movie, heldFresh_)) {
+        held_ = movie;
+        return;
+    }
     if (!playing_) page_->control(slot_, QStringLiteral("stop"));
     // Its wait to start and its time on the clock count from now.
     loadedAt_ = clock_.elapsedMicros();

@@ -68,7 +68,7 @@ public:
     // A hosted movie that has waited more than limitMs where it could have started, and has not reported its frames.
     bool startOverdue(qint64 limitMs) const
     {
-        return kind_ == Kind::Hosted && !reported() && startWait_.overdue(limitMs);
+        return kind_ == Kind::Hosted && held_.isEmpty() && !reported() && startWait_.overdue(limitMs);
     }
     StartWait& startWait() { return startWait_; }
     // Its window shows it: a movie out of sight may not run, and its wait to start does not count.
@@ -102,7 +102,8 @@ private:
     // The movie cannot play: it is taken off the air, failure() says why, and standard error hears of it once.
     void fail(const QString& why);
     void unloadCurrent();
-    void loadSwf();
+    // `fresh`: the movie is new to the control (set), not given again (a new page, a new look).
+    void loadSwf(bool fresh = false);
     void applyLook();
     void flushVariables();
     bool onScreen() const;
@@ -135,6 +136,7 @@ private:
     // window (the crawler's strip while it is off) costs the page no player, and after a crash or a renewal the
     // windows on the screen get theirs first.
     QJsonObject held_;
+    bool heldFresh_ = false;   // the movie held is new to the control
     bool drawn_ = false;   // the movie given has reported its frames once, in this page or one before
     bool ended_ = false;   // a movie that does not loop was stopped on its last frame
     std::vector<std::pair<QString, QString>> pending_;   // variables set before the movie was there
