@@ -316,9 +316,10 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
 
 auto roundName(const ::testing::TestParamInfo<int>& i) { return "Round" + std::to_string(i.param); }
 INSTANTIATE_TEST_SUITE_P(Rounds, HostileOnAir, ::testing::Values(0, 1), roundName);
-// Not run yet: in the whole station the movie that breaks the player takes the advertisers' page down for longer than
-// the round looks, so the Flash-ad rotation does not reach its playable ad in time and the culprits beside it go
-// unnamed. It passes once that recovery is quick.
+// Not run yet: on the busy station the movie that breaks the player does not break it within the round; it grows its
+// process past the memory ceiling instead, and with one such movie in each of the advertisers' windows the ceiling's
+// blame (the movie present at two passes) names innocent ads beside them, while the Flash-ad rotation waits on the
+// renewals.
 INSTANTIATE_TEST_SUITE_P(DISABLED_PageTakenDown, HostileOnAir, ::testing::Values(2), roundName);
 
 } // namespace

@@ -199,9 +199,7 @@ protected:
     qint64 boxMs_ = -1;
 };
 
-// Not run yet: with twelve busy loops on the station's two processors, now and then an overlay is not up within the
-// minute it is given, or the crawler's header takes longer than its ten seconds.
-TEST_F(MovieProcesses, DISABLED_ABusyStartBringsEveryOverlayUpNamesNoneAsFailedAndTheCrawlerSwitchedOnLaterShowsItsHeader)
+TEST_F(MovieProcesses, ABusyStartBringsEveryOverlayUpNamesNoneAsFailedAndTheCrawlerSwitchedOnLaterShowsItsHeader)
 {
     layInnocents();
     const QString cores = stationCores();
