@@ -110,7 +110,7 @@ QByteArray stickerMovie(QSize size, const QString& word)
     return w.finish(swf::Packing::Zlib);
 }
 
-QByteArray adMovie(QSize size, const QString& word, double seconds)
+QByteArray adMovie(QSize size, const QString& word, double seconds, const QString& opens)
 {
     constexpr int kRate = 12;
     const double width = size.width(), h = size.height();
@@ -129,6 +129,7 @@ QByteArray adMovie(QSize size, const QString& word, double seconds)
     const int square = w.defineRect(QRectF(0, 0, side, side), Qt::white);
     const int frames = std::max(4, int(seconds * kRate));
     for (int f = 0; f < frames; ++f) {
+        if (f == 0 && !opens.isEmpty()) w.doAction(Actions().getUrl(opens, QStringLiteral("_blank")));
         if (f > 0) w.remove(3);
         w.place(square, 3, QPointF((width - side) * f / (frames - 1), h * 0.7));
         w.showFrame();

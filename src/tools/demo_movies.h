@@ -20,7 +20,9 @@ QByteArray tickerMovie(QSize size = {1280, 56}, double pixelsPerSecond = 120);
 QByteArray stickerMovie(QSize size = {200, 80}, const QString& word = QStringLiteral("LIVE"));
 
 // An advertisement for the movie-ad rotations: a coloured stage with a word, and a white square that crosses it once
-// over `seconds`, 12 frames a second (the rotation moves on when the last frames are reached).
-QByteArray adMovie(QSize size = {320, 180}, const QString& word = QStringLiteral("AD"), double seconds = 4);
+// over `seconds`, 12 frames a second (the rotation moves on when the last frames are reached). With `opens`, its first
+// frame asks for that address in a new window, as an advertiser's ad may: the station refuses and names it.
+QByteArray adMovie(QSize size = {320, 180}, const QString& word = QStringLiteral("AD"), double seconds = 4,
+                   const QString& opens = {});
 
 } // namespace station::demo

@@ -1,6 +1,6 @@
 // merivon-movies: writes the demo station's movies.
 //   merivon-movies clock|ticker|sticker <file.swf> [WIDTHxHEIGHT]
-//   merivon-movies ad <file.swf> [WIDTHxHEIGHT [WORD [SECONDS]]]
+//   merivon-movies ad <file.swf> [WIDTHxHEIGHT [WORD [SECONDS [ADDRESS]]]]   (ADDRESS: asked for on its first frame)
 // The file is written under a temporary name and renamed, so a station never sees half a movie.
 #include "demo_movies.h"
 #include <QRegularExpression>
@@ -30,12 +30,14 @@ int main(int argc, char** argv)
         const QString word = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("AD");
         bool ok = true;
         const double seconds = argc > 5 ? QString::fromLocal8Bit(argv[5]).toDouble(&ok) : 4;
-        if (ok && seconds > 0 && seconds <= 600) movie = demo::adMovie(size.isValid() ? size : QSize(320, 180), word, seconds);
+        const QString opens = argc > 6 ? QString::fromLocal8Bit(argv[6]) : QString();
+        if (ok && seconds > 0 && seconds <= 600)
+            movie = demo::adMovie(size.isValid() ? size : QSize(320, 180), word, seconds, opens);
     }
-    const int most = kind == QLatin1String("ad") ? 6 : 4;
+    const int most = kind == QLatin1String("ad") ? 7 : 4;
     if (movie.isEmpty() || file.isEmpty() || argc > most) {
         std::fprintf(stderr, "usage: merivon-movies clock|ticker|sticker <file.swf> [WIDTHxHEIGHT]\n"
-                             "       merivon-movies ad <file.swf> [WIDTHxHEIGHT [WORD [SECONDS]]]\n");
+                             "       merivon-movies ad <file.swf> [WIDTHxHEIGHT [WORD [SECONDS [ADDRESS]]]]\n");
         return 2;
     }
     QSaveFile out(file);
