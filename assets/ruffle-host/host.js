@@ -38,6 +38,24 @@ const stationOwner = (function () {
   };
 })();
 
+// The memory of this page's player code, which every player of the page shares: the program asks how much it holds,
+// to tell which window's movies made the process grow. Taken as the player code is made, before any movie plays.
+const stationMemory = (function () {
+  const memories = [];
+  function note(made) {
+    const instance = made && made.instance ? made.instance : made;
+    const memory = instance && instance.exports ? instance.exports.memory : null;
+    if (memory instanceof WebAssembly.Memory && !memories.includes(memory)) memories.push(memory);
+    return made;
+  }
+  for (const name of ["instantiate", "instantiateStreaming"]) {
+    const real = WebAssembly[name];
+    if (typeof real !== "function") continue;
+    WebAssembly[name] = function (...args) { return real.apply(WebAssembly, args).then(note); };
+  }
+  return { kb() { return Math.round(memories.reduce((sum, m) => sum + m.buffer.byteLength, 0) / 1024); } };
+})();
+
 // What a movie may have: files in its own folder and the folders below it (and data it holds itself). The player's
 // own code lies beside this page. Anything else (the network, other files) is refused, and the movie that asked is
 // named (see station.refused).
@@ -364,6 +382,7 @@ window.station = (function () {
       }
       return out;
     },
+    memoryKb() { return stationMemory.kb(); },
     setVar(id, path, value) { call(slot(id), "stSet", [path, value]); return true; },
     getVar(id, path) {
       const v = call(slot(id), "stGet", [path]);

@@ -58,16 +58,62 @@ TEST(MovieBlame, AHeldMovieTakenAwayLetsTheNextBeGiven)
 TEST(MovieBlame, OnlyAMovieInTheProcessAtTwoCeilingPassesFails)
 {
     MovieBlame b;
-    EXPECT_EQ(b.ceilingPassed({kLogo, kAd}), nullptr) << "a first pass only renews";
-    // The ad changed meanwhile (a rotation): the new one, given last, was not there at the first pass.
-    b.gone(kAd);
-    EXPECT_EQ(b.ceilingPassed({kLogo, kAd}), kLogo);
+    EXPECT_EQ(b.ceilingPassed({kLogo, kClock}, 1000), nullptr) << "a first pass only renews";
+    // An ad given after the pass (a rotation) was not there at the first: the logo was, given last of the two.
+    EXPECT_EQ(b.ceilingPassed({kLogo, kClock, kAd}, 9000), kClock);
     // Failed, it is not there any more; the count starts again for the others.
-    EXPECT_EQ(b.ceilingPassed({kClock}), nullptr);
+    b.failed(kClock);
+    EXPECT_EQ(b.ceilingPassed({kLogo}, 12000), nullptr);
     // Of several there both times, the one given last (the others played there before it without growing).
     MovieBlame c;
-    c.ceilingPassed({kLogo, kTicker});
-    EXPECT_EQ(c.ceilingPassed({kLogo, kTicker}), kTicker);
+    c.ceilingPassed({kLogo, kTicker}, 1000);
+    EXPECT_EQ(c.ceilingPassed({kLogo, kTicker}, 2000), kTicker);
+}
+
+// A player's memory never shrinks: what a movie took stays with its page until the renewal, after it left.
+TEST(MovieBlame, APassAfterAMovieThatWasThereLeftCountsForNoOne)
+{
+    MovieBlame b;
+    b.ceilingPassed({kLogo, kAd}, 1000);
+    b.gone(kAd);   // rotated away: it may have been what grew
+    EXPECT_EQ(b.ceilingPassed({kLogo, kClock}, 9000), nullptr) << "the logo was blamed for what the ad left behind";
+    b.gone(kTicker);   // was not there: changes nothing
+    EXPECT_EQ(b.ceilingPassed({kLogo, kClock}, 12000), kClock);
+}
+
+// A movie that breaks the player grows the process on its way: once it failed for that, the movie that played
+// beside it is not blamed for the memory the breakdown left; nor is a movie for a pass long gone by.
+TEST(MovieBlame, PassesBeforeAMovieFailedOrLongAgoCountForNoOne)
+{
+    MovieBlame b;
+    b.ceilingPassed({kLogo, kAd}, 1000);
+    b.failed(kAd);   // the player gave up on it
+    EXPECT_EQ(b.ceilingPassed({kLogo}, 3000), nullptr) << "the logo was blamed for what the ad did";
+    EXPECT_EQ(b.ceilingPassed({kLogo}, 5000), kLogo) << "two passes after it are the logo's own";
+
+    MovieBlame c;
+    c.ceilingPassed({kLogo, kClock}, 1000);
+    EXPECT_EQ(c.ceilingPassed({kLogo, kClock}, 1000 + MovieBlame::kPassRememberedMs + 1), nullptr);
+    EXPECT_EQ(c.ceilingPassed({kLogo, kClock}, 2000 + MovieBlame::kPassRememberedMs), kClock);
+}
+
+// The players of a page share their memory: the page that holds the growth names the suspects.
+TEST(MovieBlame, SuspectsOfACeilingPassAreInThePagesThatGrew)
+{
+    const qint64 ceiling = 1000;
+    struct {
+        const char* what;
+        QList<PageMovies> pages;
+        QList<MovieBlame::Key> suspects;
+    } cases[] = {
+        {"one page grew", {{900, {kLogo, kClock}}, {40, {kAd}}}, {kLogo, kClock}},
+        {"the growth is elsewhere", {{100, {kLogo}}, {40, {kAd}}}, {kLogo, kAd}},
+        {"none said", {{-1, {kLogo}}, {-1, {kAd}}}, {kLogo, kAd}},
+        {"one held up by a script did not say", {{-1, {kLogo, kClock}}, {40, {kAd}}}, {kLogo, kClock}},
+        {"the page that grew lost its movie", {{800, {}}, {40, {kAd}}}, {}},
+        {"two grew", {{600, {kLogo}}, {40, {kClock}}, {700, {kAd}}}, {kLogo, kAd}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ceilingSuspects(c.pages, ceiling), c.suspects) << c.what;
 }
 
 // The wait to start counts only where the movie could have started.

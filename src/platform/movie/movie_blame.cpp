@@ -35,10 +35,18 @@ MovieBlame::Key MovieBlame::played(Key movie)
 MovieBlame::Key MovieBlame::gone(Key movie)
 {
     strikes_.remove(movie);
-    ceilingPasses_.remove(movie);
+    // A movie that was there at the last pass may be the one that grew, and what it took stays with its page (a
+    // player's memory never shrinks) until the renewal: the next pass may be its doing, and counts for no one.
+    if (ceilingPasses_.contains(movie)) ceilingPasses_.clear();
     held_.removeAll(movie);
     if (trial_ == movie) trial_ = nullptr;
     return release();
+}
+
+MovieBlame::Key MovieBlame::failed(Key movie)
+{
+    ceilingPasses_.clear();
+    return gone(movie);
 }
 
 MovieBlame::Key MovieBlame::release()
@@ -48,8 +56,10 @@ MovieBlame::Key MovieBlame::release()
     return trial_;
 }
 
-MovieBlame::Key MovieBlame::ceilingPassed(const QList<Key>& present)
+MovieBlame::Key MovieBlame::ceilingPassed(const QList<Key>& present, qint64 nowMs)
 {
+    if (nowMs - lastPassMs_ > kPassRememberedMs) ceilingPasses_.clear();
+    lastPassMs_ = nowMs;
     Key guilty = nullptr;
     QHash<Key, int> passes;
     for (Key k : present) {
@@ -60,6 +70,22 @@ MovieBlame::Key MovieBlame::ceilingPassed(const QList<Key>& present)
     ceilingPasses_ = passes;
     if (guilty) ceilingPasses_.remove(guilty);
     return guilty;
+}
+
+QList<MovieBlame::Key> ceilingSuspects(const QList<PageMovies>& pages, qint64 ceilingKb)
+{
+    QList<MovieBlame::Key> grown, silent, all;
+    bool anyGrown = false;
+    for (const PageMovies& p : pages) {
+        all << p.movies;
+        if (p.playerKb < 0) silent << p.movies;
+        if (p.playerKb <= ceilingKb / 2) continue;
+        anyGrown = true;
+        grown << p.movies;   // none when the movie that grew it is gone: no one to blame then
+    }
+    if (anyGrown) return grown;
+    // A page held up by a movie's script does not say: of the pages that did not say, when some did.
+    return silent.isEmpty() || silent.size() == all.size() ? all : silent;
 }
 
 } // namespace station

@@ -4,7 +4,8 @@
 // with it, and so does a movie that merely could not run while the process was stalled. Only a movie that did it
 // itself is failed: a movie caught loading at one crash is given again with the others; one caught at two crashes
 // in a row is held back and given alone, one at a time, so that a crash while it is the only one on trial names it.
-// A process that passes its ceiling twice with the same movie in it fails that movie.
+// A process that passes its ceiling twice in a row, not long apart, with the same movies in it fails the likeliest of
+// them; once a movie that was there left or failed, the passes before count for no one.
 #include <QHash>
 #include <QList>
 
@@ -24,20 +25,40 @@ public:
     Key played(Key movie);
     // The movie is no longer given (another one, none, failed, its control gone). Returns the next to give.
     Key gone(Key movie);
+    // The movie failed for what it did in the process (it broke the player, took the process down, grew): it may
+    // well be what made the process grow, so the ceiling's passes so far count for no one. Returns the next to give.
+    // (Gone, a movie that was there at the last pass does the same.)
+    Key failed(Key movie);
     // The next held movie to give when none is on trial; nullptr for none.
     Key release();
     bool held(Key movie) const { return held_.contains(movie); }
     Key onTrial() const { return trial_; }
-    // The process passed its ceiling with `present` in it, the ones given last at the end. Returns the movie failed
-    // for it, or nullptr: one that was present at the previous pass as well, the last given of those.
-    Key ceilingPassed(const QList<Key>& present);
+    // The process passed its ceiling at `nowMs` with `present` in it, the likeliest to grow at the end. Returns the
+    // movie failed for it, or nullptr: one that was present at the previous pass as well, the likeliest of those.
+    // A pass further back than kPassRememberedMs is forgotten: the renewal after it took care of it.
+    Key ceilingPassed(const QList<Key>& present, qint64 nowMs);
+    static constexpr qint64 kPassRememberedMs = 5 * 60 * 1000;
 
 private:
     QHash<Key, int> strikes_;        // crashes caught loading, since it last played
     QHash<Key, int> ceilingPasses_;
+    qint64 lastPassMs_ = 0;
     QList<Key> held_;
     Key trial_ = nullptr;
 };
+
+// The movies of one page of the process, and how much memory the page's players hold between them (-1: the page did
+// not say).
+struct PageMovies {
+    qint64 playerKb = -1;
+    QList<MovieBlame::Key> movies;
+};
+
+// Who may have made a process pass its ceiling of `ceilingKb`: the movies of the pages whose players alone hold more
+// than half of it (the players of a page share their memory, so the page tells, not the movie; none when the movie
+// that grew it has gone); when no page does, those of the pages that did not say (held up by a script) when others
+// did; else every page's movies.
+QList<MovieBlame::Key> ceilingSuspects(const QList<PageMovies>& pages, qint64 ceilingKb);
 
 // How long a movie has waited to start, counted only while it could have started: its window is shown and its page
 // answers promptly. A hidden window, a page held up by another movie's script, or a machine too busy to run the

@@ -160,20 +160,21 @@ void MoviePage::setUpPage()
             if (RealMovie* m = movies_.value(id)) m->failedInPage(load, why);
             return;
         }
-        // A player that broke down breaks the player code the whole page shares: the other players of the page
-        // break down with it, whichever says so first (the first made, not the cause). The movie still loading is
-        // taken for the cause, as when a page's process dies; when none loads (a movie tells its first frame before
-        // its first scripts are done), the one given last; the others are no one's fault. A fresh page takes
-        // over without the cause, the way a renewal does (the others play on in the old page until the new one
-        // shows them), once: what the broken page says after that is not heard. Not from inside the page's own
-        // notice, which the renewal retires.
+        // A player that broke down breaks the player code the whole page shares: the other players of the page break
+        // down with it, whichever says so first (the first made, not the cause). The movie loading for the first time
+        // is taken for the cause, as when a page's process dies; when none loads (a movie tells its first frame before
+        // its first scripts are done), the one given last; the others are no one's fault. Fresh pages in a fresh
+        // process take over without the cause, the way a renewal does (the others play on in the old page until the new
+        // one shows them): what the broken player code took stays with the old process, and it may be much. Once: what
+        // the broken page says after that is not heard. Not from inside the page's own notice, which the renewal
+        // retires.
         if (brokenDown_) return;
         brokenDown_ = true;
         int cause = likelyCause(true);
         if (!cause) cause = id;
         if (RealMovie* culprit = movies_.value(cause))
             culprit->failedInPage(cause == id ? load : culprit->loadNumber(), why);
-        QTimer::singleShot(0, this, [this, cause] { renew(cause); });
+        QTimer::singleShot(0, this, [this, cause] { renewAll(this, cause, group_); });
     };
     page_ = page;
     page_->setBackgroundColor(Qt::transparent);
@@ -240,7 +241,7 @@ int MoviePage::likelyCause(bool orLastGiven) const
     // A page made afresh gives all its movies again at once: the one the program gave last is the newcomer.
     auto later = [&](int id, int than) { return !than || movies_.value(id)->givenAt() > movies_.value(than)->givenAt(); };
     for (auto it = movies_.cbegin(); it != movies_.cend(); ++it) {
-        if (it.value()->loading() && later(it.key(), cause)) cause = it.key();
+        if (it.value()->loading() && !it.value()->loadingAgain() && later(it.key(), cause)) cause = it.key();
         const auto kind = it.value()->kind();
         if ((kind == RealMovie::Kind::Hosted || kind == RealMovie::Kind::Direct) && later(it.key(), last)) last = it.key();
     }
@@ -287,13 +288,19 @@ MovieBlame& MoviePage::blame(int group)
 
 void MoviePage::played(RealMovie* movie) { give(blame(group_).played(movie)); }
 
-void MoviePage::forget(RealMovie* movie) { give(blame(group_).gone(movie)); }
+void MoviePage::forget(RealMovie* movie, bool failed)
+{
+    give(failed ? blame(group_).failed(movie) : blame(group_).gone(movie));
+}
 
 void MoviePage::startAgain(int except)
 {
     ready_ = false;
     polling_ = false;
     ++documents_;
+    playerKb_ = -1;
+    memoryAskedAt_.invalidate();
+    memoryAnsweredAt_.invalidate();
     queue_.clear();
     placed_.clear();
     QUrl host = QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html"));

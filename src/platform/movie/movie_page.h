@@ -76,9 +76,10 @@ public:
     // True while a page made afresh after its process died loads its movies out of sight.
     bool reloadingHidden() const { return hiddenLoad_; }
     int group() const { return group_; }
-    // From the controls: the movie shows that it plays; the control's movie went (another, none, failed, gone).
+    // From the controls: the movie shows that it plays; the control's movie went (another, none, failed, gone);
+    // `failed`: for what it did in the page.
     void played(RealMovie* movie);
-    void forget(RealMovie* movie);
+    void forget(RealMovie* movie, bool failed = false);
     // Blame across all pages of one trust (they share a process).
     static MovieBlame& blame(int group);
 
@@ -99,8 +100,9 @@ private:
     static void give(MovieBlame::Key released);
     void makeView();
     void retirePage();
-    // The movie taken for the cause when the page breaks down: of those still loading, the one the program gave
-    // last; with `orLastGiven`, when none loads, the last given of all; 0 for none.
+    // The movie taken for the cause when the page breaks down: of those loading for the first time (not given again
+    // to a page made afresh after they played), the one the program gave last; with `orLastGiven`, when none loads,
+    // the last given of all; 0 for none.
     int likelyCause(bool orLastGiven = false) const;
     void unclaimed(const QString& address);
     bool renewIfGrown(int id);
@@ -111,6 +113,8 @@ private:
     void renewalRevealed();
     void finishRenewal();
     void checkCeiling();
+    // The process of `group` passed its ceiling: the movie to blame, if any, and every page renewed.
+    static void ceilingPassed(int group);
     static QList<MoviePage*>& pages();
     static int generation_[2];
     static qint64 levelKb_[2];
@@ -141,6 +145,9 @@ private:
     QElapsedTimer revealAskedAt_;
     QTimer renewTimer_, ceilingTimer_;
     QElapsedTimer renewStarted_;
+    void askPlayerMemory();
+    qint64 playerKb_ = -1;   // the memory this page's players hold, as the page last said; -1: not known
+    QElapsedTimer memoryAskedAt_, memoryAnsweredAt_;
 };
 
 } // namespace station

@@ -2,6 +2,7 @@
 #include "movie_page.h"
 #include "movie_real.h"
 #include "platform/web/web_engine_setup.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QWebEnginePage>
@@ -20,6 +21,17 @@ qint64 residentKb(qint64 pid)
     const QList<QByteArray> fields = f.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLongLong() * (getpagesize() / 1024) : 0;
 }
+
+qint64 steadyMs()
+{
+    QElapsedTimer t;
+    t.start();
+    return t.msecsSinceReference();
+}
+
+// A page says how much memory its players hold at every look at the ceiling, 2 s apart: an answer older than this
+// is from a page held up since.
+constexpr int kMemoryAnswerMs = 3000;
 
 // From the fresh page's first frame shown to the old page's end: the frame reaches the screen meanwhile.
 constexpr int kOverlapMs = 200;
@@ -73,20 +85,50 @@ void MoviePage::checkCeiling()
         played(trial);
     // A movie that takes more and more memory while it plays is not waited for until a movie changes.
     if (!ready_ || renewing() || pageGeneration_ != generation_[group_]) return;
-    if (residentKb(page_->renderProcessPid()) <= ceilingKb) return;
+    askPlayerMemory();
+    if (residentKb(page_->renderProcessPid()) > ceilingKb) ceilingPassed(group_);
+}
+
+void MoviePage::askPlayerMemory()
+{
+    // One ask at a time: a page held up by a movie's script answers late, and asks would pile up.
+    if (memoryAskedAt_.isValid() && memoryAskedAt_.elapsed() < kMemoryAnswerMs) return;
+    memoryAskedAt_.start();
+    QPointer<MoviePage> self(this);
+    page_->runJavaScript(QStringLiteral("station.memoryKb()"), [self, asked = documents_](const QVariant& kb) {
+        if (!self || self->documents_ != asked) return;
+        self->memoryAskedAt_.invalidate();
+        self->playerKb_ = kb.toLongLong();
+        self->memoryAnsweredAt_.start();
+    });
+}
+
+void MoviePage::ceilingPassed(int group)
+{
     // Every movie of the process is in the fresh one again: one that was there at the last pass too is the one
-    // that grows, and is not given back.
-    QList<RealMovie*> present;
-    for (MoviePage* p : pages())
-        if (p->group_ == group_)
-            for (RealMovie* m : std::as_const(p->movies_))
-                if (m->kind() == RealMovie::Kind::Hosted || m->kind() == RealMovie::Kind::Direct) present << m;
-    std::stable_sort(present.begin(), present.end(),
-                     [](RealMovie* a, RealMovie* b) { return a->givenAt() < b->givenAt(); });
-    QList<MovieBlame::Key> keys(present.begin(), present.end());
-    if (auto* grower = static_cast<RealMovie*>(const_cast<void*>(blame(group_).ceilingPassed(keys))))
+    // that grows, and is not given back (see MovieBlame).
+    QList<PageMovies> movies;
+    for (MoviePage* p : pages()) {
+        if (p->group_ != group) continue;
+        PageMovies& page = movies.emplace_back();
+        // Players grow fast: a page that has not answered lately is held up, by a movie's script as like as not.
+        const bool answered = p->memoryAnsweredAt_.isValid() && p->memoryAnsweredAt_.elapsed() < kMemoryAnswerMs;
+        page.playerKb = answered ? p->playerKb_ : -1;
+        for (RealMovie* m : std::as_const(p->movies_))
+            if (m->kind() == RealMovie::Kind::Hosted || m->kind() == RealMovie::Kind::Direct) page.movies << m;
+    }
+    QList<MovieBlame::Key> keys = ceilingSuspects(movies, ceilingKb);
+    // The likeliest last: a movie that has never shown it plays (its first scripts still run), then the one given
+    // last (the others played there before it without growing).
+    auto likely = [](MovieBlame::Key k) {
+        const auto* m = static_cast<const RealMovie*>(k);
+        return std::pair(m->loading() && !m->loadingAgain(), m->givenAt());
+    };
+    std::stable_sort(keys.begin(), keys.end(),
+                     [&](MovieBlame::Key a, MovieBlame::Key b) { return likely(a) < likely(b); });
+    if (auto* grower = static_cast<RealMovie*>(const_cast<void*>(blame(group).ceilingPassed(keys, steadyMs()))))
         grower->failedInPage(grower->loadNumber(), QStringLiteral("it took more memory than a movie may"));
-    renewAll(nullptr, 0, group_);
+    renewAll(nullptr, 0, group);
 }
 
 void MoviePage::renewAll(MoviePage* changing, int except, int group)

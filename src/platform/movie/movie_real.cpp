@@ -138,7 +138,7 @@ void RealMovie::fail(const QString& why)
     if (inPage) page_->unload(slot_);
     kind_ = Kind::None;
     failure_ = why;
-    if (inPage) page_->forget(this);
+    if (inPage) page_->forget(this, true);   // only what it did in the page fails a movie there
     if (page_) {
         page_->reviewPolling();
         page_->layoutSoon();

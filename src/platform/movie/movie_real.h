@@ -63,6 +63,8 @@ public:
     void giveHeld();
     // True while the movie given to the page has not shown that it plays: a crash of the page now is blamed on it.
     bool loading() const;
+    // Loading again in a page made afresh, after it had played: it played there before, so it is not the newcomer.
+    bool loadingAgain() const { return loading() && reloadedFrom_ >= 0; }
     bool drawing() const override;
     qint64 givenAt() const { return startedAt_; }   // when the program gave the control this movie, on the clock
     // A hosted movie that has waited more than limitMs where it could have started, and has not reported its frames.
