@@ -12,11 +12,17 @@ const stationOwner = (function () {
   const realRaf = window.requestAnimationFrame.bind(window);
   const realSetTimeout = window.setTimeout.bind(window);
   const realSetInterval = window.setInterval.bind(window);
+  let brokeDown = null;
   function run(owner, cb, self, args) {
     const before = current;
     current = owner;
     try {
       return cb.apply(self, args);
+    } catch (e) {
+      // The player code itself failed (it ran out of the memory it may have, or hit a fault): it has broken down
+      // without saying so, as it does when it panics.
+      if (e instanceof WebAssembly.RuntimeError && owner && brokeDown) brokeDown(owner, e);
+      throw e;
     } finally {
       // The work the callback queued runs right after it, still its owner's.
       Promise.resolve().then(() => { if (current === owner) current = before; });
@@ -35,12 +41,17 @@ const stationOwner = (function () {
     // Runs fn as owner's (a load the owner asked for has come).
     runAs(owner, fn) { return owner ? run(owner, fn, null, []) : fn(); },
     setMaking(record) { making = record; },
+    // fn(record, error) hears of a player whose code broke down while it ran a callback of its movie.
+    onBreakdown(fn) { brokeDown = fn; },
   };
 })();
 
-// The memory of this page's player code, which every player of the page shares: the program asks how much it holds,
-// to tell which window's movies made the process grow. Taken as the player code is made, before any movie plays.
+// The memory of this page's player code, which every player of the page shares. The program asks how much it holds,
+// to tell which window's movies made the process grow. And it is bounded: a movie that would take more than
+// kPlayerMemoryMaxPages (64 KiB each) breaks its page's player down, and is named for it, long before it has taken
+// the machine's memory (the player code sets no bound of its own). Taken as the player code is made.
 const stationMemory = (function () {
+  const kPlayerMemoryMaxPages = 8192;   // 512 MB
   const memories = [];
   function note(made) {
     const instance = made && made.instance ? made.instance : made;
@@ -48,11 +59,65 @@ const stationMemory = (function () {
     if (memory instanceof WebAssembly.Memory && !memories.includes(memory)) memories.push(memory);
     return made;
   }
-  for (const name of ["instantiate", "instantiateStreaming"]) {
-    const real = WebAssembly[name];
-    if (typeof real !== "function") continue;
-    WebAssembly[name] = function (...args) { return real.apply(WebAssembly, args).then(note); };
+  function leb(value) {
+    const out = [];
+    do {
+      let b = value & 0x7f;
+      value = Math.floor(value / 128);
+      if (value) b |= 0x80;
+      out.push(b);
+    } while (value);
+    return out;
   }
+  // The module with its one memory bounded; as it was when it is not a module of one plain memory.
+  function bounded(bytes) {
+    let at = 8;
+    const read = () => {
+      let value = 0, shift = 0, b;
+      do {
+        if (at >= bytes.length) throw new Error("cut short");
+        b = bytes[at++];
+        value += (b & 0x7f) * Math.pow(2, shift);
+        shift += 7;
+      } while (b & 0x80);
+      return value;
+    };
+    try {
+      while (at < bytes.length) {
+        const start = at, id = bytes[at++], size = read(), content = at;
+        if (id === 5) {
+          const count = read(), flags = bytes[at++], min = read();
+          const max = flags === 1 ? read() : Infinity;
+          if (count !== 1 || (flags !== 0 && flags !== 1) || at !== content + size) return bytes;
+          const entry = [...leb(1), 1, ...leb(min), ...leb(Math.max(min, Math.min(max, kPlayerMemoryMaxPages)))];
+          const section = [5, ...leb(entry.length), ...entry];
+          const out = new Uint8Array(bytes.length - (at - start) + section.length);
+          out.set(bytes.subarray(0, start), 0);
+          out.set(section, start);
+          out.set(bytes.subarray(at), start + section.length);
+          return out;
+        }
+        at = content + size;
+      }
+    } catch (e) { }
+    return bytes;
+  }
+  function asBytes(source) {
+    if (source instanceof ArrayBuffer) return new Uint8Array(source);
+    if (ArrayBuffer.isView(source)) return new Uint8Array(source.buffer, source.byteOffset, source.byteLength);
+    return null;
+  }
+  const realInstantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = function (source, ...rest) {
+    const bytes = asBytes(source);
+    return realInstantiate.call(WebAssembly, bytes ? bounded(bytes) : source, ...rest).then(note);
+  };
+  WebAssembly.instantiateStreaming = function (source, ...rest) {
+    return Promise.resolve(source)
+      .then((response) => response.arrayBuffer())
+      .then((buffer) => realInstantiate.call(WebAssembly, bounded(new Uint8Array(buffer)), ...rest))
+      .then(note);
+  };
   return { kb() { return Math.round(memories.reduce((sum, m) => sum + m.buffer.byteLength, 0) / 1024); } };
 })();
 
@@ -205,6 +270,8 @@ window.station = (function () {
     record.gone = true;
     notify({ failed: id, load: record.load, why: why, panicked: !!panicked });
   }
+
+  stationOwner.onBreakdown((record) => failed(record.id, record, "the player gave up on it", true));
 
   // Hides the player's panels and takes a player that gave up off the page at once.
   function guard(id, player, record) {

@@ -159,6 +159,27 @@ TEST_F(MovieWindow, AMovieThatBreaksThePlayerLeavesTheMoviesAfterItPlayable)
     }
 }
 
+// A movie that takes memory without end is stopped at its page's bound, and named, before its process has taken the
+// machine's memory: the process stays below the ceiling at which every page of it would be renewed.
+TEST_F(MovieWindow, AMovieThatTakesMemoryWithoutEndIsStoppedAtItsPagesBound)
+{
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    auto m = addMovie({0, 0, 200, 100});
+    m->setMovie(save(path("greedy.swf"), playerBreakingMovie()));
+    qint64 most = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            most = std::max(most, residentKbOf(pidOf(*m)));
+            return !m->failure().isEmpty();
+        },
+        60s))
+        << "still playing, its process at " << most / 1024 << " MB";
+    EXPECT_EQ(m->failure(), QStringLiteral("the player gave up on it"));
+    EXPECT_LT(most, MoviePage::ceilingKb) << "its process took " << most / 1024 << " MB";
+    RecordProperty("mostKb", int(most));
+}
+
 TEST_F(MovieWindow, EveryEndIsCountedUnderLoadHoweverLateItIsRead)
 {
     auto m = addMovie({0, 0, 200, 100});

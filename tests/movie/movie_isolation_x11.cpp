@@ -17,8 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-qint64 pidOf(RealMovie& m) { return m.page() ? m.page()->webView()->page()->renderProcessPid() : 0; }
-
 // Players the movie's page holds; -1 when it did not answer.
 int playersIn(RealMovie& m)
 {

@@ -13,12 +13,6 @@ using namespace station;
 using namespace station::testing;
 using namespace std::chrono_literals;
 
-namespace {
-
-qint64 pidOf(RealMovie& m) { return m.page()->webView()->page()->renderProcessPid(); }
-
-} // namespace
-
 TEST_F(MovieWindow, PagesOfAllWindowsShareOneProcessApartFromTheWebFeed)
 {
     QWidget other;

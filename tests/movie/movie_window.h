@@ -5,6 +5,7 @@
 #include "platform/movie/movie_real.h"
 #include "support/wait.h"
 #include "swf_fixtures.h"
+#include <QFile>
 #include <QProcess>
 #include <QQuickWidget>
 #include <QTemporaryDir>
@@ -131,6 +132,18 @@ public:
 private:
     std::vector<std::unique_ptr<QProcess>> loops_;
 };
+
+// The process that plays the control's page; 0 for none.
+inline qint64 pidOf(RealMovie& m) { return m.page() ? m.page()->webView()->page()->renderProcessPid() : 0; }
+
+// The memory a process holds, in kB; 0 when it cannot be read.
+inline qint64 residentKbOf(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4 : 0;
+}
 
 // What a script gives in the page, waiting for it (an invalid value when it did not answer).
 inline QVariant evaluate(QWebEnginePage* page, const QString& script)

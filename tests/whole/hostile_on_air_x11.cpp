@@ -316,10 +316,11 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
 
 auto roundName(const ::testing::TestParamInfo<int>& i) { return "Round" + std::to_string(i.param); }
 INSTANTIATE_TEST_SUITE_P(Rounds, HostileOnAir, ::testing::Values(0, 1), roundName);
-// Not run yet: on the busy station the movie that breaks the player does not break it within the round; it grows its
-// process past the memory ceiling instead, and with one such movie in each of the advertisers' windows the ceiling's
-// blame (the movie present at two passes) names innocent ads beside them, while the Flash-ad rotation waits on the
-// renewals.
+// Not run yet: on the busy station (two processors, twelve busy loops) a movie that breaks the player now breaks it
+// and is named within seconds in the overlays and the Flash-ad rotation, but the ads of one process share its page
+// thread: while the left-side breaker copies its text, the playable Flash ad stands still for over a second, and the
+// left-side rotation may move on before its breaker has broken down (it then goes unnamed). Once in a while a
+// white box stands in the Flash-ad slot for one look as the pages are renewed after a breakdown.
 INSTANTIATE_TEST_SUITE_P(DISABLED_PageTakenDown, HostileOnAir, ::testing::Values(2), roundName);
 
 } // namespace
