@@ -49,7 +49,7 @@ const stationOwner = (function () {
 // The memory of this page's player code, which every player of the page shares. The program asks how much it holds,
 // to tell which window's movies made the process grow. And it is bounded: a movie that would take more than
 // kPlayerMemoryMaxPages (64 KiB each) breaks its page's player down, and is named for it, long before it has taken
-// the machine's memory (the player code sets no bound of its own). Taken as the player code is made.
+// the machine's memory (the player code sets no bound of its own): the bound is set in its code as it is read.
 const stationMemory = (function () {
   const kPlayerMemoryMaxPages = 8192;   // 512 MB
   const memories = [];
@@ -102,23 +102,15 @@ const stationMemory = (function () {
     } catch (e) { }
     return bytes;
   }
-  function asBytes(source) {
-    if (source instanceof ArrayBuffer) return new Uint8Array(source);
-    if (ArrayBuffer.isView(source)) return new Uint8Array(source.buffer, source.byteOffset, source.byteLength);
-    return null;
+  for (const name of ["instantiate", "instantiateStreaming"]) {
+    const real = WebAssembly[name];
+    if (typeof real !== "function") continue;
+    WebAssembly[name] = function (...args) { return real.apply(WebAssembly, args).then(note); };
   }
-  const realInstantiate = WebAssembly.instantiate;
-  WebAssembly.instantiate = function (source, ...rest) {
-    const bytes = asBytes(source);
-    return realInstantiate.call(WebAssembly, bytes ? bounded(bytes) : source, ...rest).then(note);
+  return {
+    kb() { return Math.round(memories.reduce((sum, m) => sum + m.buffer.byteLength, 0) / 1024); },
+    bounded: bounded,
   };
-  WebAssembly.instantiateStreaming = function (source, ...rest) {
-    return Promise.resolve(source)
-      .then((response) => response.arrayBuffer())
-      .then((buffer) => realInstantiate.call(WebAssembly, bounded(new Uint8Array(buffer)), ...rest))
-      .then(note);
-  };
-  return { kb() { return Math.round(memories.reduce((sum, m) => sum + m.buffer.byteLength, 0) / 1024); } };
 })();
 
 // What a movie may have: files in its own folder and the folders below it (and data it holds itself). The player's
@@ -157,7 +149,9 @@ function stationAllowed(url, owner) {
       x.onload = () => stationOwner.runAs(owner, () => {
         if (!x.response) { reject(new TypeError("cannot read " + url.href)); return; }
         const type = url.pathname.endsWith(".wasm") ? "application/wasm" : "application/octet-stream";
-        const r = new Response(x.response, { status: 200, headers: { "Content-Type": type } });
+        const player = url.pathname.endsWith(".wasm") && url.href.startsWith(stationPlayerFolder);
+        const body = player ? stationMemory.bounded(new Uint8Array(x.response)) : x.response;
+        const r = new Response(body, { status: 200, headers: { "Content-Type": type } });
         Object.defineProperty(r, "url", { value: url.href });
         resolve(r);
       });
