@@ -29,8 +29,8 @@ qint64 steadyMs()
     return t.msecsSinceReference();
 }
 
-// A page says how much memory its players hold at every look at the ceiling, 2 s apart: an answer older than this
-// is from a page held up since.
+// Near the ceiling a page says how much memory its players hold at every look, 2 s apart: an answer older than this
+// is from a page held up since (or from before the process came near).
 constexpr int kMemoryAnswerMs = 3000;
 
 // From the fresh page's first frame shown to the old page's end: the frame reaches the screen meanwhile.
@@ -85,8 +85,11 @@ void MoviePage::checkCeiling()
         played(trial);
     // A movie that takes more and more memory while it plays is not waited for until a movie changes.
     if (!ready_ || renewing() || pageGeneration_ != generation_[group_]) return;
-    askPlayerMemory();
-    if (residentKb(page_->renderProcessPid()) > ceilingKb) ceilingPassed(group_);
+    // Which window's players grew is asked only once the process has come near the ceiling: the answer is there
+    // when it passes, unless a movie's script holds the page up.
+    const qint64 kb = residentKb(page_->renderProcessPid());
+    if (kb > ceilingKb / 2) askPlayerMemory();
+    if (kb > ceilingKb) ceilingPassed(group_);
 }
 
 void MoviePage::askPlayerMemory()
