@@ -159,6 +159,31 @@ TEST_F(MovieWindow, AMovieThatBreaksThePlayerLeavesTheMoviesAfterItPlayable)
     }
 }
 
+// A movie whose control left it for another while it held its page (a rotation's next ad) and that broke its player
+// then is the one named: the movie its control holds now plays, and the breaker given again fails at once.
+TEST_F(MovieWindow, AMovieThatBreaksThePlayerAfterItsControlLeftItIsTheOneNamed)
+{
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    const TestMovie good = movingBox();
+    const QString breaks = save(path("breaks.swf"), playerBreakingMovie());
+    auto m = addMovie({0, 0, 200, 100});
+    m->setMovie(good.save(path("first.swf")));
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    // The breaker holds its page from its first frame on, before it reports: it is left once its process grows.
+    const qint64 before = residentKbOf(pidOf(*m));
+    m->setMovie(breaks);
+    ASSERT_TRUE(waitFor([&] { return residentKbOf(pidOf(*m)) > before + 64 * 1024 || !m->failure().isEmpty(); },
+                        kLoadTimeout));
+    ASSERT_TRUE(m->failure().isEmpty()) << "the player gave up before the movie was left";
+    m->setMovie(good.save(path("next.swf")));
+    EXPECT_TRUE(waitFor([&] { return m->reported(); }, 60s))
+        << "the movie given after it does not play: " << m->failure().toStdString();
+    EXPECT_TRUE(m->failure().isEmpty()) << m->failure().toStdString();
+    m->setMovie(breaks);
+    EXPECT_EQ(m->failure(), QStringLiteral("the player gave up on it")) << "given again, the breaker was played";
+}
+
 // A movie that takes memory without end is stopped at its page's bound, and named, before its process has taken the
 // machine's memory: the process stays below the ceiling at which every page of it would be renewed.
 TEST_F(MovieWindow, AMovieThatTakesMemoryWithoutEndIsStoppedAtItsPagesBound)

@@ -135,6 +135,7 @@ void MoviePage::makeView()
     view_->setFocusPolicy(Qt::NoFocus);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     view_->setAttribute(Qt::WA_TranslucentBackground);
+    keepUndrawnViewClear(view_);
     view_->hide();
 }
 
@@ -170,6 +171,19 @@ void MoviePage::setUpPage()
         // retires.
         if (brokenDown_) return;
         brokenDown_ = true;
+        // A player whose control has left it for another movie is let go of as soon as the page runs again: one
+        // that breaks down before that was holding the page all along (its control's new movie waits behind it),
+        // unless another movie of the page is still starting.
+        RealMovie* reporter = movies_.value(id);
+        if (const int starting = likelyCause(false); reporter && (!starting || starting == id) &&
+                                                     load != reporter->loadNumber()) {
+            const QString earlier = reporter->movieOfLoad(load);
+            if (!earlier.isEmpty() && earlier != reporter->movie()) {
+                reporter->failedAfterItLeft(load, why);
+                QTimer::singleShot(0, this, [this] { renewAll(this, 0, group_); });
+                return;
+            }
+        }
         int cause = likelyCause(true);
         if (!cause) cause = id;
         if (RealMovie* culprit = movies_.value(cause))

@@ -5,7 +5,9 @@
 #include "platform/qt/qt_clock.h"
 #include "swf_check.h"
 #include "swf_host.h"
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonObject>
 #include <QResizeEvent>
 #include <QSet>
@@ -44,6 +46,41 @@ QString scaleName(MovieControl::ScaleMode m)
     case MovieControl::ScaleMode::ShowAll: break;
     }
     return QStringLiteral("showAll");
+}
+
+// Standard error hears of each movie and cause once: a rotation gives the same bad movie again and again.
+void nameOnce(const QString& movie, const QString& why)
+{
+    static QSet<QString> named;
+    const QString key = movie + QLatin1Char('\n') + why;
+    if (named.contains(key)) return;
+    named.insert(key);
+    std::fprintf(stderr, "movie %s cannot play: %s\n", qPrintable(movie), qPrintable(why));
+}
+
+// Movies that broke their player after their control had left them, with why, and their file as it was then: given
+// again unchanged, they fail at once.
+struct EarlierFailure {
+    QString why;
+    QDateTime modified;
+    qint64 size = -1;
+};
+QHash<QString, EarlierFailure>& earlierFailures()
+{
+    static QHash<QString, EarlierFailure> failures;
+    return failures;
+}
+
+QString earlierFailure(const QString& path)
+{
+    const auto it = earlierFailures().constFind(path);
+    if (it == earlierFailures().cend()) return {};
+    const QFileInfo file(path);
+    if (file.lastModified() != it->modified || file.size() != it->size) {
+        earlierFailures().remove(path);   // mended, or another movie by that name
+        return {};
+    }
+    return it->why;
 }
 
 Clock& installedClock()
@@ -111,6 +148,7 @@ void RealMovie::setMovie(const QString& path)
     case FileStart::Empty: return fail(QStringLiteral("the file is empty"));
     case FileStart::Failed: return fail(QStringLiteral("it cannot be read"));
     }
+    if (const QString why = earlierFailure(path); !why.isEmpty()) return fail(why);
     // A file named as a movie is played as one or not at all: shown as a picture, it would air in a movie's place.
     const bool namedMovie = path.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive);
     if (namedMovie && !looksLikeSwf(start)) return fail(QStringLiteral("it is not a movie"));
@@ -146,12 +184,24 @@ void RealMovie::fail(const QString& why)
     // The window looks at its movies as it repaints (a window whose movie failed leaves the screen): the failure
     // may come after the picture without the movie, so the window repaints once more now.
     if (view_) view_->update();
-    // A rotation gives the same bad movie again and again: the log names each movie and cause once.
-    static QSet<QString> named;
-    const QString key = movie_ + QLatin1Char('\n') + why;
-    if (named.contains(key)) return;
-    named.insert(key);
-    std::fprintf(stderr, "movie %s cannot play: %s\n", qPrintable(movie_), qPrintable(why));
+    nameOnce(movie_, why);
+}
+
+QString RealMovie::movieOfLoad(int load) const
+{
+    for (const auto& [number, movie] : loadedMovies_)
+        if (number == load) return movie;
+    return {};
+}
+
+void RealMovie::failedAfterItLeft(int load, const QString& why)
+{
+    const QString movie = movieOfLoad(load);
+    if (movie.isEmpty()) return;
+    if (movie == movie_) return failedInPage(loads_, why);   // it was given again meanwhile
+    const QFileInfo file(movie);
+    earlierFailures().insert(movie, {why, file.lastModified(), file.size()});
+    nameOnce(movie, why);
 }
 
 void RealMovie::refusedInPage(int load, const QString& address)
@@ -262,6 +312,8 @@ void RealMovie::loadSwf(bool fresh)
     o[QStringLiteral("scale")] = scaleName(scale_);
     o[QStringLiteral("loop")] = loop_;
     o[QStringLiteral("load")] = ++loads_;
+    loadedMovies_.emplace_back(loads_, movie_);
+    if (loadedMovies_.size() > 8) loadedMovies_.erase(loadedMovies_.begin());
     // The movie may read files in its own folder and below, nothing else.
     o[QStringLiteral("folder")] =
         QUrl::fromLocalFile(QFileInfo(movie_).absolutePath() + QLatin1Char('/')).toString(QUrl::FullyEncoded);

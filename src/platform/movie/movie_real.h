@@ -59,6 +59,12 @@ public:
     void refusedInPage(int load, const QString& address);
     // Which of this control's movies the page was last given, counted; a report about an older one is stale.
     int loadNumber() const { return loads_; }
+    // The movie the page was given as `load`, while the control still remembers it ("" for one it does not).
+    QString movieOfLoad(int load) const;
+    // From the page: the movie given to it as `load`, which this control has left for another since, broke its player
+    // before the page let it go. It is named, and given to any control again it fails at once, unless its file has
+    // changed meanwhile.
+    void failedAfterItLeft(int load, const QString& why);
     // The control shows: a movie held back while it was hidden goes to the page now.
     void giveHeld();
     // True while the movie given to the page has not shown that it plays: a crash of the page now is blamed on it.
@@ -156,6 +162,7 @@ private:
     qint64 reportedAt_ = -1, startedAt_ = 0, loadedAt_ = 0;
     QString failure_;
     int loads_ = 0;
+    std::vector<std::pair<int, QString>> loadedMovies_;   // the last few loads and their movies
     Trust trust_ = Trust::Station;
     StartWait startWait_;
 };
