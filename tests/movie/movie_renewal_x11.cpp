@@ -148,3 +148,46 @@ TEST_F(MovieWindow, RenewalOfAPageWithoutAPlayerEnds)
     ASSERT_TRUE(renewed) << "the page was not renewed";
     EXPECT_TRUE(waitFor([&] { return !page->renewing(); }, 15s)) << "the renewal never ended";
 }
+
+// A control whose movie goes while the pages are being renewed, and that is given another at once: the page taking
+// over shows nothing of its own (no white of a view that has not drawn yet) while it starts, on a busy machine too.
+TEST_F(MovieWindow, AMovieGivenWhileThePagesAreRenewedShowsNothingButWhatLiesBeneathUntilItDraws)
+{
+    auto m = addMovie({0, 0, 200, 100}, MovieControl::WindowMode::Transparent);
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    TestMovie box = movingBox();   // a red box on the movie's own, see-through, stage
+    const QString a = box.save(path("a.swf")), b = box.save(path("b.swf")), c = box.save(path("c.swf"));
+    m->setMovie(a);
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    BusyLoops busy(2);
+    {
+        AnyGrowthRenews renew;
+        m->setMovie(b);   // sets the level
+        ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+        m->setMovie(a);   // grown past it: the page renews
+    }
+    ASSERT_TRUE(m->page()->renewing());
+    // The control leaves the window (its movie failed, say) and comes back with another movie.
+    m->view()->hide();
+    ASSERT_TRUE(waitFor([&] { return m->page()->webView()->isHidden(); }, 5s));
+    m->setMovie(c);
+    m->view()->show();
+    const QPoint origin = win.geometry().topLeft();
+    int samples = 0, stray = 0;
+    QColor seen;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            ++samples;
+            for (int y = 2; y < 100; y += 8)
+                for (int x = 2; x < 200; x += 8) {
+                    const QColor p = shot.pixelColor(origin + QPoint(x, y));
+                    if (!near(p, QColor(0, 0, 255), 60) && !near(p, Qt::red, 60)) ++stray, seen = p;
+                }
+            return m->reported() && !m->page()->renewing();
+        },
+        30s))
+        << "the movie never played in the new page";
+    EXPECT_EQ(stray, 0) << "of " << samples << " samples; " << seen.name().toStdString();
+}

@@ -1,6 +1,8 @@
 #include "web_engine_setup.h"
 #include <QAuthenticator>
+#include <QChildEvent>
 #include <QCoreApplication>
+#include <QQuickWidget>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEnginePage>
@@ -10,6 +12,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
 
 namespace station {
 
@@ -97,6 +100,41 @@ void refuseWhatAsksAPerson(QWebEnginePage* page)
                      [](const QUrl&, QAuthenticator* a) { *a = QAuthenticator(); });
     QObject::connect(page, &QWebEnginePage::proxyAuthenticationRequired, page,
                      [](const QUrl&, QAuthenticator* a, const QString&) { *a = QAuthenticator(); });
+}
+
+
+namespace {
+
+// The view draws its page on a Qt Quick surface of its own, made when the page first gets a place to draw in (and
+// again after its process died).
+class ClearSurface : public QObject {
+public:
+    explicit ClearSurface(QWebEngineView* view) : QObject(view)
+    {
+        view->installEventFilter(this);
+        for (auto* surface : view->findChildren<QQuickWidget*>()) clear(surface);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ChildPolished)
+            if (auto* surface = qobject_cast<QQuickWidget*>(static_cast<QChildEvent*>(e)->child())) clear(surface);
+        return false;
+    }
+
+private:
+    static void clear(QQuickWidget* surface)
+    {
+        surface->setClearColor(Qt::transparent);
+    }
+};
+
+} // namespace
+
+void keepUndrawnViewClear(QWebEngineView* view)
+{
+    if (view) new ClearSurface(view);
 }
 
 } // namespace station

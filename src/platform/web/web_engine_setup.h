@@ -9,6 +9,7 @@
 
 class QWebEngineProfile;
 class QWebEnginePage;
+class QWebEngineView;
 
 namespace station {
 
@@ -48,5 +49,9 @@ QWebEngineProfile* movieWebProfile(int group, int generation);
 // Nothing a page asks for waits for a person: permissions, full screen, storage quota, protocol handlers and file
 // system access are refused, and a log-in is cancelled (left without credentials).
 void refuseWhatAsksAPerson(QWebEnginePage* page);
+// Until its page has drawn, a view paints itself white (its drawing surface is cleared white until the page's own
+// background reaches it), for seconds on a busy machine. A view that must show nothing of its own (a see-through
+// one over the programme) keeps that surface clear from the moment it is made.
+void keepUndrawnViewClear(QWebEngineView* view);
 
 } // namespace station
