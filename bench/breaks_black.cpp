@@ -1,7 +1,7 @@
 // Black on the air, seen from the screen: the seconds of black at a video-ad break's start and at its resume (also
 // with a programme started during the break), and the time from an online stream's stall (its picture stops moving:
 // the server takes requests and never answers) to the programme back on the screen. BREAKS_LOAD=n runs it beside n
-// busy processes; BREAKS_NO_STALL leaves the stream out. The screen is read from outside
+// busy processes; BREAKS_NO_STALL leaves the stream out, BREAKS_STALLS=n stalls it n times (2). The screen is read from outside
 // the program by a sampler thread of its own (about every millisecond). A timed scenario: it prints its figures,
 // asserts nothing and ignores benchmark flags.
 #include "ads/frmVideoAdSett.h"
@@ -18,7 +18,6 @@ using namespace station;
 namespace {
 
 constexpr int kBreaks = 3;
-constexpr int kStalls = 2;
 constexpr int kStallLimitMs = 300000;   // a stream still up this long after its stall is given as "more than"
 
 // One look at the screen, summed up.
@@ -234,7 +233,8 @@ void measureStalls(const QString& appPath, const QString& streamDir, const QStri
     };
     std::vector<double> toProgramme, blackAfter, backAfter;
     b.start(server.url(QStringLiteral("live.m3u8")), QStringLiteral("Blue"));
-    for (int i = 0; i < kStalls; ++i) {
+    const int stalls = qEnvironmentVariableIsSet("BREAKS_STALLS") ? qEnvironmentVariableIntValue("BREAKS_STALLS") : 2;
+    for (int i = 0; i < stalls; ++i) {
         if (!bench::runUntil(streamUp, 40000)) {
             std::printf("stall %d: the stream never showed\n", i);
             break;
