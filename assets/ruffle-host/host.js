@@ -102,12 +102,25 @@ const stationMemory = (function () {
     } catch (e) { }
     return bytes;
   }
+  // The program hears once whether the player code is ready: until then no movie of the page can start, however
+  // long it takes to compile (seconds on a busy machine).
+  let told = false;
+  function tell(ready) {
+    if (told) return;
+    told = true;
+    console.info("station:" + JSON.stringify({ code: ready }));
+  }
   for (const name of ["instantiate", "instantiateStreaming"]) {
     const real = WebAssembly[name];
     if (typeof real !== "function") continue;
-    WebAssembly[name] = function (...args) { return real.apply(WebAssembly, args).then(note); };
+    WebAssembly[name] = function (...args) {
+      return real.apply(WebAssembly, args).then((made) => { tell(true); return note(made); });
+    };
   }
   return {
+    // A player's load has ended or has taken too long: if the code is not ready by then, it could not be read or
+    // compiled, or it is held up for good.
+    loadEnded() { tell(false); },
     kb() { return Math.round(memories.reduce((sum, m) => sum + m.buffer.byteLength, 0) / 1024); },
     bounded: bounded,
   };
@@ -386,6 +399,7 @@ window.station = (function () {
           .catch((e) => failed(id, record, "the player cannot load it: " + String(e && e.message ? e.message : e)));
         return Promise.race([started, late]).then(() => {
           clearTimeout(timer);
+          stationMemory.loadEnded();
           stationAudio.setOwner(null);
           stationOwner.setMaking(null);
         });

@@ -146,6 +146,10 @@ void MoviePage::setUpPage()
     brokenDown_ = false;
     page->onNotice = [this](const QJsonObject& notice) {
         if (notice.contains(QStringLiteral("revealed"))) return renewalRevealed();
+        if (notice.contains(QStringLiteral("code"))) {
+            codeKnown_ = true;
+            return;
+        }
         if (notice.contains(QStringLiteral("refused"))) {
             if (RealMovie* m = movies_.value(notice.value(QStringLiteral("refused")).toInt()))
                 m->refusedInPage(notice.value(QStringLiteral("load")).toInt(),
@@ -316,6 +320,7 @@ void MoviePage::startAgain(int except)
     memoryAskedAt_.invalidate();
     memoryAnsweredAt_.invalidate();
     queue_.clear();
+    codeKnown_ = false;
     placed_.clear();
     QUrl host = QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html"));
     // A page that takes over from another shows nothing until all its movies play (see renew); loaded anew (its
@@ -462,7 +467,8 @@ void MoviePage::poll()
         // long enough where it could have started.
         const MovieBlame& suspects = blame(self->group_);
         for (RealMovie* m : QList<RealMovie*>(self->movies_.values())) {
-            if (suspects.held(m) || m->reported()) continue;
+            // Until the page has its player code no movie of it can start.
+            if (suspects.held(m) || m->reported() || !self->codeKnown_) continue;
             m->startWait().looked(step, asked.elapsed(), m->shown(), self->pollTimer_.interval());
             if (m->startOverdue(startLimitMs))
                 m->failedInPage(m->loadNumber(), QStringLiteral("it did not start playing"));

@@ -127,6 +127,7 @@ private:
     bool ready_ = false, polling_ = false;
     int documents_ = 0;   // host documents loaded into the page so far, the first counted 0
     bool brokenDown_ = false;   // the page's player code broke down: a fresh page is on its way
+    bool codeKnown_ = false;    // the page has said whether its player code is ready
     QStringList queue_;
     QHash<int, RealMovie*> movies_;
     QHash<int, QString> placed_;
