@@ -222,7 +222,10 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
     for (size_t i = 0; i < placed.size(); ++i)
         if (placed[i].kind->named == Named::Picture && i < 4) jpegSlot = kOverlays[i];
     const qint64 from = clock.elapsed();
-    while (clock.elapsed() - from < 20000 && proc_.state() == QProcess::Running) {
+    // A movie that breaks the player takes every page of its process down with it: the fresh pages play the other
+    // movies of that process again, and those are named only then. The last round is watched longer for that.
+    const qint64 watchMs = round == 2 ? 40000 : 20000;
+    while (clock.elapsed() - from < watchMs && proc_.state() == QProcess::Running) {
         const Look s = lookAtScreen(display_);
         ASSERT_FALSE(s.pixels.empty()) << "no look at the screen";
         const qint64 ms = clock.elapsed() - from;
@@ -315,12 +318,6 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
 }
 
 auto roundName(const ::testing::TestParamInfo<int>& i) { return "Round" + std::to_string(i.param); }
-INSTANTIATE_TEST_SUITE_P(Rounds, HostileOnAir, ::testing::Values(0, 1), roundName);
-// Not run yet: on the busy station (two processors, twelve busy loops) a movie that breaks the player now breaks it
-// and is named within seconds in the overlays and the Flash-ad rotation, but the ads of one process share its page
-// thread: while the left-side breaker copies its text, the playable Flash ad stands still for over a second, and the
-// left-side rotation may move on before its breaker has broken down (it then goes unnamed). Once in a while a
-// white box stands in the Flash-ad slot for one look as the pages are renewed after a breakdown.
-INSTANTIATE_TEST_SUITE_P(DISABLED_PageTakenDown, HostileOnAir, ::testing::Values(2), roundName);
+INSTANTIATE_TEST_SUITE_P(Rounds, HostileOnAir, ::testing::Values(0, 1, 2), roundName);
 
 } // namespace

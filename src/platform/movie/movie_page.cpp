@@ -74,6 +74,20 @@ QList<int> stackKey(QWidget* top, QWidget* w)
     return key;
 }
 
+// The group of the advertisers' movies of a window: one of its own while there are groups left.
+int advertisersGroup(QWidget* top)
+{
+    static QPointer<QWidget> windows[MoviePage::kGroups - 1];
+    for (int i = 0; i < MoviePage::kGroups - 1; ++i)
+        if (windows[i] == top) return i + 1;
+    for (int i = 0; i < MoviePage::kGroups - 1; ++i)
+        if (!windows[i]) {
+            windows[i] = top;
+            return i + 1;
+        }
+    return MoviePage::kGroups - 1;
+}
+
 } // namespace
 
 QString MoviePage::ruffleFolder()
@@ -93,13 +107,13 @@ QString MoviePage::ruffleFolder()
 
 MoviePage* MoviePage::forWidget(QWidget* w, MovieControl::Trust trust)
 {
-    const int group = trust == MovieControl::Trust::Advertiser ? 1 : 0;
     if (!w) return nullptr;
     // One page for the movies that draw into one window of the display: the top-level window, or the nearest native
     // layer inside it. A layer with a window of its own (the output window's strip and side panel) covers whatever its
     // parent draws, so a page drawn into the parent beneath it would never be seen.
     QWidget* top = w->nativeParentWidget();
     if (!top) top = w->window();
+    const int group = trust == MovieControl::Trust::Advertiser ? advertisersGroup(top) : 0;
     const QByteArray property = kPageProperty + QByteArray::number(group);
     if (auto* p = top->property(property.constData()).value<QObject*>()) return static_cast<MoviePage*>(p);
     QString folder = ruffleFolder();
@@ -300,8 +314,8 @@ void MoviePage::give(MovieBlame::Key released)
 
 MovieBlame& MoviePage::blame(int group)
 {
-    static MovieBlame groups[2];
-    return groups[group % 2];
+    static MovieBlame groups[kGroups];
+    return groups[std::clamp(group, 0, kGroups - 1)];
 }
 
 void MoviePage::played(RealMovie* movie) { give(blame(group_).played(movie)); }

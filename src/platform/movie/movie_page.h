@@ -80,7 +80,11 @@ public:
     // `failed`: for what it did in the page.
     void played(RealMovie* movie);
     void forget(RealMovie* movie, bool failed = false);
-    // Blame across all pages of one trust (they share a process).
+    // The groups of pages that share a process: 0 holds every window's page of the station's own movies; each window
+    // of the advertisers' movies has a group of its own, so that an ad holding its process (a long script, a player
+    // breaking down) holds no other window's ads. Windows beyond the groups share the last.
+    static constexpr int kGroups = 4;
+    // Blame across all pages of one group (they share a process).
     static MovieBlame& blame(int group);
 
 protected:
@@ -116,9 +120,9 @@ private:
     // The process of `group` passed its ceiling: the movie to blame, if any, and every page renewed.
     static void ceilingPassed(int group);
     static QList<MoviePage*>& pages();
-    static int generation_[2];
-    static qint64 levelKb_[2];
-    static QElapsedTimer generationAt_[2];
+    static int generation_[kGroups];
+    static qint64 levelKb_[kGroups];
+    static QElapsedTimer generationAt_[kGroups];
 
     QWidget* top_;
     int group_ = 0;

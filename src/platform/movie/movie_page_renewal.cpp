@@ -44,9 +44,9 @@ int MoviePage::settlingMs = 60 * 1000;
 int MoviePage::startLimitMs = 20 * 1000;
 // A fresh page's old page may be what holds the memory back: it takes over by then all the same.
 int MoviePage::takeOverLatestMs = 15 * 1000;
-int MoviePage::generation_[2] = {0, 0};
-qint64 MoviePage::levelKb_[2] = {0, 0};
-QElapsedTimer MoviePage::generationAt_[2];
+int MoviePage::generation_[kGroups] = {};
+qint64 MoviePage::levelKb_[kGroups] = {};
+QElapsedTimer MoviePage::generationAt_[kGroups];
 
 QList<MoviePage*>& MoviePage::pages()
 {

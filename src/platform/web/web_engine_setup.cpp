@@ -2,6 +2,7 @@
 #include <QAuthenticator>
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QHash>
 #include <QQuickWidget>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
@@ -63,14 +64,15 @@ QWebEngineProfile* newMovieProfile()
 
 QWebEngineProfile* movieWebProfile(int group, int generation)
 {
-    const int which = (group % 2) * 2 + generation % 2;
+    const int which = group * 2 + generation % 2;
     if (which == 0) return stationWebProfile();
-    static QWebEngineProfile* others[4] = {};
-    if (!others[which]) {
-        others[which] = newMovieProfile();
-        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [which] { others[which] = nullptr; });
+    static QHash<int, QWebEngineProfile*> others;
+    QWebEngineProfile*& profile = others[which];
+    if (!profile) {
+        profile = newMovieProfile();
+        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { others.clear(); });
     }
-    return others[which];
+    return profile;
 }
 
 QWebEngineProfile* stationWebProfile()
@@ -102,7 +104,6 @@ void refuseWhatAsksAPerson(QWebEnginePage* page)
                      [](const QUrl&, QAuthenticator* a, const QString&) { *a = QAuthenticator(); });
 }
 
-
 namespace {
 
 // The view draws its page on a Qt Quick surface of its own, made when the page first gets a place to draw in (and
@@ -124,10 +125,8 @@ protected:
     }
 
 private:
-    static void clear(QQuickWidget* surface)
-    {
-        surface->setClearColor(Qt::transparent);
-    }
+    // The engine sets the page's own background there once the page has drawn: see-through for these pages too.
+    static void clear(QQuickWidget* surface) { surface->setClearColor(Qt::transparent); }
 };
 
 } // namespace
