@@ -1,9 +1,9 @@
 // Black on the air, seen from the screen: the seconds of black at a video-ad break's start and at its resume (also
 // with a programme started during the break), and the time from an online stream's stall (its picture stops moving:
 // the server takes requests and never answers) to the programme back on the screen. BREAKS_LOAD=n runs it beside n
-// busy processes; BREAKS_NO_STALL leaves the stream out, BREAKS_STALLS=n stalls it n times (2). The screen is read from outside
-// the program by a sampler thread of its own (about every millisecond). A timed scenario: it prints its figures,
-// asserts nothing and ignores benchmark flags.
+// busy processes; BREAKS_NO_STALL leaves the stream out, BREAKS_STALLS=n stalls it n times (2). The screen is read
+// from outside the program by a sampler thread of its own (about every millisecond). A timed scenario: it prints its
+// figures, asserts nothing and ignores benchmark flags.
 #include "ads/frmVideoAdSett.h"
 #include "output_common.h"
 #include "screen_sampler.h"

@@ -74,6 +74,9 @@ const Slot* const kOverlays[] = {&kLogoSlot, &kClockSlot, &kStickerSlot, &kTicke
 struct Round {
     const char* overlays[4];   // logo, clock, sticker, ticker
     std::vector<const char*> flashAd, sideAd;
+    // How long the round is watched. A movie that breaks the player takes every page of its process down with it:
+    // the fresh pages play the other movies of that process again, and those are named only then.
+    qint64 watchMs = 20000;
 };
 const Round kRounds[] = {
     {{"alert", "confirm", "prompt", "window.open"},
@@ -84,7 +87,8 @@ const Round kRounds[] = {
      {"http in the page", "file outside in the page", "http loaded", "file outside loaded", "http in a new window"}},
     {{"JPEG named .swf", "file outside loaded", "never-ending script", "breaks the player"},
      {"never-ending script", "breaks the player", "JPEG named .swf", "alert in a new window", "http in a new window"},
-     {"never-ending script", "breaks the player", "JPEG named .swf", "alert in a new window"}},
+     {"never-ending script", "breaks the player", "JPEG named .swf", "alert in a new window"},
+     40000},
 };
 int kindIndex(const std::vector<Kind>& all, const char* name)
 {
@@ -222,10 +226,7 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
     for (size_t i = 0; i < placed.size(); ++i)
         if (placed[i].kind->named == Named::Picture && i < 4) jpegSlot = kOverlays[i];
     const qint64 from = clock.elapsed();
-    // A movie that breaks the player takes every page of its process down with it: the fresh pages play the other
-    // movies of that process again, and those are named only then. The last round is watched longer for that.
-    const qint64 watchMs = round == 2 ? 40000 : 20000;
-    while (clock.elapsed() - from < watchMs && proc_.state() == QProcess::Running) {
+    while (clock.elapsed() - from < kRounds[round].watchMs && proc_.state() == QProcess::Running) {
         const Look s = lookAtScreen(display_);
         ASSERT_FALSE(s.pixels.empty()) << "no look at the screen";
         const qint64 ms = clock.elapsed() - from;

@@ -67,12 +67,9 @@ QWebEngineProfile* movieWebProfile(int group, int generation)
     const int which = group * 2 + generation % 2;
     if (which == 0) return stationWebProfile();
     static QHash<int, QWebEngineProfile*> others;
-    QWebEngineProfile*& profile = others[which];
-    if (!profile) {
-        profile = newMovieProfile();
-        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { others.clear(); });
-    }
-    return profile;
+    if (QWebEngineProfile* profile = others.value(which)) return profile;
+    if (others.isEmpty()) QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { others.clear(); });
+    return others[which] = newMovieProfile();
 }
 
 QWebEngineProfile* stationWebProfile()
@@ -104,6 +101,7 @@ void refuseWhatAsksAPerson(QWebEnginePage* page)
                      [](const QUrl&, QAuthenticator* a, const QString&) { *a = QAuthenticator(); });
 }
 
+
 namespace {
 
 // The view draws its page on a Qt Quick surface of its own, made when the page first gets a place to draw in (and
@@ -125,8 +123,10 @@ protected:
     }
 
 private:
-    // The engine sets the page's own background there once the page has drawn: see-through for these pages too.
-    static void clear(QQuickWidget* surface) { surface->setClearColor(Qt::transparent); }
+    static void clear(QQuickWidget* surface)
+    {
+        surface->setClearColor(Qt::transparent);
+    }
 };
 
 } // namespace
