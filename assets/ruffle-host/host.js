@@ -406,6 +406,20 @@ window.station = (function () {
       });
       return true;
     },
+    // Readies the player code of a page kept in reserve: a player made for an empty movie (`data`, base64) loads
+    // it, and goes once it has.
+    warm(data) {
+      const div = document.createElement("div");
+      div.className = "slot";
+      document.body.appendChild(div);
+      const player = window.RufflePlayer.newest().createPlayer();
+      div.appendChild(player);
+      const options = { data: base64Bytes(data), autoplay: "off", splashScreen: false, unmuteOverlay: "hidden",
+                        preferredRenderer: "canvas", logLevel: "error" };
+      loading = loading.then(() => Promise.resolve().then(() => player.ruffle().load(options)).catch(() => {}))
+        .then(() => { stationMemory.loadEnded(); div.remove(); });
+      return true;
+    },
     unload(id) {
       const s = slots.get(id);
       if (!s || !s.player) return;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QWebEnginePage>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -129,6 +130,62 @@ TEST_F(MovieWindow, KilledProcessBringsEveryMovieBackShowingOnlyWhatLiesBeneath)
         // How soon is the engine's business on a machine this busy; it is measured, not asserted.
         RecordProperty(when == When::AtLoad ? "backAfterKillAtLoadMs" : "backAfterKillMidPlayMs", int(backMs));
     }
+}
+
+// A page readied in reserve takes over when the movies' process dies: they are back within two seconds, in the
+// reserve's process, showing meanwhile only the window beneath; and a fresh reserve is readied for the next time.
+TEST_F(MovieWindow, AKilledProcessIsTakenOverByItsPageInReserveAndTheMoviesAreBackWithinTwoSeconds)
+{
+    SoonStandby soon(500);
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    TestMovie green = movingBox();
+    green.background = Qt::green;
+    auto see = addMovie({0, 0, 200, 100}, MovieControl::WindowMode::Transparent);
+    auto opaque = addMovie({0, 120, 200, 100});
+    see->view()->show();
+    opaque->view()->show();
+    see->setMovie(movingBox().save(path("box.swf")));
+    opaque->setMovie(green.save(path("green.swf")));
+    ASSERT_TRUE(waitFor([&] { return see->reported() && opaque->reported(); }, kLoadTimeout));
+    const QPoint at = win.geometry().topLeft();
+    for (int kill = 1; kill <= 2; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        MoviePage* page = see->page();
+        ASSERT_TRUE(waitFor([&] { return page->standbyReady(); }, kLoadTimeout)) << "no page was readied in reserve";
+        const QList<QWebEnginePage*> reserve = page->findChildren<QWebEnginePage*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(reserve.size(), 1);
+        const qint64 pid = pidOf(*see), reservePid = reserve[0]->renderProcessPid();
+        ASSERT_GT(reservePid, 0);
+        ASSERT_NE(reservePid, pid) << "the page in reserve shares the process it stands in for";
+        QElapsedTimer sinceKill;
+        ::kill(pid_t(pid), SIGKILL);
+        sinceKill.start();
+        std::optional<QString> seen;
+        qint64 backMs = -1;
+        const bool back = waitFor(
+            [&] {
+                const QImage shot = screen();
+                for (QPoint p : {QPoint(100, 50), QPoint(4, 4), QPoint(100, 170), QPoint(4, 124)}) {
+                    const QColor c = shot.pixelColor(at + p);
+                    if (!near(c, Qt::blue, 40) && !near(c, Qt::red, 40) && !near(c, Qt::green, 40) && !seen)
+                        seen = QStringLiteral("%1 at %2,%3 after %4 ms").arg(c.name()).arg(p.x()).arg(p.y()).arg(sinceKill.elapsed());
+                }
+                if (backMs < 0 && pidOf(*see) != pid && see->reported() && opaque->reported() &&
+                    near(shot.pixelColor(at + QPoint(4, 124)), Qt::green, 40))
+                    backMs = sinceKill.elapsed();
+                return backMs >= 0 && sinceKill.elapsed() > backMs + 500;
+            },
+            kLoadTimeout);
+        ASSERT_TRUE(back) << "the movies did not come back";
+        EXPECT_EQ(pidOf(*see), reservePid) << "the page in reserve did not take over";
+        EXPECT_EQ(pidOf(*opaque), reservePid);
+        EXPECT_LT(backMs, 2000) << "the movies were back only after " << backMs << " ms";
+        EXPECT_FALSE(seen) << "the slots showed " << seen.value_or(QString()).toStdString();
+        RecordProperty("backAfterKill" + std::to_string(kill) + "Ms", int(backMs));
+    }
+    EXPECT_TRUE(see->failure().isEmpty()) << see->failure().toStdString();
+    EXPECT_TRUE(opaque->failure().isEmpty()) << opaque->failure().toStdString();
 }
 
 // A window out of sight does not run its movies: the wait to start counts from when it shows.

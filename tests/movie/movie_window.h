@@ -109,6 +109,16 @@ private:
     int kept_ = MoviePage::startLimitMs;
 };
 
+// Pages readied in reserve as soon as every page of their process is up, for one test.
+class SoonStandby {
+public:
+    explicit SoonStandby(int ms) { MoviePage::standbyAfterMs = ms; }
+    ~SoonStandby() { MoviePage::standbyAfterMs = kept_; }
+
+private:
+    int kept_ = MoviePage::standbyAfterMs;
+};
+
 // Processes that keep the machine's processors busy while they live.
 class BusyLoops {
 public:

@@ -265,9 +265,15 @@ TEST_F(MovieProcesses, RenderersKilledAtStartUpLeaveNothingButTheProgrammeAndEve
     std::printf("named: %s\n", qPrintable(linesWith(err_, QStringLiteral("movie ")).join(QLatin1String(" | "))));
 }
 
-// How long each slot takes to come back is measured, not asserted against the two seconds aimed at: the fresh
-// renderers ready their player code afresh for every window, seconds of work on a busy machine.
-TEST_F(MovieProcesses, RenderersKilledWhileEverythingPlaysLeaveNothingButTheProgrammeAndTheAdOnAirKeepsItsTime)
+// Which renderers die while everything plays: those playing the movies (a crash), where the pages readied in
+// reserve take over; or every one, those in reserve too, where fresh renderers ready their player code afresh for
+// every window.
+enum class Killed { Playing, Every };
+class RendererCrash : public MovieProcesses, public ::testing::WithParamInterface<Killed> {};
+
+// Every slot back within two seconds when the reserve takes over. Without it, how long each slot takes to come back
+// is measured, not asserted: seconds of work on a busy machine.
+TEST_P(RendererCrash, WhileEverythingPlaysLeavesNothingButTheProgrammeAndTheAdOnAirKeepsItsTime)
 {
     layInnocents();
     const QString cores = stationCores();
@@ -278,8 +284,20 @@ TEST_F(MovieProcesses, RenderersKilledWhileEverythingPlaysLeaveNothingButTheProg
     t.start();
     std::vector<qint64> upAt;
     ASSERT_TRUE(lookUntilAllUp(t, 40000, upAt)) << "not every slot came up" << keep(last_, "killed-run-start");
+    // The branding's, the Flash ads' and the side panel's processes each have a page in reserve once they have
+    // been up a while.
+    Renderers renderers;
+    if (GetParam() == Killed::Playing)
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                renderers = renderersAtWork(proc_.processId(), 500);
+                return renderers.idle.size() >= 3 && renderers.playing.size() >= 3;
+            },
+            40000))
+            << "no pages in reserve: " << renderers.idle.size() << " renderers idle, " << renderers.playing.size()
+            << " playing";
 
-    // A second after the Flash ad changed, every renderer killed. Looks as often as the screen gives them, each
+    // A second after the Flash ad changed, the renderers killed. Looks as often as the screen gives them, each
     // ad's first look timed.
     struct AdRun {
         int ad;
@@ -306,7 +324,7 @@ TEST_F(MovieProcesses, RenderersKilledWhileEverythingPlaysLeaveNothingButTheProg
         if (ad >= 0 && (runs.empty() || runs.back().ad != ad)) runs.push_back({ad, ms});
         looks.push_back({ad, ms});
         if (killedAt < 0 && runs.size() >= 2 && ms - runs.back().from >= 1000) {
-            killed = killAll(rendererPids(proc_.processId()));
+            killed = killAll(GetParam() == Killed::Playing ? renderers.playing : rendererPids(proc_.processId()));
             killedAt = t.elapsed();
             std::printf("killed %d renderer(s) %lld ms into ad %c\n", killed,
                         static_cast<long long>(killedAt - runs.back().from), 'A' + runs.back().ad);
@@ -350,6 +368,14 @@ TEST_F(MovieProcesses, RenderersKilledWhileEverythingPlaysLeaveNothingButTheProg
                 seconds, double(runs[onAir + 1].from - runs[onAir].from) / 1000);
     EXPECT_NEAR(seconds, kAdSeconds, 0.4) << "the ad on air at the kill did not keep its time";
     std::printf("named: %s\n", qPrintable(linesWith(err_, QStringLiteral("movie ")).join(QLatin1String(" | "))));
+    if (GetParam() == Killed::Playing)
+        for (size_t i = 0; i < backAt.size(); ++i)
+            EXPECT_LT(backAt[i], 2000) << "the " << slotName(i) << " was back only after " << backAt[i] << " ms";
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, RendererCrash, ::testing::Values(Killed::Playing, Killed::Every),
+                         [](const ::testing::TestParamInfo<Killed>& i) {
+                             return i.param == Killed::Playing ? "Playing" : "Every";
+                         });
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -212,6 +213,34 @@ inline std::vector<qint64> rendererPids(qint64 station)
         if (cmd.contains("--type=renderer") || forkedByZygote) out.push_back(pid);
     }
     return out;
+}
+// The processor time a process has had, in clock ticks; -1 when it is gone.
+inline qint64 processorTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray s = stat.readAll();
+    const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+// The station's renderers that used the processor over `ms` (those playing movies), and those that did not (pages
+// held in reserve).
+struct Renderers {
+    std::vector<qint64> playing, idle;
+};
+inline Renderers renderersAtWork(qint64 station, int ms)
+{
+    const std::vector<qint64> pids = rendererPids(station);
+    std::vector<qint64> before;
+    for (qint64 pid : pids) before.push_back(processorTicks(pid));
+    QTest::qWait(ms);
+    Renderers r;
+    for (size_t i = 0; i < pids.size(); ++i) {
+        const qint64 after = processorTicks(pids[i]);
+        if (after < 0 || before[i] < 0) continue;
+        (after - before[i] > 2 ? r.playing : r.idle).push_back(pids[i]);
+    }
+    return r;
 }
 inline int killAll(const std::vector<qint64>& pids)
 {

@@ -2,6 +2,7 @@
 #include "movie_real.h"
 #include "platform/web/web_engine_setup.h"
 #include "swf_check.h"
+#include "swf_writer.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -88,6 +89,30 @@ int advertisersGroup(QWidget* top)
     return MoviePage::kGroups - 1;
 }
 
+// False once the process has ended, even before the engine has told of it (a process killed together with another).
+bool processAlive(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray stat = f.readAll();
+    const qsizetype close = stat.lastIndexOf(')');
+    return close >= 0 && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
+}
+
+// What a page kept in reserve loads to ready its player code: one empty frame.
+const QString& emptyMovieBase64()
+{
+    static const QString data = [] {
+        swf::Writer w(8, QSize(1, 1), 25);
+        w.showFrame();
+        return QString::fromLatin1(w.finish().toBase64());
+    }();
+    return data;
+}
+
+// How long a page kept in reserve may take to ready its player code before it is made again.
+constexpr qint64 kStandbyReadyWithinMs = 60 * 1000;
+
 } // namespace
 
 QString MoviePage::ruffleFolder()
@@ -138,7 +163,10 @@ MoviePage::MoviePage(QWidget* top, int group) : QObject(top), top_(top), group_(
     renewTimer_.setInterval(100);
     connect(&renewTimer_, &QTimer::timeout, this, [this] { checkRenewal(); });
     ceilingTimer_.setInterval(2000);
-    connect(&ceilingTimer_, &QTimer::timeout, this, [this] { checkCeiling(); });
+    connect(&ceilingTimer_, &QTimer::timeout, this, [this] {
+        checkCeiling();
+        checkStandby();
+    });
     ceilingTimer_.start();
     top_->installEventFilter(this);
 }
@@ -153,10 +181,17 @@ void MoviePage::makeView()
     view_->hide();
 }
 
-void MoviePage::setUpPage()
+void MoviePage::setUpPage(QWebEnginePage* warm)
 {
-    auto* page = new MovieWebPage(movieWebProfile(group_, pageGeneration_), view_);
-    page->host = QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html"));
+    MovieWebPage* page = nullptr;
+    if (warm) {
+        warm->disconnect(this);
+        warm->setParent(view_);
+        page = static_cast<MovieWebPage*>(warm);
+    } else {
+        page = new MovieWebPage(movieWebProfile(group_, pageGeneration_), view_);
+        page->host = QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html"));
+    }
     brokenDown_ = false;
     page->onNotice = [this](const QJsonObject& notice) {
         if (notice.contains(QStringLiteral("revealed"))) return renewalRevealed();
@@ -294,8 +329,19 @@ void MoviePage::restartAfterCrash()
     // meanwhile, so the windows that hold them show what lies beneath.
     retirePage();
     QWebEngineView* dead = view_;
+    // The group moves into the process its twins keep warm, where there are any: the first of its pages to restart
+    // takes it there, and the others follow (the dead process's profile would give them a fresh process, cold).
+    const int g = group_;
+    if (pageGeneration_ == generation_[g] &&
+        std::any_of(pages().cbegin(), pages().cend(), [g](const MoviePage* p) { return p->group_ == g && p->standbyReady(); })) {
+        ++generation_[g];
+        levelKb_[g] = 0;
+        generationAt_[g].start();
+    }
+    pageGeneration_ = generation_[g];
+    QWebEnginePage* warm = takeStandby();
     makeView();
-    setUpPage();
+    setUpPage(warm);
     view_->setGeometry(dead->geometry());
     view_->setMask(dead->mask());
     dead->hide();
@@ -304,7 +350,81 @@ void MoviePage::restartAfterCrash()
     revealAsked_ = false;
     renewStarted_.start();
     for (RealMovie* m : std::as_const(movies_)) m->pageLost();
-    startAgain(0);
+    startAgain(0, warm != nullptr);
+}
+
+void MoviePage::checkStandby()
+{
+    const int g = group_;
+    if (standby_ && (standbyGeneration_ != generation_[g] + 1 ||
+                     (!standbyReady_ && standbyMadeAt_.elapsed() > kStandbyReadyWithinMs)))
+        dropStandby();
+    // Also after a twin that went (its process died, its code failed): not over and over.
+    if (standbyAfterMs < 0 || standby_ || (standbyMadeAt_.isValid() && standbyMadeAt_.elapsed() < standbyAfterMs))
+        return;
+    // Only for a page that shows a movie (a page without one starts again at once), once every page of the process
+    // has been up a while and while none of them starts a movie: a twin readied meanwhile would take the processor
+    // from a start, and a renewal's fresh pages are where it would go.
+    if (std::none_of(movies_.cbegin(), movies_.cend(), [](const RealMovie* m) {
+            return (m->kind() == RealMovie::Kind::Hosted || m->kind() == RealMovie::Kind::Direct) && m->shown();
+        }))
+        return;
+    for (const MoviePage* p : pages()) {
+        if (p->group_ != g) continue;
+        if (!p->ready_ || p->hiddenLoad_ || p->renewing() || p->pageGeneration_ != generation_[g] ||
+            p->readyAt_.elapsed() < standbyAfterMs)
+            return;
+        for (const RealMovie* m : p->movies_)
+            if (m->loading() && m->shown()) return;
+    }
+    standbyGeneration_ = generation_[g] + 1;
+    auto* twin = new MovieWebPage(movieWebProfile(g, standbyGeneration_), this);
+    twin->host = QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html"));
+    twin->setBackgroundColor(Qt::transparent);
+    standby_ = twin;
+    standbyReady_ = false;
+    standbyMadeAt_.start();
+    auto dropLater = [this, twin] {
+        QTimer::singleShot(0, this, [this, twin] {
+            if (standby_ == twin) dropStandby();
+        });
+    };
+    twin->onNotice = [this, dropLater](const QJsonObject& notice) {
+        if (!notice.contains(QStringLiteral("code"))) return;
+        if (notice.value(QStringLiteral("code")).toBool()) standbyReady_ = true;
+        else dropLater();
+    };
+    connect(twin, &QWebEnginePage::loadFinished, this, [this, twin](bool ok) {
+        if (standby_ != twin) return;
+        if (!ok) return dropStandby();
+        twin->runJavaScript(QStringLiteral("station.warm(%1)").arg(jsString(emptyMovieBase64())));
+    });
+    connect(twin, &QWebEnginePage::renderProcessTerminated, this, dropLater);
+    QUrl host = twin->host;
+    host.setFragment(QStringLiteral("hidden"));
+    twin->load(host);
+}
+
+QWebEnginePage* MoviePage::takeStandby()
+{
+    QWebEnginePage* twin = std::exchange(standby_, nullptr);
+    const bool usable = twin && standbyReady_ && standbyGeneration_ == pageGeneration_ &&
+                        processAlive(twin->renderProcessPid());
+    standbyReady_ = false;
+    if (twin && !usable) {
+        twin->disconnect(this);
+        twin->deleteLater();
+        return nullptr;
+    }
+    return twin;
+}
+
+void MoviePage::dropStandby()
+{
+    if (QWebEnginePage* twin = takeStandby()) {
+        twin->disconnect(this);
+        twin->deleteLater();
+    }
 }
 
 void MoviePage::give(MovieBlame::Key released)
@@ -325,7 +445,7 @@ void MoviePage::forget(RealMovie* movie, bool failed)
     give(failed ? blame(group_).failed(movie) : blame(group_).gone(movie));
 }
 
-void MoviePage::startAgain(int except)
+void MoviePage::startAgain(int except, bool hostLoaded)
 {
     ready_ = false;
     polling_ = false;
@@ -344,7 +464,14 @@ void MoviePage::startAgain(int except)
         revealAsked_ = false;
         renewTimer_.start();
     }
-    page_->load(host);
+    if (hostLoaded) {
+        // The twin loaded its host hidden and readied its player code while the page played.
+        ready_ = true;
+        readyAt_.start();
+        codeKnown_ = true;
+    } else {
+        page_->load(host);
+    }
     const MovieBlame& suspects = blame(group_);
     for (auto it = movies_.cbegin(); it != movies_.cend(); ++it)
         if (it.key() != except && !suspects.held(it.value())) it.value()->reloadInPage();

@@ -75,6 +75,12 @@ public:
     bool renewing() const { return oldView_ != nullptr; }
     // True while a page made afresh after its process died loads its movies out of sight.
     bool reloadingHidden() const { return hiddenLoad_; }
+    // A page in reserve: once every page of the process has been up standbyAfterMs, each readies a twin in a
+    // process of its own, its player code loaded, at a moment when no movie of the process starts. When the page's process dies, the twins take over at
+    // once (the group moves into their process) and only the movies are given again; fresh twins follow once the
+    // movies play again. Negative: no reserve.
+    static int standbyAfterMs;
+    bool standbyReady() const { return standby_ && standbyReady_; }
     int group() const { return group_; }
     // From the controls: the movie shows that it plays; the control's movie went (another, none, failed, gone);
     // `failed`: for what it did in the page.
@@ -96,14 +102,21 @@ private:
     void poll();
     void layout();
     void watch(QWidget* w);
-    void setUpPage();
-    // Loads the host page anew and gives every movie but `except` (and those held back on suspicion) its movie again.
-    void startAgain(int except);
+    // The page's web page: a fresh one, or `warm`, a twin that has its host and player code loaded.
+    void setUpPage(QWebEnginePage* warm = nullptr);
+    // Loads the host page anew (`hostLoaded`: a twin taken over holds it already) and gives every movie but `except`
+    // (and those held back on suspicion) its movie again.
+    void startAgain(int except, bool hostLoaded = false);
     // The page's process died: a fresh view and page load the movies out of sight, and show once they play.
     void restartAfterCrash();
     static void give(MovieBlame::Key released);
     void makeView();
     void retirePage();
+    // Readies a twin page when the group is at rest (see standbyAfterMs); the twin, if it is alive and ready, taken
+    // for the page (nullptr when there is none), or let go of.
+    void checkStandby();
+    QWebEnginePage* takeStandby();
+    void dropStandby();
     // The movie taken for the cause when the page breaks down: of those loading for the first time (not given again
     // to a page made afresh after they played), the one the program gave last; with `orLastGiven`, when none loads,
     // the last given of all; 0 for none.
@@ -153,6 +166,10 @@ private:
     void askPlayerMemory();
     qint64 playerKb_ = -1;   // the memory this page's players hold, as the page last said; -1: not known
     QElapsedTimer memoryAskedAt_, memoryAnsweredAt_;
+    QWebEnginePage* standby_ = nullptr;
+    bool standbyReady_ = false;
+    int standbyGeneration_ = 0;   // the generation whose profile the twin is in
+    QElapsedTimer standbyMadeAt_;
 };
 
 } // namespace station
