@@ -284,18 +284,27 @@ TEST_P(RendererCrash, WhileEverythingPlaysLeavesNothingButTheProgrammeAndTheAdOn
     t.start();
     std::vector<qint64> upAt;
     ASSERT_TRUE(lookUntilAllUp(t, 40000, upAt)) << "not every slot came up" << keep(last_, "killed-run-start");
-    // The branding's, the Flash ads' and the side panel's processes each have a page in reserve once they have
-    // been up a while.
-    Renderers renderers;
-    if (GetParam() == Killed::Playing)
+    // The branding's, the Flash ads' and the side panel's processes each get pages in reserve, in a process of
+    // their own, once every movie has played a while: processes that were not up when every slot came up, idle once
+    // their pages have their player code. The others play the movies.
+    std::vector<qint64> reserves;
+    if (GetParam() == Killed::Playing) {
+        const std::vector<qint64> up = rendererPids(proc_.processId());
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                renderers = renderersAtWork(proc_.processId(), 500);
-                return renderers.idle.size() >= 3 && renderers.playing.size() >= 3;
+                reserves.clear();
+                for (qint64 pid : renderersAtWork(proc_.processId(), 500).idle)
+                    if (std::find(up.begin(), up.end(), pid) == up.end()) reserves.push_back(pid);
+                return reserves.size() >= 3;
             },
-            40000))
-            << "no pages in reserve: " << renderers.idle.size() << " renderers idle, " << renderers.playing.size()
-            << " playing";
+            60000))
+            << "no pages in reserve: " << reserves.size() << " processes ready in reserve";
+    }
+    auto toKill = [&] {
+        std::vector<qint64> pids = rendererPids(proc_.processId());
+        std::erase_if(pids, [&](qint64 p) { return std::find(reserves.begin(), reserves.end(), p) != reserves.end(); });
+        return pids;
+    };
 
     // A second after the Flash ad changed, the renderers killed. Looks as often as the screen gives them, each
     // ad's first look timed.
@@ -324,7 +333,7 @@ TEST_P(RendererCrash, WhileEverythingPlaysLeavesNothingButTheProgrammeAndTheAdOn
         if (ad >= 0 && (runs.empty() || runs.back().ad != ad)) runs.push_back({ad, ms});
         looks.push_back({ad, ms});
         if (killedAt < 0 && runs.size() >= 2 && ms - runs.back().from >= 1000) {
-            killed = killAll(GetParam() == Killed::Playing ? renderers.playing : rendererPids(proc_.processId()));
+            killed = killAll(toKill());
             killedAt = t.elapsed();
             std::printf("killed %d renderer(s) %lld ms into ad %c\n", killed,
                         static_cast<long long>(killedAt - runs.back().from), 'A' + runs.back().ad);

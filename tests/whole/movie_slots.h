@@ -223,8 +223,7 @@ inline qint64 processorTicks(qint64 pid)
     const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
-// The station's renderers that used the processor over `ms` (those playing movies), and those that did not (pages
-// held in reserve).
+// The station's renderers that used the processor over `ms`, and those that did not.
 struct Renderers {
     std::vector<qint64> playing, idle;
 };

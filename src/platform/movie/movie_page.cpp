@@ -89,15 +89,22 @@ int advertisersGroup(QWidget* top)
     return MoviePage::kGroups - 1;
 }
 
-// False once the process has ended, even before the engine has told of it (a process killed together with another).
+// False once the process ends or has begun to, even before the engine has told of it (a process killed together
+// with another).
 bool processAlive(qint64 pid)
 {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (pid <= 0 || !f.open(QIODevice::ReadOnly)) return false;
     const QByteArray stat = f.readAll();
-    const qsizetype close = stat.lastIndexOf(')');
-    return close >= 0 && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    constexpr qulonglong kExiting = 0x4;
+    return fields.size() > 6 && fields[0] != "Z" && fields[0] != "X" && !(fields[6].toULongLong() & kExiting);
 }
+
+// A twin that died with the page's process may not have said so when it takes over: by then it surely has gone.
+constexpr int kTwinDeathSeenMs = 3000;
+// How long after its process died a page without a twin waits for the twins' pages to be back.
+constexpr int kBehindTwinsMs = 2000;
 
 // What a page kept in reserve loads to ready its player code: one empty frame.
 const QString& emptyMovieBase64()
@@ -332,11 +339,13 @@ void MoviePage::restartAfterCrash()
     // The group moves into the process its twins keep warm, where there are any: the first of its pages to restart
     // takes it there, and the others follow (the dead process's profile would give them a fresh process, cold).
     const int g = group_;
-    if (pageGeneration_ == generation_[g] &&
-        std::any_of(pages().cbegin(), pages().cend(), [g](const MoviePage* p) { return p->group_ == g && p->standbyReady(); })) {
+    bool toTwins = pageGeneration_ != generation_[g];
+    if (!toTwins && std::any_of(pages().cbegin(), pages().cend(),
+                                [g](const MoviePage* p) { return p->group_ == g && p->standbyReady(); })) {
         ++generation_[g];
         levelKb_[g] = 0;
         generationAt_[g].start();
+        toTwins = true;
     }
     pageGeneration_ = generation_[g];
     QWebEnginePage* warm = takeStandby();
@@ -350,7 +359,23 @@ void MoviePage::restartAfterCrash()
     revealAsked_ = false;
     renewStarted_.start();
     for (RealMovie* m : std::as_const(movies_)) m->pageLost();
+    if (toTwins && !warm) {
+        // A page without a twin starts its players from nothing, on the thread that the twins' pages share: after
+        // they are back.
+        QTimer::singleShot(kBehindTwinsMs, this, [this, fresh = QPointer<QWebEnginePage>(page_)] {
+            if (fresh && fresh == page_) startAgain(0);
+        });
+        return;
+    }
     startAgain(0, warm != nullptr);
+    if (!warm) return;
+    QPointer<QWebEnginePage> twin(page_);
+    QTimer::singleShot(kTwinDeathSeenMs, this, [this, twin] {
+        if (!twin || twin != page_ || processAlive(page_->renderProcessPid())) return;
+        ready_ = false;
+        view_->hide();
+        restartAfterCrash();
+    });
 }
 
 void MoviePage::checkStandby()
@@ -362,21 +387,23 @@ void MoviePage::checkStandby()
     // Also after a twin that went (its process died, its code failed): not over and over.
     if (standbyAfterMs < 0 || standby_ || (standbyMadeAt_.isValid() && standbyMadeAt_.elapsed() < standbyAfterMs))
         return;
-    // Only for a page that shows a movie (a page without one starts again at once), once every page of the process
-    // has been up a while and while none of them starts a movie: a twin readied meanwhile would take the processor
-    // from a start, and a renewal's fresh pages are where it would go.
+    // Only for a page that shows a movie (a page without one starts again at once), once every movie page has
+    // played all its movies for a while, and not while a movie starts (an ad's change): twins readied meanwhile
+    // would take the processor from a start. A page that loads, renews or takes over starts the while again.
     if (std::none_of(movies_.cbegin(), movies_.cend(), [](const RealMovie* m) {
             return (m->kind() == RealMovie::Kind::Hosted || m->kind() == RealMovie::Kind::Direct) && m->shown();
         }))
         return;
+    static QElapsedTimer restingSince;
+    bool starting = false;
     for (const MoviePage* p : pages()) {
-        if (p->group_ != g) continue;
-        if (!p->ready_ || p->hiddenLoad_ || p->renewing() || p->pageGeneration_ != generation_[g] ||
-            p->readyAt_.elapsed() < standbyAfterMs)
-            return;
-        for (const RealMovie* m : p->movies_)
-            if (m->loading() && m->shown()) return;
+        if (!p->ready_ || p->hiddenLoad_ || p->renewing() || p->pageGeneration_ != generation_[p->group_])
+            return restingSince.invalidate();
+        for (const RealMovie* m : p->movies_) starting = starting || (m->loading() && m->shown());
     }
+    if (starting) return;
+    if (!restingSince.isValid()) restingSince.start();
+    if (restingSince.elapsed() < standbyAfterMs) return;
     standbyGeneration_ = generation_[g] + 1;
     auto* twin = new MovieWebPage(movieWebProfile(g, standbyGeneration_), this);
     twin->host = QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html"));
@@ -399,7 +426,10 @@ void MoviePage::checkStandby()
         if (!ok) return dropStandby();
         twin->runJavaScript(QStringLiteral("station.warm(%1)").arg(jsString(emptyMovieBase64())));
     });
-    connect(twin, &QWebEnginePage::renderProcessTerminated, this, dropLater);
+    connect(twin, &QWebEnginePage::renderProcessTerminated, this, [this, twin, dropLater] {
+        if (standby_ == twin) standbyReady_ = false;   // not to be taken over from now on
+        dropLater();
+    });
     QUrl host = twin->host;
     host.setFragment(QStringLiteral("hidden"));
     twin->load(host);

@@ -75,10 +75,11 @@ public:
     bool renewing() const { return oldView_ != nullptr; }
     // True while a page made afresh after its process died loads its movies out of sight.
     bool reloadingHidden() const { return hiddenLoad_; }
-    // A page in reserve: once every page of the process has been up standbyAfterMs, each readies a twin in a
-    // process of its own, its player code loaded, at a moment when no movie of the process starts. When the page's process dies, the twins take over at
-    // once (the group moves into their process) and only the movies are given again; fresh twins follow once the
-    // movies play again. Negative: no reserve.
+    // A page in reserve: once every movie page has played all its movies for standbyAfterMs, each page that shows
+    // a movie readies a twin in a process of its own (one for the twins of each process), its player code loaded,
+    // while no movie starts. When the page's process dies, the twins take over at once (the group moves into their
+    // process) and only the movies are given again; fresh twins follow once every movie plays again a while.
+    // Negative: no reserve.
     static int standbyAfterMs;
     bool standbyReady() const { return standby_ && standbyReady_; }
     int group() const { return group_; }
