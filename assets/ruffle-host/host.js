@@ -391,6 +391,8 @@ window.station = (function () {
       Object.assign(options, o.data ? { data: base64Bytes(o.data), swfFileName: "host.swf" } : { url: o.url });
       loading = loading.then(() => {
         if (record.gone) return undefined;
+        // Its turn: until now it waited for the players made before it, and could not have started.
+        notify({ turn: id, load: record.load });
         stationAudio.setOwner(record);
         stationOwner.setMaking(record);
         let timer = null;

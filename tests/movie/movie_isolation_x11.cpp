@@ -134,6 +134,8 @@ TEST_F(MovieWindow, KilledProcessBringsEveryMovieBackShowingOnlyWhatLiesBeneath)
 
 // A page readied in reserve takes over when the movies' process dies: they are back within two seconds, in the
 // reserve's process, showing meanwhile only the window beneath; and a fresh reserve is readied for the next time.
+// Killed together with the process it stands in for, the reserve is not taken over dead: the movies come back in a
+// fresh process.
 TEST_F(MovieWindow, AKilledProcessIsTakenOverByItsPageInReserveAndTheMoviesAreBackWithinTwoSeconds)
 {
     SoonStandby soon(500);
@@ -149,8 +151,9 @@ TEST_F(MovieWindow, AKilledProcessIsTakenOverByItsPageInReserveAndTheMoviesAreBa
     opaque->setMovie(green.save(path("green.swf")));
     ASSERT_TRUE(waitFor([&] { return see->reported() && opaque->reported(); }, kLoadTimeout));
     const QPoint at = win.geometry().topLeft();
-    for (int kill = 1; kill <= 2; ++kill) {
+    for (int kill = 1; kill <= 3; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
+        const bool reserveToo = kill == 3;
         MoviePage* page = see->page();
         ASSERT_TRUE(waitFor([&] { return page->standbyReady(); }, kLoadTimeout)) << "no page was readied in reserve";
         const QList<QWebEnginePage*> reserve = page->findChildren<QWebEnginePage*>(Qt::FindDirectChildrenOnly);
@@ -160,9 +163,11 @@ TEST_F(MovieWindow, AKilledProcessIsTakenOverByItsPageInReserveAndTheMoviesAreBa
         ASSERT_NE(reservePid, pid) << "the page in reserve shares the process it stands in for";
         QElapsedTimer sinceKill;
         ::kill(pid_t(pid), SIGKILL);
+        if (reserveToo) ::kill(pid_t(reservePid), SIGKILL);
         sinceKill.start();
         std::optional<QString> seen;
         qint64 backMs = -1;
+        bool wentOff = false;   // the dead process's last picture may stay up a moment: back is after it went
         const bool back = waitFor(
             [&] {
                 const QImage shot = screen();
@@ -171,17 +176,22 @@ TEST_F(MovieWindow, AKilledProcessIsTakenOverByItsPageInReserveAndTheMoviesAreBa
                     if (!near(c, Qt::blue, 40) && !near(c, Qt::red, 40) && !near(c, Qt::green, 40) && !seen)
                         seen = QStringLiteral("%1 at %2,%3 after %4 ms").arg(c.name()).arg(p.x()).arg(p.y()).arg(sinceKill.elapsed());
                 }
-                if (backMs < 0 && pidOf(*see) != pid && see->reported() && opaque->reported() &&
-                    near(shot.pixelColor(at + QPoint(4, 124)), Qt::green, 40))
+                const bool green = near(shot.pixelColor(at + QPoint(4, 124)), Qt::green, 40);
+                wentOff = wentOff || !green;
+                if (backMs < 0 && wentOff && green && pidOf(*see) != pid && see->reported() && opaque->reported())
                     backMs = sinceKill.elapsed();
                 return backMs >= 0 && sinceKill.elapsed() > backMs + 500;
             },
             kLoadTimeout);
         ASSERT_TRUE(back) << "the movies did not come back";
+        EXPECT_FALSE(seen) << "the slots showed " << seen.value_or(QString()).toStdString();
+        if (reserveToo) {
+            EXPECT_NE(pidOf(*see), reservePid);
+            continue;
+        }
         EXPECT_EQ(pidOf(*see), reservePid) << "the page in reserve did not take over";
         EXPECT_EQ(pidOf(*opaque), reservePid);
         EXPECT_LT(backMs, 2000) << "the movies were back only after " << backMs << " ms";
-        EXPECT_FALSE(seen) << "the slots showed " << seen.value_or(QString()).toStdString();
         RecordProperty("backAfterKill" + std::to_string(kill) + "Ms", int(backMs));
     }
     EXPECT_TRUE(see->failure().isEmpty()) << see->failure().toStdString();

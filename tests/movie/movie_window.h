@@ -80,43 +80,37 @@ protected:
 };
 
 
-// Renewal on the next movie changes, whatever the process's size: the first change sets its level.
-class AnyGrowthRenews {
+// A setting of the movie pages changed for one test.
+template <typename T>
+class ForOneTest {
 public:
-    AnyGrowthRenews()
-    {
-        MoviePage::settlingMs = 0;
-        MoviePage::growthAllowedKb = -1024 * 1024;
-    }
-    ~AnyGrowthRenews()
-    {
-        MoviePage::settlingMs = settling_;
-        MoviePage::growthAllowedKb = allowed_;
-    }
+    ForOneTest(T& setting, T value) : setting_(setting), kept_(setting) { setting = value; }
+    ~ForOneTest() { setting_ = kept_; }
+    ForOneTest(const ForOneTest&) = delete;
+    ForOneTest& operator=(const ForOneTest&) = delete;
 
 private:
-    int settling_ = MoviePage::settlingMs;
-    qint64 allowed_ = MoviePage::growthAllowedKb;
+    T& setting_;
+    T kept_;
+};
+
+// Renewal on the next movie changes, whatever the process's size: the first change sets its level.
+class AnyGrowthRenews {
+private:
+    ForOneTest<int> settling_{MoviePage::settlingMs, 0};
+    ForOneTest<qint64> allowed_{MoviePage::growthAllowedKb, -1024 * 1024};
 };
 
 // A short start limit for one test.
-class ShortStartLimit {
+class ShortStartLimit : ForOneTest<int> {
 public:
-    explicit ShortStartLimit(int ms) { MoviePage::startLimitMs = ms; }
-    ~ShortStartLimit() { MoviePage::startLimitMs = kept_; }
-
-private:
-    int kept_ = MoviePage::startLimitMs;
+    explicit ShortStartLimit(int ms) : ForOneTest(MoviePage::startLimitMs, ms) {}
 };
 
-// Pages readied in reserve as soon as every page of their process is up, for one test.
-class SoonStandby {
+// Pages readied in reserve as soon as every movie page has played its movies this long, for one test.
+class SoonStandby : ForOneTest<int> {
 public:
-    explicit SoonStandby(int ms) { MoviePage::standbyAfterMs = ms; }
-    ~SoonStandby() { MoviePage::standbyAfterMs = kept_; }
-
-private:
-    int kept_ = MoviePage::standbyAfterMs;
+    explicit SoonStandby(int ms) : ForOneTest(MoviePage::standbyAfterMs, ms) {}
 };
 
 // Processes that keep the machine's processors busy while they live.

@@ -265,10 +265,11 @@ TEST_F(MovieProcesses, RenderersKilledAtStartUpLeaveNothingButTheProgrammeAndEve
     std::printf("named: %s\n", qPrintable(linesWith(err_, QStringLiteral("movie ")).join(QLatin1String(" | "))));
 }
 
-// Which renderers die while everything plays: those playing the movies (a crash), where the pages readied in
-// reserve take over; or every one, those in reserve too, where fresh renderers ready their player code afresh for
-// every window.
+// Which renderers die while everything plays: those playing the movies once pages stand ready in reserve (a crash),
+// where the reserve takes over; or every one there is, before any page is in reserve, where fresh renderers ready
+// their player code afresh for every window.
 enum class Killed { Playing, Every };
+void PrintTo(Killed k, std::ostream* os) { *os << (k == Killed::Playing ? "Playing" : "Every"); }
 class RendererCrash : public MovieProcesses, public ::testing::WithParamInterface<Killed> {};
 
 // Every slot back within two seconds when the reserve takes over. Without it, how long each slot takes to come back

@@ -206,6 +206,10 @@ void MoviePage::setUpPage(QWebEnginePage* warm)
             codeKnown_ = true;
             return;
         }
+        if (notice.contains(QStringLiteral("turn"))) {
+            turns_[notice.value(QStringLiteral("turn")).toInt()] = notice.value(QStringLiteral("load")).toInt();
+            return;
+        }
         if (notice.contains(QStringLiteral("refused"))) {
             if (RealMovie* m = movies_.value(notice.value(QStringLiteral("refused")).toInt()))
                 m->refusedInPage(notice.value(QStringLiteral("load")).toInt(),
@@ -485,6 +489,7 @@ void MoviePage::startAgain(int except, bool hostLoaded)
     memoryAnsweredAt_.invalidate();
     queue_.clear();
     codeKnown_ = false;
+    turns_.clear();
     placed_.clear();
     QUrl host = QUrl::fromLocalFile(ruffleFolder() + QStringLiteral("/host.html"));
     // A page that takes over from another shows nothing until all its movies play (see renew); loaded anew (its
@@ -637,9 +642,12 @@ void MoviePage::poll()
         // A hosted movie the player could not load leaves the host's empty stage: it has failed once it waited
         // long enough where it could have started.
         const MovieBlame& suspects = blame(self->group_);
-        for (RealMovie* m : QList<RealMovie*>(self->movies_.values())) {
-            // Until the page has its player code no movie of it can start.
-            if (suspects.held(m) || m->reported() || !self->codeKnown_) continue;
+        for (const int id : QList<int>(self->movies_.keys())) {
+            RealMovie* m = self->movies_.value(id);
+            // Until the page has its player code, and until the players made before it are, no movie can start.
+            if (!m || suspects.held(m) || m->reported() || !self->codeKnown_ ||
+                self->turns_.value(id, -1) != m->loadNumber())
+                continue;
             m->startWait().looked(step, asked.elapsed(), m->shown(), self->pollTimer_.interval());
             if (m->startOverdue(startLimitMs))
                 m->failedInPage(m->loadNumber(), QStringLiteral("it did not start playing"));

@@ -146,6 +146,7 @@ private:
     int documents_ = 0;   // host documents loaded into the page so far, the first counted 0
     bool brokenDown_ = false;   // the page's player code broke down: a fresh page is on its way
     bool codeKnown_ = false;    // the page has said whether its player code is ready
+    QHash<int, int> turns_;     // control -> the load whose player the page has begun to make
     QStringList queue_;
     QHash<int, RealMovie*> movies_;
     QHash<int, QString> placed_;
