@@ -113,8 +113,8 @@ private:
     static void give(MovieBlame::Key released);
     void makeView();
     void retirePage();
-    // Readies a twin page when the group is at rest (see standbyAfterMs); the twin, if it is alive and ready, taken
-    // for the page (nullptr when there is none), or let go of.
+    // Readies a twin page once every movie page has been at rest a while (see standbyAfterMs); the twin, if it is
+    // alive and ready, taken for the page (nullptr when there is none), or let go of.
     void checkStandby();
     QWebEnginePage* takeStandby();
     void dropStandby();
