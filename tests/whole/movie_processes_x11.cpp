@@ -298,7 +298,7 @@ TEST_P(RendererCrash, WhileEverythingPlaysLeavesNothingButTheProgrammeAndTheAdOn
                     if (std::find(up.begin(), up.end(), pid) == up.end()) reserves.push_back(pid);
                 return reserves.size() >= 3;
             },
-            60000))
+            90000))
             << "no pages in reserve: " << reserves.size() << " processes ready in reserve";
     }
     auto toKill = [&] {

@@ -44,7 +44,7 @@ int MoviePage::settlingMs = 60 * 1000;
 int MoviePage::startLimitMs = 20 * 1000;
 // A fresh page's old page may be what holds the memory back: it takes over by then all the same.
 int MoviePage::takeOverLatestMs = 15 * 1000;
-int MoviePage::standbyAfterMs = 10 * 1000;
+int MoviePage::standbyAfterMs = 30 * 1000;
 int MoviePage::generation_[kGroups] = {};
 qint64 MoviePage::levelKb_[kGroups] = {};
 QElapsedTimer MoviePage::generationAt_[kGroups];
