@@ -294,7 +294,7 @@ TEST_P(RendererCrash, WhileEverythingPlaysLeavesNothingButTheProgrammeAndTheAdOn
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 reserves.clear();
-                for (qint64 pid : renderersAtWork(proc_.processId(), 500).idle)
+                for (qint64 pid : idleRenderers(proc_.processId(), 500))
                     if (std::find(up.begin(), up.end(), pid) == up.end()) reserves.push_back(pid);
                 return reserves.size() >= 3;
             },

@@ -223,23 +223,19 @@ inline qint64 processorTicks(qint64 pid)
     const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
     return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
 }
-// The station's renderers that used the processor over `ms`, and those that did not.
-struct Renderers {
-    std::vector<qint64> playing, idle;
-};
-inline Renderers renderersAtWork(qint64 station, int ms)
+// The station's renderers that used no processor time over `ms` (pages doing nothing, such as those in reserve).
+inline std::vector<qint64> idleRenderers(qint64 station, int ms)
 {
     const std::vector<qint64> pids = rendererPids(station);
     std::vector<qint64> before;
     for (qint64 pid : pids) before.push_back(processorTicks(pid));
     QTest::qWait(ms);
-    Renderers r;
+    std::vector<qint64> idle;
     for (size_t i = 0; i < pids.size(); ++i) {
         const qint64 after = processorTicks(pids[i]);
-        if (after < 0 || before[i] < 0) continue;
-        (after - before[i] > 2 ? r.playing : r.idle).push_back(pids[i]);
+        if (after >= 0 && before[i] >= 0 && after - before[i] <= 2) idle.push_back(pids[i]);
     }
-    return r;
+    return idle;
 }
 inline int killAll(const std::vector<qint64>& pids)
 {

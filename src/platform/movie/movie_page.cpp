@@ -441,21 +441,19 @@ void MoviePage::checkStandby()
 
 QWebEnginePage* MoviePage::takeStandby()
 {
-    QWebEnginePage* twin = std::exchange(standby_, nullptr);
-    const bool usable = twin && standbyReady_ && standbyGeneration_ == pageGeneration_ &&
-                        processAlive(twin->renderProcessPid());
-    standbyReady_ = false;
-    if (twin && !usable) {
-        twin->disconnect(this);
-        twin->deleteLater();
+    if (!standby_ || !standbyReady_ || standbyGeneration_ != pageGeneration_ ||
+        !processAlive(standby_->renderProcessPid())) {
+        dropStandby();
         return nullptr;
     }
-    return twin;
+    standbyReady_ = false;
+    return std::exchange(standby_, nullptr);
 }
 
 void MoviePage::dropStandby()
 {
-    if (QWebEnginePage* twin = takeStandby()) {
+    standbyReady_ = false;
+    if (QWebEnginePage* twin = std::exchange(standby_, nullptr)) {
         twin->disconnect(this);
         twin->deleteLater();
     }

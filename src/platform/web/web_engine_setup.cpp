@@ -101,7 +101,6 @@ void refuseWhatAsksAPerson(QWebEnginePage* page)
                      [](const QUrl&, QAuthenticator* a, const QString&) { *a = QAuthenticator(); });
 }
 
-
 namespace {
 
 // The view draws its page on a Qt Quick surface of its own, made when the page first gets a place to draw in (and
@@ -123,10 +122,8 @@ protected:
     }
 
 private:
-    static void clear(QQuickWidget* surface)
-    {
-        surface->setClearColor(Qt::transparent);
-    }
+    // The engine sets the page's own background there once the page has drawn: see-through for these pages too.
+    static void clear(QQuickWidget* surface) { surface->setClearColor(Qt::transparent); }
 };
 
 } // namespace
