@@ -103,10 +103,15 @@ TEST_F(RealOutput, ProgrammePlaysFullScreenWithTheStripScrolling)
     EXPECT_EQ(w.geometry(), screen);
     w.Timer4->setEnabled(false);   // its re-layout would put the picture back at the left edge mid-test
 
-    // A striped picture 1600 px wide under a 40 px header, on the bottom edge.
+    // A striped picture 1600 px wide under a 40 px header, on the bottom edge. The stripes are of uneven
+    // widths, so that no shift of the strip shows the same picture again.
     QImage stripes(1600, 40, QImage::Format_RGB32);
     QPainter p(&stripes);
-    for (int x = 0; x < 1600; x += 100) p.fillRect(x, 0, 50, 40, QColor(255, 0, 0)), p.fillRect(x + 50, 0, 50, 40, QColor(255, 255, 0));
+    for (int x = 0, i = 0; x < 1600; ++i) {
+        const int width = 25 + (i * 53) % 66;
+        p.fillRect(x, 0, width, 40, i % 2 ? QColor(255, 255, 0) : QColor(255, 0, 0));
+        x += width;
+    }
     p.end();
     const QString scroll = dir_.filePath(QStringLiteral("scorl.png"));
     ASSERT_TRUE(stripes.save(scroll));
