@@ -41,6 +41,8 @@ const stationOwner = (function () {
     // Runs fn as owner's (a load the owner asked for has come).
     runAs(owner, fn) { return owner ? run(owner, fn, null, []) : fn(); },
     setMaking(record) { making = record; },
+    // The player of `record` is made: nothing is bound to it any more, unless it is being made again.
+    madeFor(record) { if (making === record) making = null; },
     // fn(record, error) hears of a player whose code broke down while it ran a callback of its movie.
     onBreakdown(fn) { brokeDown = fn; },
   };
@@ -118,8 +120,7 @@ const stationMemory = (function () {
     };
   }
   return {
-    // A player's load has ended or has taken too long: if the code is not ready by then, it could not be read or
-    // compiled, or it is held up for good.
+    // A player's load has ended: if the code is not ready by then, it could not be read or compiled.
     loadEnded() { tell(false); },
     kb() { return Math.round(memories.reduce((sum, m) => sum + m.buffer.byteLength, 0) / 1024); },
     bounded: bounded,
@@ -235,6 +236,7 @@ const stationAudio = (function () {
   window.webkitAudioContext = undefined;
   return {
     setOwner(record) { owner = record; },
+    madeFor(record) { if (owner === record) owner = null; },
     release(record) {
       for (const ctx of record.audio) {
         open.delete(ctx);
@@ -259,8 +261,10 @@ window.RufflePlayer.config = { polyfills: false, publicPath: new URL(".", docume
 
 window.station = (function () {
   const slots = new Map();   // id -> { div, player, hosted, record }
-  let loading = Promise.resolve();   // players are made one after the other
-  const kLoadTimeoutMs = 15000;
+  // Players are made one after the other: a player registers its first callbacks while it is being made, and they
+  // are its movie's only if no other player is being made meanwhile (see stationOwner). Making one may take half a
+  // minute on a busy machine (its code compiles); the next waits for it, or for its movie to go.
+  let loading = Promise.resolve();
   // How long a movie's scripts may hold the page: every movie of the page stands still meanwhile, and the player
   // stops a script that runs longer. Honest frames take milliseconds, a few times that on a busy machine.
   const kScriptLimitS = 0.4;
@@ -275,6 +279,7 @@ window.station = (function () {
     const s = slots.get(id);
     if (s && s.record === record) station.unload(id);
     record.gone = true;
+    record.made();
     notify({ failed: id, load: record.load, why: why, panicked: !!panicked });
   }
 
@@ -351,13 +356,16 @@ window.station = (function () {
       st.display = "block";
       st.visibility = visible ? "visible" : "hidden";
     },
-    // o: { data: base64 host movie or null, url: movie address when not hosted, transparent, loop, background }
+    // o: { data: base64 host movie or null, url: movie address when not hosted, transparent, loop, background,
+    //      late: how long the next movie's player waits for this one's to be made (ms) }
     load(id, o) {
       const s = slot(id);
       this.unload(id);
       const player = window.RufflePlayer.newest().createPlayer();
       const record = { id: id, sound: !!o.sound, audio: [], gone: false, load: o.load || 0, observer: null,
-                       folder: o.folder ? new URL(o.folder).href : null, asked: new Set() };
+                       folder: o.folder ? new URL(o.folder).href : null, asked: new Set(), made: null };
+      // Settles once its player is made, or once the movie went (failed, unloaded) whether it was or not.
+      const made = new Promise((resolve) => { record.made = resolve; });
       s.div.appendChild(player);
       s.player = player;
       s.record = record;
@@ -395,16 +403,16 @@ window.station = (function () {
         notify({ turn: id, load: record.load });
         stationAudio.setOwner(record);
         stationOwner.setMaking(record);
-        let timer = null;
-        const late = new Promise((resolve) => { timer = setTimeout(resolve, kLoadTimeoutMs); });
         const started = Promise.resolve().then(() => player.ruffle().load(options))
           .catch((e) => failed(id, record, "the player cannot load it: " + String(e && e.message ? e.message : e)));
-        return Promise.race([started, late]).then(() => {
-          clearTimeout(timer);
+        // Only a load that has ended says anything of the player code: until then it may still be compiling.
+        started.then(() => {
           stationMemory.loadEnded();
-          stationAudio.setOwner(null);
-          stationOwner.setMaking(null);
+          stationAudio.madeFor(record);
+          stationOwner.madeFor(record);
+          record.made();
         });
+        return made;
       });
       return true;
     },
@@ -428,6 +436,7 @@ window.station = (function () {
       const record = s.record;
       if (record) {
         record.gone = true;
+        record.made();
         if (record.observer) record.observer.disconnect();
         stationAudio.release(record);
       }
