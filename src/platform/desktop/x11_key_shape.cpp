@@ -10,9 +10,8 @@
 #include <ctime>
 #include <vector>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/shape.h>
-#undef Expose   // Xlib's event number; QEvent::Expose is meant below
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
 
 namespace station {
 
@@ -20,11 +19,12 @@ namespace {
 
 const char* kProperty = "stationKeyShape";
 
-// The toolkit's own connection: a shape sent on it reaches the server in order with the window's pictures.
-Display* toolkitDisplay()
+// The toolkit's own connection: a shape sent on it reaches the server in order with the window's pictures, and in
+// the same write as the picture sent after it.
+xcb_connection_t* toolkitConnection()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
+    return x11 ? x11->connection() : nullptr;
 }
 
 // What two shapes both let through; nullopt is the whole window.
@@ -56,8 +56,8 @@ QRegion cutFromKey(const QImage& grabbed, QColor key)
         uchar* bits = mask.scanLine(y);
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb p = line[x] & RGB_MASK;
-            if (p == exact || std::abs(qRed(p) - kr) <= kKeyTolerance && std::abs(qGreen(p) - kg) <= kKeyTolerance &&
-                std::abs(qBlue(p) - kb) <= kKeyTolerance)
+            if (p == exact || (std::abs(qRed(p) - kr) <= kKeyTolerance && std::abs(qGreen(p) - kg) <= kKeyTolerance &&
+                               std::abs(qBlue(p) - kb) <= kKeyTolerance))
                 bits[x >> 3] |= uchar(1 << (x & 7));
         }
     }
@@ -155,25 +155,25 @@ std::optional<QRegion> KeyShape::target(bool grab)
     return cut;
 }
 
-void KeyShape::apply(const std::optional<QRegion>& shape)
+void KeyShape::apply(const std::optional<QRegion>& shape, bool send)
 {
     if (!window_) return;
     const WId id = window_->internalWinId();
-    Display* dpy = toolkitDisplay();
-    if (!id || !dpy) return;
+    xcb_connection_t* c = toolkitConnection();
+    if (!id || !c) return;
     if (appliedKnown_ && shape == applied_) return;
     if (!shape) {
-        XShapeCombineMask(dpy, Window(id), ShapeBounding, 0, 0, None, ShapeSet);
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, xcb_window_t(id), 0, 0, XCB_NONE);
     } else {
         // An empty list of rectangles is an empty shape: the window is mapped, but nothing of it shows.
-        std::vector<XRectangle> rects;
+        std::vector<xcb_rectangle_t> rects;
         rects.reserve(size_t(shape->rectCount()));
         for (const QRect& r : *shape)
-            rects.push_back({short(r.x()), short(r.y()), (unsigned short)r.width(), (unsigned short)r.height()});
-        XShapeCombineRectangles(dpy, Window(id), ShapeBounding, 0, 0, rects.data(), int(rects.size()), ShapeSet,
-                                YXBanded);
+            rects.push_back({qint16(r.x()), qint16(r.y()), quint16(r.width()), quint16(r.height())});
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
+                             xcb_window_t(id), 0, 0, quint32(rects.size()), rects.data());
     }
-    XFlush(dpy);
+    if (send) xcb_flush(c);
     applied_ = shape;
     appliedKnown_ = true;
 }
@@ -192,12 +192,16 @@ void KeyShape::beforeRepaint()
         growPending_ = false;
         if (!window_ || !window_->isVisible()) return;
         const QRegion before = shown().value_or(QRegion(window_->rect()));
-        apply(blank_ ? std::optional<QRegion>(QRegion()) : next_);
-        // The server fills what the shape gained with whatever it holds for it (on a busy machine the screen as it
-        // was when the window was mapped, the splash say) until the window answers the exposure: the picture goes
-        // out at once, right behind the shape.
+        // What the shape gains shows whatever the server holds for it (black, or the screen as it was when the
+        // window was mapped) until the window's picture for it arrives: the window has an alpha channel, so the
+        // server keeps its picture apart and puts it on the screen whenever it has nothing else to do. The picture
+        // must reach the server together with the shape: the shape waits in the connection's buffer while the
+        // gained part is painted, and both go out when the picture does. Sent on its own, the shape would be on the
+        // screen for as long as painting takes, which on a busy machine is long enough to be seen.
+        apply(blank_ ? std::optional<QRegion>(QRegion()) : next_, false);
         const QRegion gained = shown().value_or(QRegion(window_->rect())) - before;
         if (!gained.isEmpty()) window_->repaint(gained);
+        if (xcb_connection_t* c = toolkitConnection()) xcb_flush(c);
     });
 }
 

@@ -50,8 +50,9 @@ private:
     explicit KeyShape(QWidget* window);
     // The shape the window should have now: nullopt for none (its whole rectangle).
     std::optional<QRegion> target(bool grab);
-    // Sets the window's shape (nullopt: none) on the display, when it differs from the one set.
-    void apply(const std::optional<QRegion>& shape);
+    // Sets the window's shape (nullopt: none) on the display, when it differs from the one set; `send`: at once,
+    // else with whatever the connection sends next.
+    void apply(const std::optional<QRegion>& shape, bool send = true);
     // Before a repaint: shrink to what the old and the new picture share; after it, the new cut.
     void beforeRepaint();
     // The shape on the screen now; an empty one before the first was set.
