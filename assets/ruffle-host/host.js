@@ -356,8 +356,7 @@ window.station = (function () {
       st.display = "block";
       st.visibility = visible ? "visible" : "hidden";
     },
-    // o: { data: base64 host movie or null, url: movie address when not hosted, transparent, loop, background,
-    //      late: how long the next movie's player waits for this one's to be made (ms) }
+    // o: { data: base64 host movie or null, url: movie address when not hosted, transparent, loop, background }
     load(id, o) {
       const s = slot(id);
       this.unload(id);
