@@ -41,8 +41,6 @@ const stationOwner = (function () {
     // Runs fn as owner's (a load the owner asked for has come).
     runAs(owner, fn) { return owner ? run(owner, fn, null, []) : fn(); },
     setMaking(record) { making = record; },
-    // The player of `record` is made: nothing is bound to it any more, unless it is being made again.
-    madeFor(record) { if (making === record) making = null; },
     // fn(record, error) hears of a player whose code broke down while it ran a callback of its movie.
     onBreakdown(fn) { brokeDown = fn; },
   };
@@ -120,7 +118,8 @@ const stationMemory = (function () {
     };
   }
   return {
-    // A player's load has ended: if the code is not ready by then, it could not be read or compiled.
+    // A player's load has ended or has taken too long: if the code is not ready by then, it could not be read or
+    // compiled, or it is held up for good.
     loadEnded() { tell(false); },
     kb() { return Math.round(memories.reduce((sum, m) => sum + m.buffer.byteLength, 0) / 1024); },
     bounded: bounded,
@@ -149,7 +148,7 @@ function stationAllowed(url, owner) {
     } catch (e) {
       return Promise.reject(new TypeError("not an address"));
     }
-    const owner = stationOwner.current();
+    const owner = stationOwner.current() || station.onlyMovie();
     if (!stationAllowed(url, owner)) {
       station.refused(owner, url.href);
       return Promise.reject(new TypeError("refused: " + url.href));
@@ -236,7 +235,6 @@ const stationAudio = (function () {
   window.webkitAudioContext = undefined;
   return {
     setOwner(record) { owner = record; },
-    madeFor(record) { if (owner === record) owner = null; },
     release(record) {
       for (const ctx of record.audio) {
         open.delete(ctx);
@@ -261,10 +259,8 @@ window.RufflePlayer.config = { polyfills: false, publicPath: new URL(".", docume
 
 window.station = (function () {
   const slots = new Map();   // id -> { div, player, hosted, record }
-  // Players are made one after the other: a player registers its first callbacks while it is being made, and they
-  // are its movie's only if no other player is being made meanwhile (see stationOwner). Making one may take half a
-  // minute on a busy machine (its code compiles); the next waits for it, or for its movie to go.
-  let loading = Promise.resolve();
+  let loading = Promise.resolve();   // players are made one after the other
+  const kLoadTimeoutMs = 15000;
   // How long a movie's scripts may hold the page: every movie of the page stands still meanwhile, and the player
   // stops a script that runs longer. Honest frames take milliseconds, a few times that on a busy machine.
   const kScriptLimitS = 0.4;
@@ -279,7 +275,6 @@ window.station = (function () {
     const s = slots.get(id);
     if (s && s.record === record) station.unload(id);
     record.gone = true;
-    record.made();
     notify({ failed: id, load: record.load, why: why, panicked: !!panicked });
   }
 
@@ -345,6 +340,18 @@ window.station = (function () {
       if (record) return this.refused(record, address);
       notify({ unclaimed: address });
     },
+    // The record of the one movie the page plays, if it plays just one: whatever no movie is known to have asked for
+    // is that movie's. A player made slowly (its code compiles for half a minute on a busy machine) is no longer
+    // marked as its movie's by the time it loads the movie; the page of one movie still knows whose it is.
+    onlyMovie() {
+      let only = null;
+      for (const s of slots.values()) {
+        if (!s.record || s.record.gone) continue;
+        if (only) return null;
+        only = s.record;
+      }
+      return only;
+    },
     // The player stopped a script of `record`'s movie that ran too long.
     tooLong(record) { queueMicrotask(() => failed(record.id, record, "its script ran too long")); },
     place(id, x, y, w, h, z, visible) {
@@ -362,9 +369,7 @@ window.station = (function () {
       this.unload(id);
       const player = window.RufflePlayer.newest().createPlayer();
       const record = { id: id, sound: !!o.sound, audio: [], gone: false, load: o.load || 0, observer: null,
-                       folder: o.folder ? new URL(o.folder).href : null, asked: new Set(), made: null };
-      // Settles once its player is made, or once the movie went (failed, unloaded) whether it was or not.
-      const made = new Promise((resolve) => { record.made = resolve; });
+                       folder: o.folder ? new URL(o.folder).href : null, asked: new Set() };
       s.div.appendChild(player);
       s.player = player;
       s.record = record;
@@ -402,16 +407,16 @@ window.station = (function () {
         notify({ turn: id, load: record.load });
         stationAudio.setOwner(record);
         stationOwner.setMaking(record);
+        let timer = null;
+        const late = new Promise((resolve) => { timer = setTimeout(resolve, kLoadTimeoutMs); });
         const started = Promise.resolve().then(() => player.ruffle().load(options))
           .catch((e) => failed(id, record, "the player cannot load it: " + String(e && e.message ? e.message : e)));
-        // Only a load that has ended says anything of the player code: until then it may still be compiling.
-        started.then(() => {
+        return Promise.race([started, late]).then(() => {
+          clearTimeout(timer);
           stationMemory.loadEnded();
-          stationAudio.madeFor(record);
-          stationOwner.madeFor(record);
-          record.made();
+          stationAudio.setOwner(null);
+          stationOwner.setMaking(null);
         });
-        return made;
       });
       return true;
     },
@@ -435,7 +440,6 @@ window.station = (function () {
       const record = s.record;
       if (record) {
         record.gone = true;
-        record.made();
         if (record.observer) record.observer.disconnect();
         stationAudio.release(record);
       }
