@@ -1,4 +1,5 @@
 #include "x11_key_shape.h"
+#include <QBackingStore>
 #include <QBitmap>
 #include <QCoreApplication>
 #include <QEvent>
@@ -182,7 +183,10 @@ void KeyShape::beforeRepaint()
 {
     if (!window_ || !window_->internalWinId()) return;
     const std::optional<QRegion> next = target(true);
-    apply(common(shown(), next));
+    // Inside a repaint of what a grown shape gained, the grown shape still waits in the connection's buffer for that
+    // picture: sent now, it would put the gained part on the screen without its picture. What this shrinks goes out
+    // with it, still before the picture.
+    apply(common(shown(), next), !growing_);
     next_ = next;
     cutFresh_ = true;
     if (growPending_) return;
@@ -195,14 +199,32 @@ void KeyShape::beforeRepaint()
         // What the shape gains shows whatever the server holds for it (black, or the screen as it was when the
         // window was mapped) until the window's picture for it arrives: the window has an alpha channel, so the
         // server keeps its picture apart and puts it on the screen whenever it has nothing else to do. The picture
-        // must reach the server together with the shape: the shape waits in the connection's buffer while the
-        // gained part is painted, and both go out when the picture does. Sent on its own, the shape would be on the
-        // screen for as long as painting takes, which on a busy machine is long enough to be seen.
+        // must reach the server together with the shape: the shape waits in the connection's buffer for the
+        // picture of the gained part, and both go out in one write. Sent on its own, the shape would be on the
+        // screen for as long as the picture takes to follow, which on a busy machine is long enough to be seen.
         apply(blank_ ? std::optional<QRegion>(QRegion()) : next_, false);
         const QRegion gained = shown().value_or(QRegion(window_->rect())) - before;
-        if (!gained.isEmpty()) window_->repaint(gained);
+        if (!gained.isEmpty()) showGained(gained);
         if (xcb_connection_t* c = toolkitConnection()) xcb_flush(c);
     });
+}
+
+void KeyShape::showGained(const QRegion& gained)
+{
+    // The window's own picture already holds what was gained: the repaint before painted all that changed, only the
+    // shape kept the display from showing it. It is put on the display as it is, with nothing painted in between:
+    // painting may wait for the display to finish reading the last picture, and that wait sends the shape ahead.
+    QWindow* native = window_->windowHandle();
+    QBackingStore* store = window_->isWindow() ? window_->backingStore() : nullptr;
+    if (native && store && native->surfaceType() == QSurface::RasterSurface) {
+        store->flush(gained, native);
+        return;
+    }
+    // A window drawn another way paints the gained part again; the repaint cuts its picture first, like any (the
+    // movie may have drawn a new frame meanwhile), and that cut goes out with the picture too.
+    growing_ = true;
+    window_->repaint(gained);
+    growing_ = false;
 }
 
 void KeyShape::watchNativeWindow()

@@ -55,6 +55,8 @@ private:
     void apply(const std::optional<QRegion>& shape, bool send = true);
     // Before a repaint: shrink to what the old and the new picture share; after it, the new cut.
     void beforeRepaint();
+    // Puts what the grown shape gained on the display, in the same write as the shape.
+    void showGained(const QRegion& gained);
     // The shape on the screen now; an empty one before the first was set.
     std::optional<QRegion> shown() const;
     void watchNativeWindow();
@@ -63,6 +65,7 @@ private:
     QPointer<QWindow> native_;
     QColor key_;
     bool on_ = false, blank_ = false, composited_ = false, growPending_ = false;
+    bool growing_ = false;             // repainting what the shape gained
     std::optional<QRegion> applied_;   // the shape set on the display; nullopt: none
     std::optional<QRegion> next_;      // the cut the shape grows to after the repaint
     bool appliedKnown_ = false;        // false until the first shape was set
