@@ -46,6 +46,9 @@ public:
     // The movie given has put its first picture up: false while there is none, while it still loads, and when it
     // failed.
     virtual bool drawing() const { return !movie().isEmpty() && failure().isEmpty(); }
+    // Changes whenever the player may have put up a new picture of the movie (0 where that is not followed): a
+    // picture that had been drawn can go again without a word, when the player breaks down.
+    virtual quint64 renders() const { return 0; }
 };
 
 } // namespace station

@@ -145,6 +145,28 @@ TEST_F(SidePanel, AMovieThatDrawsNoMoreLeavesTheProgrammeUntilItDrawsAgain)
     EXPECT_FALSE(blank()) << "the movie draws again";
 }
 
+// A player that breaks down takes its picture with it, and the window may paint that picture before the program hears
+// of the failure: the panel is off before the picture without the movie goes out, and back once the movie draws.
+TEST_F(SidePanel, APictureThatLostItsMovieNeverShows)
+{
+    window().showSideAd(pf.path("Media/LeftSideAd/Shop/a.swf"));
+    draws(true);
+    ++ad().rendered;
+    repaint();
+    ASSERT_FALSE(blank());
+    draws(false);   // still drawing() as far as the program knows
+    ++ad().rendered;
+    repaint();
+    EXPECT_TRUE(blank()) << "the panel's background showed";
+    pf.fakeClock.advanceMs(4 * PanelReveal::kLookMs);
+    EXPECT_TRUE(blank()) << "the panel's background showed: later";
+    draws(true, Qt::cyan);
+    ++ad().rendered;
+    repaint();
+    EXPECT_FALSE(blank()) << "the movie draws again";
+    EXPECT_EQ(seen(), QColor(Qt::cyan));
+}
+
 } // namespace
 
 namespace {

@@ -92,6 +92,7 @@ public:
     int endsReported() const override { return ends_; }
     QString failure() const override { return failure_; }
     bool drawing() const override { return MovieControl::drawing() && !loading; }
+    quint64 renders() const override { return rendered; }
 
     // Test controls.
     void setFrames(int current, int total) { frame_ = current, total_ = total; }
@@ -103,6 +104,7 @@ public:
     bool loop = true;
     double rate = 0;   // the frame rate the movie reports
     bool loading = false;   // the movie given has not put its first picture up yet
+    quint64 rendered = 0;   // pictures the player has put up
 
 private:
     QPointer<QWidget> view_;

@@ -63,13 +63,13 @@ void PanelReveal::review()
         look_->setEnabled(false);
         release();
         setBlank(true);
-    } else if (m == drawnMovie_ && movie_.drawing()) {
+    } else if (m == drawnMovie_ && movie_.drawing() && !empty_) {
         look_->setEnabled(false);
         release();
         setBlank(false);
     } else if (m == drawnMovie_) {
-        // The movie that drew draws no more (its process died and it is given again to a page made afresh): its
-        // view shows nothing of it meanwhile, so the programme shows until it draws again.
+        // The movie that drew draws no more (its process died and it is given again to a page made afresh, or its
+        // latest picture shows nothing of it): the programme shows until it draws again.
         release();
         setBlank(true);
         if (!look_->isEnabled()) look_->setEnabled(true);
@@ -82,8 +82,20 @@ void PanelReveal::review()
 
 void PanelReveal::look()
 {
-    if (pending() && drawn_()) drawnMovie_ = movie_.movie();
+    if (pending() && drawn_()) {
+        drawnMovie_ = movie_.movie();
+        empty_ = false;
+        lookedAt_ = movie_.renders();
+    }
     review();
+}
+
+void PanelReveal::lookAgain()
+{
+    const quint64 renders = movie_.renders();
+    if (renders == lookedAt_) return;
+    lookedAt_ = renders;
+    empty_ = !drawnMovie_.isEmpty() && drawnMovie_ == movie_.movie() && movie_.drawing() && !drawn_();
 }
 
 void PanelReveal::setBlank(bool blank)
@@ -118,8 +130,12 @@ bool PanelReveal::eventFilter(QObject* watched, QEvent* e)
     // a new movie that has drawn is let through with it.
     if ((watched == panel_ && e->type() == QEvent::Show) ||
         (panel_ && watched == panel_->window() && e->type() == QEvent::UpdateRequest)) {
-        if (pending() && movie_.drawing()) look();
-        else review();
+        if (pending() && movie_.drawing()) {
+            look();
+        } else {
+            lookAgain();
+            review();
+        }
     }
     return QObject::eventFilter(watched, e);
 }

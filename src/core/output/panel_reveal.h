@@ -9,7 +9,9 @@
 // loads and plays in it); the desktop only keeps it blank (Desktop::setBlank).
 //   A change of movie or a failure is seen at the window's next repaint, before that picture reaches the screen;
 //   whether the new movie has drawn is looked at every kLookMs on the station's clock and at every repaint of the
-//   window, and only until it has.
+//   window, and only until it has. After that, at each repaint that brings a new picture of the movie (see
+//   MovieControl::renders): a player that breaks down takes its picture with it before the program hears of it, and
+//   the panel leaves the screen while it shows nothing that the movie drew.
 #include "platform/clock.h"
 #include <QObject>
 #include <QPointer>
@@ -45,6 +47,7 @@ protected:
 
 private:
     void look();
+    void lookAgain();
     bool pending() const;
     void setBlank(bool blank);
     void release();
@@ -55,6 +58,8 @@ private:
     Drawn drawn_;
     QString drawnMovie_;   // the movie that has drawn in the panel; "" while none has
     bool blank_ = false, known_ = false;
+    bool empty_ = false;        // the movie that drew shows nothing in its latest picture
+    quint64 lookedAt_ = 0;      // the movie's renders at the last look at its picture
     std::unique_ptr<Timer> look_;
     QPointer<QLabel> held_;   // the picture held up over the panel while the next movie loads
 };

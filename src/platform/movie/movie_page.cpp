@@ -184,7 +184,9 @@ void MoviePage::makeView()
     view_->setFocusPolicy(Qt::NoFocus);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     view_->setAttribute(Qt::WA_TranslucentBackground);
-    keepUndrawnViewClear(view_);
+    keepUndrawnViewClear(view_, [self = QPointer<MoviePage>(this)] {
+        if (self) ++self->renders_;
+    });
     view_->hide();
 }
 

@@ -51,6 +51,8 @@ public:
     bool polling() const { return pollTimer_.isActive(); }
     bool ready() const { return ready_; }
     QWebEngineView* webView() const { return view_; }
+    // Pictures of the page rendered so far, by every view it had.
+    quint64 renders() const { return renders_; }
     // The shaped area the view covers, in the window's coordinates (for tests).
     QRegion coveredRegion() const { return covered_; }
     // Memory. Every movie page of one trust shares one process of the engine (one is far cheaper than one per
@@ -141,6 +143,7 @@ private:
     QWidget* top_;
     int group_ = 0;
     QWebEngineView* view_ = nullptr;
+    quint64 renders_ = 0;
     QWebEnginePage* page_ = nullptr;
     bool ready_ = false, polling_ = false;
     int documents_ = 0;   // host documents loaded into the page so far, the first counted 0

@@ -233,6 +233,11 @@ bool RealMovie::drawing() const
     return false;
 }
 
+quint64 RealMovie::renders() const
+{
+    return (kind_ == Kind::Hosted || kind_ == Kind::Direct) && page_ ? page_->renders() : 0;
+}
+
 bool RealMovie::loading() const
 {
     if (!held_.isEmpty()) return false;

@@ -72,6 +72,7 @@ public:
     // Loading again in a page made afresh, after it had played: it played there before, so it is not the newcomer.
     bool loadingAgain() const { return loading() && reloadedFrom_ >= 0; }
     bool drawing() const override;
+    quint64 renders() const override;
     qint64 givenAt() const { return startedAt_; }   // when the program gave the control this movie, on the clock
     // A hosted movie that has waited more than limitMs where it could have started, and has not reported its frames.
     bool startOverdue(qint64 limitMs) const

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QQuickWidget>
+#include <QQuickWindow>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEnginePage>
@@ -107,7 +108,7 @@ namespace {
 // again after its process died).
 class ClearSurface : public QObject {
 public:
-    explicit ClearSurface(QWebEngineView* view) : QObject(view)
+    ClearSurface(QWebEngineView* view, std::function<void()> rendered) : QObject(view), rendered_(std::move(rendered))
     {
         view->installEventFilter(this);
         for (auto* surface : view->findChildren<QQuickWidget*>()) clear(surface);
@@ -123,14 +124,22 @@ protected:
 
 private:
     // The engine sets the page's own background there once the page has drawn: see-through for these pages too.
-    static void clear(QQuickWidget* surface) { surface->setClearColor(Qt::transparent); }
+    void clear(QQuickWidget* surface)
+    {
+        surface->setClearColor(Qt::transparent);
+        // The surface renders on this thread, at its own pace, and then asks its window to paint.
+        if (rendered_ && surface->quickWindow())
+            connect(surface->quickWindow(), &QQuickWindow::afterRendering, this, [this] { rendered_(); },
+                    Qt::DirectConnection);
+    }
+    std::function<void()> rendered_;
 };
 
 } // namespace
 
-void keepUndrawnViewClear(QWebEngineView* view)
+void keepUndrawnViewClear(QWebEngineView* view, std::function<void()> rendered)
 {
-    if (view) new ClearSurface(view);
+    if (view) new ClearSurface(view, std::move(rendered));
 }
 
 } // namespace station

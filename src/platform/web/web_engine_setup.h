@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <functional>
 #include <unistd.h>
 
 class QWebEngineProfile;
@@ -51,7 +52,8 @@ QWebEngineProfile* movieWebProfile(int group, int generation);
 void refuseWhatAsksAPerson(QWebEnginePage* page);
 // Until its page has drawn, a view paints itself white (its drawing surface is cleared white until the page's own
 // background reaches it), for seconds on a busy machine. A view that must show nothing of its own (a see-through
-// one over the programme) keeps that surface clear from the moment it is made.
-void keepUndrawnViewClear(QWebEngineView* view);
+// one over the programme) keeps that surface clear from the moment it is made. `rendered`, if given, is called each
+// time the surface has rendered a new picture of the page (before the view paints it).
+void keepUndrawnViewClear(QWebEngineView* view, std::function<void()> rendered = {});
 
 } // namespace station
