@@ -160,8 +160,7 @@ TEST_F(SidePanel, APictureThatLostItsMovieNeverShows)
     EXPECT_TRUE(blank()) << "the panel's background showed";
     pf.fakeClock.advanceMs(4 * PanelReveal::kLookMs);
     EXPECT_TRUE(blank()) << "the panel's background showed: later";
-    draws(true, Qt::cyan);
-    ++ad().rendered;
+    draws(true, Qt::cyan);   // a picture rendered before, shown again: no new one comes
     repaint();
     EXPECT_FALSE(blank()) << "the movie draws again";
     EXPECT_EQ(seen(), QColor(Qt::cyan));

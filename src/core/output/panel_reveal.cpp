@@ -92,8 +92,10 @@ void PanelReveal::look()
 
 void PanelReveal::lookAgain()
 {
+    // While the picture shows nothing, every repaint looks: the view may come back with the picture it rendered
+    // while it was hidden.
     const quint64 renders = movie_.renders();
-    if (renders == lookedAt_) return;
+    if (renders == lookedAt_ && !empty_) return;
     lookedAt_ = renders;
     empty_ = !drawnMovie_.isEmpty() && drawnMovie_ == movie_.movie() && movie_.drawing() && !drawn_();
 }
