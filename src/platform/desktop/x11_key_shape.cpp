@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include <xcb/shape.h>
@@ -143,6 +144,7 @@ std::optional<QRegion> KeyShape::target(bool grab)
     const bool composited = probe_ && probe_();
     if (composited != composited_) {
         composited_ = composited;
+        paintChanged_ = true;
         window_->update();   // the window paints the key colour's parts differently now
     }
     if (composited) return std::nullopt;
@@ -214,9 +216,11 @@ void KeyShape::showGained(const QRegion& gained)
     // The window's own picture already holds what was gained: the repaint before painted all that changed, only the
     // shape kept the display from showing it. It is put on the display as it is, with nothing painted in between:
     // painting may wait for the display to finish reading the last picture, and that wait sends the shape ahead.
+    // Not when the window has just started to paint the key colour's parts another way: its picture still shows them
+    // the old way.
     QWindow* native = window_->windowHandle();
     QBackingStore* store = window_->isWindow() ? window_->backingStore() : nullptr;
-    if (native && store && native->surfaceType() == QSurface::RasterSurface) {
+    if (native && store && native->surfaceType() == QSurface::RasterSurface && !std::exchange(paintChanged_, false)) {
         store->flush(gained, native);
         return;
     }
