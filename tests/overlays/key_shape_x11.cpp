@@ -13,7 +13,6 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <cstdlib>
-#include <memory>
 
 using namespace station;
 using namespace station::testing;

@@ -185,10 +185,7 @@ void KeyShape::beforeRepaint()
 {
     if (!window_ || !window_->internalWinId()) return;
     const std::optional<QRegion> next = target(true);
-    // Inside a repaint of what a grown shape gained, the grown shape still waits in the connection's buffer for that
-    // picture: sent now, it would put the gained part on the screen without its picture. What this shrinks goes out
-    // with it, still before the picture.
-    apply(common(shown(), next), !growing_);
+    apply(common(shown(), next));
     next_ = next;
     cutFresh_ = true;
     if (growPending_) return;
@@ -224,11 +221,8 @@ void KeyShape::showGained(const QRegion& gained)
         store->flush(gained, native);
         return;
     }
-    // A window drawn another way paints the gained part again; the repaint cuts its picture first, like any (the
-    // movie may have drawn a new frame meanwhile), and that cut goes out with the picture too.
-    growing_ = true;
+    // A window drawn another way paints the gained part again (the repaint cuts its picture first, like any).
     window_->repaint(gained);
-    growing_ = false;
 }
 
 void KeyShape::watchNativeWindow()

@@ -65,7 +65,6 @@ private:
     QPointer<QWindow> native_;
     QColor key_;
     bool on_ = false, blank_ = false, composited_ = false, growPending_ = false;
-    bool growing_ = false;             // repainting what the shape gained
     bool paintChanged_ = false;        // a compositing manager started or stopped since the window last grew
     std::optional<QRegion> applied_;   // the shape set on the display; nullopt: none
     std::optional<QRegion> next_;      // the cut the shape grows to after the repaint
