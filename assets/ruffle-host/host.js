@@ -197,8 +197,75 @@ Navigator.prototype.getGamepads = function () { return []; };
   };
   document.addEventListener("securitypolicyviolation", (e) => {
     const what = e.sample || e.blockedURI;
-    if (what && what !== "inline" && what !== "eval") station.unclaimed(stationOwner.current(), what);
+    if (what && what !== "inline" && what !== "eval")
+      station.unclaimed(stationOwner.current() || station.onlyMovie(), what);
   });
+  // A movie's ExternalInterface.call has the player build a function from the name the movie gives: script of the
+  // movie's making, which the page's policy refuses. It is refused here, as the movie asks, so that the movie
+  // that asked is known at once (the policy tells of it only later, when nobody knows whose it was).
+  const RealFunction = window.Function;
+  const Refusing = function (...args) {
+    const body = args.length ? String(args[args.length - 1]) : "";
+    const name = /^return \((.*)\)\(\.\.\.arguments\);$/s.exec(body);
+    station.refused(stationOwner.current() || station.onlyMovie(), "script " + (name ? name[1] : body).slice(0, 80));
+    throw new EvalError("refused");
+  };
+  Refusing.prototype = RealFunction.prototype;
+  window.Function = Refusing;
+})();
+
+// Whatever a movie puts into the page outside its own player (the player's file dialog: a card asking a person
+// for a file) is refused as it is put there, and the movie that put it is named; anything else that reaches the
+// page's body or a slot beside the players is taken away at once. Only the page itself places slots and players.
+const stationDom = (function () {
+  let placing = 0;   // the page itself is placing a slot or a player
+  function foreign(parent) {
+    return parent === document.body || parent === document.documentElement || parent === document.head ||
+      (parent instanceof Element && parent.classList.contains("slot") && parent.parentNode === document.body);
+  }
+  function guarded(real) {
+    return function (...args) {
+      const owner = stationOwner.current();
+      const node = args[0];
+      // The player loads the rest of its own code as scripts of the page.
+      const playerCode = node instanceof HTMLScriptElement && this === document.head &&
+        String(node.src).startsWith(stationPlayerFolder);
+      if (!placing && owner && foreign(this) && !playerCode) {
+        const what = node instanceof Element && (node.matches("input[type=file]") || node.querySelector("input[type=file]"))
+          ? "a file dialog" : "a place on the page";
+        station.refused(owner, what);
+        return node;
+      }
+      return real.apply(this, args);
+    };
+  }
+  for (const name of ["appendChild", "insertBefore", "replaceChild"])
+    Node.prototype[name] = guarded(Node.prototype[name]);
+  for (const name of ["append", "prepend"])
+    Element.prototype[name] = guarded(Element.prototype[name]);
+  function sweep(records) {
+    for (const r of records)
+      for (const node of r.addedNodes) {
+        if (node.parentNode !== r.target) continue;
+        const ours = r.target === document.body ? node instanceof Element && node.classList.contains("slot") &&
+                                                  node.dataset.station === "1"
+                                                : node instanceof Element && node.dataset.station === "1";
+        if (!ours) node.remove();
+      }
+  }
+  const watcher = new MutationObserver(sweep);
+  function watch(target) { watcher.observe(target, { childList: true }); }
+  if (document.body) watch(document.body);
+  else document.addEventListener("DOMContentLoaded", () => watch(document.body));
+  return {
+    // Runs fn, which places the page's own elements (each marked as the page's).
+    place(fn) {
+      ++placing;
+      try { return fn(); } finally { --placing; }
+    },
+    mark(element) { element.dataset.station = "1"; return element; },
+    watch: watch,
+  };
 })();
 
 // The player reports a script that ran longer than it allows on the console (its log goes through console.log and
@@ -264,6 +331,11 @@ window.station = (function () {
   // How long a movie's scripts may hold the page: every movie of the page stands still meanwhile, and the player
   // stops a script that runs longer. Honest frames take milliseconds, a few times that on a busy machine.
   const kScriptLimitS = 0.4;
+  // What a movie may ask for that it may not have before it is taken off, and how many of those are named.
+  const kAsksAllowed = 20, kAsksWithinMs = 2000, kAsksNamed = 1;
+  // Addresses refused without knowing the asker that the program is told of, over the page's life.
+  const kUnclaimedTold = 32;
+  const unclaimedTold = new Set();
 
   // Tells the program at once what it would otherwise learn only when it asks (MoviePage reads these lines).
   function notify(what) { console.info("station:" + JSON.stringify(what)); }
@@ -302,9 +374,10 @@ window.station = (function () {
   function slot(id) {
     let s = slots.get(id);
     if (!s) {
-      const div = document.createElement("div");
+      const div = stationDom.mark(document.createElement("div"));
       div.className = "slot";
-      document.body.appendChild(div);
+      stationDom.place(() => document.body.appendChild(div));
+      stationDom.watch(div);
       s = { div: div, player: null, hosted: false };
       slots.set(id, s);
     }
@@ -329,15 +402,30 @@ window.station = (function () {
   }
 
   return {
-    // The movie of `record` asked for `address`, which it may not have: the program names it once.
+    // The movie of `record` asked for `address`, which it may not have: the program names it once for each of the
+    // first few things it asks for, and hears of no more. A movie that keeps asking (more than kAsksAllowed times
+    // within kAsksWithinMs) is taken off: each refusal costs the page, and a movie asking every frame holds every
+    // movie of its page back.
     refused(record, address) {
-      if (!record || record.gone || record.asked.has(address)) return;
+      if (!record || record.gone) return;
+      const now = performance.now();
+      if (now - record.askedFrom > kAsksWithinMs) { record.askedFrom = now; record.asks = 0; }
+      if (++record.asks > kAsksAllowed) {
+        // Not from inside its player, which is still running.
+        if (record.asks === kAsksAllowed + 1) queueMicrotask(() => failed(record.id, record, "it kept asking for " +
+          "what it may not have (" + record.asks + " times in " + Math.round((now - record.askedFrom) / 100) / 10 + " s)"));
+        return;
+      }
+      if (record.asked.has(address) || record.asked.size >= kAsksNamed) return;
       record.asked.add(address);
       notify({ refused: record.id, load: record.load, address: address });
     },
-    // The page refused an address it cannot tell the asker of: the program looks for the movie that holds it.
+    // The page refused an address it cannot tell the asker of: the program looks for the movie that holds it. Each
+    // address once, and only the first few: the program's search is not to be kept busy by a movie.
     unclaimed(record, address) {
       if (record) return this.refused(record, address);
+      if (unclaimedTold.has(address) || unclaimedTold.size >= kUnclaimedTold) return;
+      unclaimedTold.add(address);
       notify({ unclaimed: address });
     },
     // The record of the one movie the page plays, if it plays just one: whatever no movie is known to have asked for
@@ -367,10 +455,10 @@ window.station = (function () {
     load(id, o) {
       const s = slot(id);
       this.unload(id);
-      const player = window.RufflePlayer.newest().createPlayer();
+      const player = stationDom.mark(window.RufflePlayer.newest().createPlayer());
       const record = { id: id, sound: !!o.sound, audio: [], gone: false, load: o.load || 0, observer: null,
-                       folder: o.folder ? new URL(o.folder).href : null, asked: new Set() };
-      s.div.appendChild(player);
+                       folder: o.folder ? new URL(o.folder).href : null, asked: new Set(), asks: 0, askedFrom: 0 };
+      stationDom.place(() => s.div.appendChild(player));
       s.player = player;
       s.record = record;
       s.hosted = !!o.data;
@@ -423,11 +511,10 @@ window.station = (function () {
     // Readies the player code of a page kept in reserve: a player made for an empty movie (`data`, base64) loads
     // it, and goes once it has.
     warm(data) {
-      const div = document.createElement("div");
+      const div = stationDom.mark(document.createElement("div"));
       div.className = "slot";
-      document.body.appendChild(div);
-      const player = window.RufflePlayer.newest().createPlayer();
-      div.appendChild(player);
+      const player = stationDom.mark(window.RufflePlayer.newest().createPlayer());
+      stationDom.place(() => { div.appendChild(player); document.body.appendChild(div); });
       const options = { data: base64Bytes(data), autoplay: "off", splashScreen: false, unmuteOverlay: "hidden",
                         preferredRenderer: "canvas", logLevel: "error" };
       loading = loading.then(() => Promise.resolve().then(() => player.ruffle().load(options)).catch(() => {}))

@@ -177,6 +177,19 @@ void AdRotation::advance()
         // Not on the screen yet: its time has not begun, and its counters say nothing of an end. Only one that shows
         // no frames at all a second after the hand-over is given up on (below).
         if (handedOver && drawnAt_ < 0 && total > 0) return;
+        if (handedOver && !ended_ && drawnAt_ >= 0) {
+            const qint64 longest = longestOnAirMicros(m->fileLengthMicros());
+            if (onAirMicros() >= longest) {
+                ended_ = true;
+                if (!overstayed_.contains(m_Path)) {
+                    overstayed_.insert(m_Path);
+                    std::fprintf(stderr, "station: the ad %s stayed on the screen past its length (%.1f s); the "
+                                         "rotation moves on\n",
+                                 m_Path.toLocal8Bit().constData(), double(longest) / 1e6);
+                    std::fflush(stderr);
+                }
+            }
+        }
         if (!adEnded(m, cur, total)) return;
         if (onAirMicros() < kMinOnAirMicros) return;
         // The ad handed over last shows no frames a second later: it cannot be played.
@@ -203,6 +216,12 @@ bool AdRotation::adEnded(MovieControl* m, int cur, int total)
     if (lastFrame_ >= 0 && cur > lastFrame_) advanced_ = true;
     lastFrame_ = cur;
     return ended_;
+}
+
+qint64 AdRotation::longestOnAirMicros(qint64 fileLengthMicros)
+{
+    if (fileLengthMicros <= 0) return kNoLengthMicros;
+    return fileLengthMicros + fileLengthMicros / 4 + 2000000;
 }
 
 void AdRotation::passOver(const QString& why)

@@ -18,6 +18,11 @@
 // A movie that says it cannot be played (its failure) is passed over at once, as below, and named once on standard
 // error.
 //
+// What a movie reports of its frames is its own to forge, and a movie may stop on its first frame: an ad that has
+// been on the screen for its length as its file gives it (frames over rate), and a quarter of that and two seconds
+// more, has ended whatever it reports; one whose file gives no length, after kNoLengthMicros. Such an ad is named
+// once on standard error.
+//
 // The step is the dialogs' 1 ms TimerFlash, run as logical ticks of 15.625 ms counted from elapsed time by the
 // station's clock. It reads only the movie control's cached counters: nothing is asked of the movie's page.
 //
@@ -83,6 +88,9 @@ public:
     };
 
     static constexpr qint64 kMinOnAirMicros = 1000000;
+    static constexpr qint64 kNoLengthMicros = 30000000;
+    // The longest an ad of the given length (0: none known) stays on the screen.
+    static qint64 longestOnAirMicros(qint64 fileLengthMicros);
     static constexpr int kEndFrames = 3;
 
     explicit AdRotation(Context ctx);
@@ -131,6 +139,7 @@ private:
     std::unique_ptr<Timer> timer_;
     QSet<QString> unplayable_;
     QSet<QString> named_;               // files already named on standard error as unplayable
+    QSet<QString> overstayed_;          // files already named for staying past their length
     QString lastCaption_;
     qint64 givenAt_ = 0, drawnAt_ = -1;   // on the clock; drawnAt_ -1 until the ad handed over drew
     // The movie the ad on air is judged by, as it was when it was last taken as the judge: the ends it had reported

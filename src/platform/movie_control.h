@@ -23,6 +23,9 @@ public:
     virtual int currentFrame() const = 0;                // 0-based, as the movie player counts
     virtual int totalFrames() const = 0;                 // 0 with no movie or an unreadable one
     virtual double frameRate() const { return 0; }       // frames a second of the movie; 0 for a still picture
+    // The movie's length as its file gives it (frames over rate), read by the program itself: what the movie reports
+    // while it plays may be forged. 0 when the file gives none, and for pictures.
+    virtual qint64 fileLengthMicros() const { return 0; }
     virtual void setVariable(const QString& name, const QString& value) = 0;
     virtual QString getVariable(const QString& name) const = 0;
     virtual void setWindowMode(WindowMode mode) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Hostile movies, made with our own writer, for every test that gives the station a movie meant to harm it: movies
-// that ask for script in the page, for windows, for network and file addresses, and one whose script never ends.
+// that ask for script in the page, for windows, for network and file addresses, for a file from the machine, one
+// that calls out to the page's script every frame, one whose script never ends, and ads that never end.
 // Each plays a stage of its own colour with a box that moves every frame, so a screen test sees whether it (and its
 // neighbours) still play; each asks again every time its first frame comes round (once a second).
 #include "platform/movie/swf_writer.h"
@@ -73,10 +74,99 @@ inline QByteArray filled(QColor colour)
     return w.finish();
 }
 
+// flash.external.ExternalInterface.call(<name on the stack top>), its result dropped.
+inline void callOut(swf::Actions& a)
+{
+    a.pushInt(1);
+    a.push(QStringLiteral("flash")).op(swf::Actions::GetVariable);
+    a.push(QStringLiteral("external")).op(swf::Actions::GetMember);
+    a.push(QStringLiteral("ExternalInterface")).op(swf::Actions::GetMember);
+    a.push(QStringLiteral("call")).op(swf::Actions::CallMethod).op(swf::Actions::Pop);
+}
+
+// A movie whose every frame calls out to the page's script with a name it never used before ("f" and a count),
+// packed with LZMA around `binaryMb` megabytes of data it never uses: a storm of refusals from a big file.
+inline QByteArray externalStorm(int binaryMb = 0, QColor stage = QColor(0, 160, 0))
+{
+    swf::Writer w(8, kStage, kFps);
+    w.setFileAttributes(false, true);
+    w.setBackground(stage);
+    const int box = w.defineRect(QRectF(0, 0, 40, 40), QColor(255, 255, 0));
+    w.place(box, 1, QPointF(10, 30));
+    if (binaryMb > 0) {
+        QByteArray data(binaryMb * 1024 * 1024, '\0');
+        for (qsizetype i = 0; i < data.size(); i += 4096) data[i] = char(i / 4096);
+        w.tag(87, QByteArray::fromHex("0200" "00000000") + data);   // DefineBinaryData, id 2
+    }
+    for (int f = 0; f < kFrames; ++f) {
+        swf::Actions a;
+        // n = n + 1; ExternalInterface.call("f" + n)
+        a.push(QStringLiteral("n")).push(QStringLiteral("n")).op(swf::Actions::GetVariable);
+        a.op(swf::Actions::ToInteger).op(swf::Actions::Increment).op(swf::Actions::SetVariable);
+        a.push(QStringLiteral("f")).push(QStringLiteral("n")).op(swf::Actions::GetVariable).op(swf::Actions::Add2);
+        callOut(a);
+        w.doAction(a);
+        if (f > 0) w.move(1, QPointF(10 + 4 * f, 30));
+        w.showFrame();
+    }
+    return w.finish(swf::Packing::Lzma);
+}
+
+// A movie that asks the player for a file from the machine: new flash.net.FileReference().browse(), on its first
+// frame (once a second).
+inline QByteArray filePicker(QColor stage = QColor(0, 160, 0))
+{
+    constexpr uint8_t kNewMethod = 0x53;
+    swf::Actions a;
+    a.pushInt(0);   // browse's arguments
+    a.pushInt(0).push(QStringLiteral("flash")).op(swf::Actions::GetVariable);
+    a.push(QStringLiteral("net")).op(swf::Actions::GetMember);
+    a.push(QStringLiteral("FileReference")).op(kNewMethod);
+    a.push(QStringLiteral("browse")).op(swf::Actions::CallMethod).op(swf::Actions::Pop);
+    return movieWith(a, stage);
+}
+
+// A movie of `frames` frames that stops on its first: it never reaches its end.
+inline QByteArray stopsOnItsFirstFrame(int frames = 75, QColor stage = QColor(0, 160, 0))
+{
+    swf::Actions a;
+    a.op(swf::Actions::Stop);
+    return movieWith(a, stage, frames);
+}
+
+// A movie of `frames` frames that plays on but forges what the program hears of it: every frame it answers the
+// program's question for its counters itself ("1 of its frames, no end") and drops the per-frame count of its ends.
+inline QByteArray forgesItsReport(int frames = 75, QColor stage = QColor(0, 160, 0))
+{
+    swf::Writer w(8, kStage, kFps);
+    w.setFileAttributes(false, true);
+    w.setBackground(stage);
+    const int box = w.defineRect(QRectF(0, 0, 40, 40), QColor(255, 255, 0));
+    w.place(box, 1, QPointF(10, 30));
+    for (int f = 0; f < frames; ++f) {
+        swf::Actions answer;
+        answer.push(QStringLiteral("1,%1,0").arg(frames)).op(swf::Actions::Return);
+        swf::Actions a;
+        a.push(QStringLiteral("_level0")).op(swf::Actions::GetVariable);
+        a.push(QStringLiteral("stEnds")).pushInt(0).op(swf::Actions::SetMember);
+        a.defineFunction({}, {}, answer);
+        a.pushNull().push(QStringLiteral("stFrames")).pushInt(3);
+        a.push(QStringLiteral("flash")).op(swf::Actions::GetVariable);
+        a.push(QStringLiteral("external")).op(swf::Actions::GetMember);
+        a.push(QStringLiteral("ExternalInterface")).op(swf::Actions::GetMember);
+        a.push(QStringLiteral("addCallback")).op(swf::Actions::CallMethod).op(swf::Actions::Pop);
+        w.doAction(a);
+        if (f > 0) w.move(1, QPointF(10 + (4 * f) % 150, 30));
+        w.showFrame();
+    }
+    return w.finish();
+}
+
 // What a movie may be blamed for.
 enum class Blame {
     Refused,   // "movie <path> asked for <address>: refused"
     TooLong,   // "movie <path> cannot play: ..." (its script held its page too long)
+    KeptAsking,   // "movie <path> asked for <address>: refused", then "movie <path> cannot play: it kept asking ..."
 };
 
 struct Hostile {
@@ -120,6 +210,8 @@ inline std::vector<Hostile> hostileMovies(const QString& folder)
         {"file outside in the page", outside, {}, Blame::Refused},
         {"file outside loaded", outside, QStringLiteral("_level5"), Blame::Refused},
         {"never-ending script", {}, {}, Blame::TooLong},
+        {"file picker", QStringLiteral("a file dialog"), {}, Blame::Refused},
+        {"call-out storm", QStringLiteral("script f1"), {}, Blame::KeptAsking},
     };
     std::vector<Hostile> out;
     int n = 0;
@@ -127,7 +219,11 @@ inline std::vector<Hostile> hostileMovies(const QString& folder)
         const QString dir = QDir(folder).filePath(QStringLiteral("hostile%1").arg(++n));
         QDir().mkpath(dir);
         const QString file = QDir(dir).filePath(QStringLiteral("movie.swf"));
-        saveMovie(file, c.blame == Blame::TooLong ? neverEnding() : asking(c.url, c.target));
+        const QByteArray bytes = c.blame == Blame::TooLong           ? neverEnding()
+                                 : c.blame == Blame::KeptAsking      ? externalStorm(8)
+                                 : c.url == QLatin1String("a file dialog") ? filePicker()
+                                                                     : asking(c.url, c.target);
+        saveMovie(file, bytes);
         out.push_back({QString::fromLatin1(c.name), file, c.blame, c.url});
     }
     return out;

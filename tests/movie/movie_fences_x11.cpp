@@ -131,11 +131,10 @@ TEST_P(HostileMovies, HarmOnlyThemselves)
     for (const auto& c : cases) {
         bad->setMovie(c.file);
         // Long enough for a movie that asks once a second to ask twice.
-        const qint64 longest = c.blame == hostile::Blame::TooLong
-                                   ? watch(20000, [&] { return !bad->failure().isEmpty(); })
-                                   : watch(2500, {});
+        const bool fails = c.blame == hostile::Blame::TooLong || c.blame == hostile::Blame::KeptAsking;
+        const qint64 longest = fails ? watch(20000, [&] { return !bad->failure().isEmpty(); }) : watch(2500, {});
         stillFor.emplace_back(c.name, longest);
-        if (c.blame == hostile::Blame::TooLong) EXPECT_FALSE(bad->failure().isEmpty()) << qPrintable(c.name);
+        if (fails) EXPECT_FALSE(bad->failure().isEmpty()) << qPrintable(c.name);
         else EXPECT_TRUE(bad->failure().isEmpty()) << qPrintable(c.name) << ": " << qPrintable(bad->failure());
         EXPECT_EQ(shownWindows(), windowsBefore) << qPrintable(c.name) << ": a window or box appeared";
         EXPECT_TRUE(outside(frame) == screenBefore) << qPrintable(c.name) << ": the screen changed outside the window";
@@ -152,10 +151,20 @@ TEST_P(HostileMovies, HarmOnlyThemselves)
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        if (c.blame == hostile::Blame::Refused)
-            EXPECT_EQ(count(err, hostile::refusedLine(c.file, c.address)), 1) << err;
-        else
+        switch (c.blame) {
+        case hostile::Blame::Refused: EXPECT_EQ(count(err, hostile::refusedLine(c.file, c.address)), 1) << err; break;
+        case hostile::Blame::TooLong:
             EXPECT_EQ(count(err, QStringLiteral("movie %1 cannot play: its script ran too long").arg(c.file)), 1) << err;
+            break;
+        case hostile::Blame::KeptAsking: {
+            EXPECT_EQ(count(err, hostile::refusedLine(c.file, c.address)), 1) << err;
+            const QString stopped = QStringLiteral("movie %1 cannot play: it kept asking").arg(c.file);
+            EXPECT_EQ(QString::fromStdString(err).count(stopped), 1) << err;
+            // Named for the first few things it asked for, and no more.
+            EXPECT_LE(QString::fromStdString(err).count(QStringLiteral("movie %1 asked for").arg(c.file)), 4) << err;
+            break;
+        }
+        }
     }
     for (const auto& [name, ms] : stillFor) std::printf("beside %s: still at most %lld ms\n", qPrintable(name), (long long)ms);
     for (const auto& [name, ms] : stillFor) EXPECT_LT(ms, 1000) << "the movie beside " << qPrintable(name) << " stood still";

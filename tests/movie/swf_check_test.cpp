@@ -1,5 +1,6 @@
 // The whole-movie check that keeps hostile and broken movies from the player.
 #include "platform/movie/swf_check.h"
+#include "platform/movie/swf_unpack.h"
 #include "swf_fixtures.h"
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -105,4 +106,43 @@ TEST(SwfCheck, FilesAreReadInPiecesAndMissingOnesRefused)
     SwfInfo info = readSwfInfo(m.bytes());
     EXPECT_EQ(checkSwfFile(m.save(dir.filePath("long.swf")), info), QString());
     EXPECT_FALSE(checkSwfFile(dir.filePath("none.swf"), info).isEmpty());
+}
+
+// The script addresses a movie holds are found as the check walks it, in every packing and wherever they fall in
+// the pieces it is read in: the program names the movie that asked for one from them, reading no file. Only the
+// first few, each cut short, are kept.
+TEST(SwfCheck, FindsTheScriptAddressesTheMovieHolds)
+{
+    for (swf::Packing p : {swf::Packing::Plain, swf::Packing::Zlib, swf::Packing::Lzma}) {
+        swf::Writer w(8, {200, 100}, 25);
+        swf::Actions first;
+        first.getUrl(QStringLiteral("javascript:alert('on air')"), {});
+        first.push(QStringLiteral("jjavascript:")).push(QStringLiteral("javascript:") + QString(100, QLatin1Char('x')));
+        for (int i = 0; i < 20; ++i) first.push(QStringLiteral("javascript:n%1").arg(i));
+        w.doAction(first);
+        w.showFrame();
+        SwfInfo info;
+        const QByteArray bytes = w.finish(p);
+        info = readSwfInfo(bytes);
+        ASSERT_EQ(checkSwfBytes(bytes, info), QString()) << int(p);
+        ASSERT_EQ(info.scriptAddresses.size(), 16) << int(p);
+        EXPECT_EQ(info.scriptAddresses.mid(0, 4),
+                  (QStringList{QStringLiteral("javascript:alert('on air')"), QStringLiteral("javascript:"),
+                               QStringLiteral("javascript:") + QString(53, QLatin1Char('x')),
+                               QStringLiteral("javascript:n0")}))
+            << int(p) << info.scriptAddresses.join(QLatin1Char('|')).toStdString();
+    }
+    // Addresses over the ends of the pieces read: the one address, whole, and nothing else.
+    for (swf::Packing p : {swf::Packing::Plain, swf::Packing::Zlib, swf::Packing::Lzma}) {
+        swf::Writer w(8, {200, 100}, 25);
+        QByteArray data;
+        while (data.size() < 5 * swf::kUnpackPiece) data += QByteArray("javascript:span", 16) + "j";
+        w.tag(87, QByteArray::fromHex("0100" "00000000") + data);
+        w.showFrame();
+        const QByteArray bytes = w.finish(p);
+        SwfInfo info = readSwfInfo(bytes);
+        ASSERT_EQ(checkSwfBytes(bytes, info), QString()) << int(p);
+        EXPECT_EQ(info.scriptAddresses, QStringList{QStringLiteral("javascript:span")})
+            << int(p) << info.scriptAddresses.join(QLatin1Char('|')).toStdString();
+    }
 }

@@ -49,6 +49,11 @@ public:
         return int(f % a.total);
     }
     double frameRate() const override { return knowsRate && !movie().isEmpty() ? ads.value(name(), Ad{}).fps : 0; }
+    qint64 fileLengthMicros() const override
+    {
+        const Ad a = ads.value(name(), Ad{});
+        return fileGivesLength && !movie().isEmpty() ? qint64(std::ceil(a.total / a.fps * 1e6)) : 0;
+    }
     // Every time the movie wrapped round since it was given, counted on the clock itself (never late).
     int endsReported() const override
     {
@@ -68,6 +73,7 @@ public:
     QHash<QString, Ad> ads;   // by file name; a name not listed is a 100-frame movie at 25 fps
     bool reportsEnds = false;            // the movie reports its ends (endsReported)
     bool knowsRate = false;              // frameRate() gives the ad's rate (0 otherwise, as a picture's)
+    bool fileGivesLength = false;        // fileLengthMicros() gives the ad's length (0 otherwise)
     std::chrono::microseconds fetchEvery{0};   // the counters are fetched that seldom (0: always fresh)
     // For that long after a movie is given, the counters still read as the movie before's on its last frame (a
     // fetch that was under way when it was given).

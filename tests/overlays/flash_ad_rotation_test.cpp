@@ -298,19 +298,54 @@ TEST_F(FlashAdRotation, EmptyCategoryLoadsNothingUntilAnAdIsImported)
     EXPECT_EQ(shown(), QStringList{"new.SWF"});
 }
 
-// A movie that stops before its last three frames never reaches its end: it stays on air, also after another
-// category is picked, until the Flash-ad window is loaded afresh (switched off and on), which has no movie.
-TEST_F(FlashAdRotation, StuckAdStaysUntilTheWindowIsLoadedAfresh)
+// A movie that stops before its last three frames never reaches its end, and a movie may forge what it reports:
+// whatever its counters say, an ad is on the screen no longer than its length as its file gives it (or a ceiling
+// when the file gives none) and a margin. Then the rotation moves on, and the ad is named once however often it
+// comes round. An honest ad of the same length is not cut short.
+class StuckAd : public FlashAdRotation, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StuckAd, LeavesAfterItsLengthAndIsNamedOnce)
+{
+    const bool fileGivesLength = GetParam();
+    const qint64 longest = fileGivesLength ? 4'000'000 + 1'000'000 + 2'000'000 : AdRotation::kNoLengthMicros;
+    makeCategory(fp, "Media/FlashAd/Cars", {"a.swf", "b.swf"});
+    window->ads["a.swf"] = {100, 25, 40};   // 4 s, but it stops on frame 40
+    window->ads["b.swf"] = {100, 25};
+    window->fileGivesLength = fileGivesLength;
+    ::testing::internal::CaptureStderr();
+    start("Media/FlashAd/Cars");
+    fp.fakeClock.advance(std::chrono::microseconds(3 * longest + 20'000'000));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_GE(handovers.size(), 4u) << shown().join(' ').toStdString();
+    EXPECT_EQ(shown().mid(0, 4), (QStringList{"a.swf", "b.swf", "a.swf", "b.swf"}));
+    // On the screen from its first tick: it leaves at the first tick past its longest.
+    const qint64 stayed = handovers[1].atMicros - handovers[0].atMicros;
+    EXPECT_GE(stayed, longest);
+    EXPECT_LE(stayed, longest + 2 * kTick.count());
+    // The honest ad that follows gets its whole length.
+    const qint64 honest = handovers[2].atMicros - handovers[1].atMicros;
+    EXPECT_GE(honest, 4'000'000 - 3 * 40'000);
+    EXPECT_LT(honest, longest);
+    EXPECT_EQ(QString::fromStdString(err).count("a.swf stayed on the screen past its length"), 1) << err;
+    EXPECT_EQ(QString::fromStdString(err).count("b.swf"), 0) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(FileLength, StuckAd, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "FromTheFile" : "NoneGiven"; });
+
+// A stuck ad on air when another category is picked stays until it leaves; switched off and on, the rotation starts
+// with a fresh window, which has no movie.
+TEST_F(FlashAdRotation, StuckAdStaysUntilItLeavesOrTheWindowIsLoadedAfresh)
 {
     makeCategory(fp, "Media/FlashAd/Cars", {"a.swf", "b.swf"});
     makeCategory(fp, "Media/FlashAd/Food", {"f.swf"});
     window->ads["a.swf"] = {100, 25, 40};
     start("Media/FlashAd/Cars");
-    fp.fakeClock.advance(60s);
+    fp.fakeClock.advance(10s);
     EXPECT_EQ(shown(), QStringList{"a.swf"});
 
     rotation.File.SetPath(fp.path("Media/FlashAd/Food"));
-    fp.fakeClock.advance(60s);
+    fp.fakeClock.advance(10s);
     EXPECT_EQ(shown(), QStringList{"a.swf"});
 
     // Switched off: the window is unloaded and the timer stops. On: a fresh window without a movie.

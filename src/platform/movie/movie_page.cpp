@@ -300,17 +300,22 @@ void MoviePage::setUpPage(QWebEnginePage* warm)
 void MoviePage::unclaimed(const QString& address)
 {
     // The page stopped an address in itself (a javascript: one) without knowing which movie asked: the movie whose
-    // own code holds it did. The page tells at most the address's start; the movie holds all of it. Nobody is
-    // named when more than one movie holds it.
+    // own code holds it did. The page tells at most the address's start, and the movie's file was searched for
+    // such addresses when it was checked (no file is read here: a movie may ask many times a second). The address
+    // asked may be built from what the file holds ("javascript:" and a number), so either may start the other.
+    // Nobody is named when more than one movie holds it.
     RealMovie* asker = nullptr;
     QString whole;
     for (RealMovie* m : std::as_const(movies_)) {
         if (m->kind() != RealMovie::Kind::Hosted && m->kind() != RealMovie::Kind::Direct) continue;
-        const QString text = swfTextStartingWith(m->movie(), address.toUtf8());
-        if (text.isEmpty()) continue;
+        const QStringList& held = m->scriptAddresses();
+        const auto it = std::find_if(held.cbegin(), held.cend(), [&](const QString& text) {
+            return address.startsWith(text) || text.startsWith(address);
+        });
+        if (it == held.cend()) continue;
         if (asker && asker->movie() != m->movie()) return;
         asker = m;
-        whole = text;
+        whole = it->size() > address.size() ? *it : address;
     }
     if (asker) asker->refusedInPage(asker->loadNumber(), whole);
 }

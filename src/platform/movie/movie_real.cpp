@@ -207,10 +207,13 @@ void RealMovie::failedAfterItLeft(int load, const QString& why)
 void RealMovie::refusedInPage(int load, const QString& address)
 {
     if (load != loads_ || (kind_ != Kind::Hosted && kind_ != Kind::Direct)) return;
-    static QSet<QString> named;
-    const QString key = movie_ + QLatin1Char('\n') + address;
-    if (named.contains(key)) return;
-    named.insert(key);
+    // A movie may ask for something new every time it plays: what is kept of each is bounded.
+    constexpr qsizetype kNamedPerMovie = 4, kMoviesKept = 4096;
+    static QHash<QString, QStringList> named;
+    if (named.size() > kMoviesKept) named.clear();
+    QStringList& asked = named[movie_];
+    if (asked.contains(address) || asked.size() >= kNamedPerMovie) return;
+    asked << address;
     std::fprintf(stderr, "movie %s asked for %s: refused\n", qPrintable(movie_), qPrintable(address));
 }
 
@@ -368,6 +371,13 @@ int RealMovie::totalFrames() const
     case Kind::None: break;
     }
     return 0;
+}
+
+qint64 RealMovie::fileLengthMicros() const
+{
+    // What the file says, read by the program: the player's counters are the movie's own to set.
+    if ((kind_ != Kind::Hosted && kind_ != Kind::Direct) || info_.frameRate <= 0 || info_.frameCount <= 0) return 0;
+    return qint64(std::ceil(double(info_.frameCount) / info_.frameRate * 1e6));
 }
 
 int RealMovie::currentFrame() const

@@ -55,7 +55,8 @@ public:
     // the page's process down with it).
     void failedInPage(int load, const QString& why);
     // From the page: the movie given to it as `load` asked for an address it may not have (the network, a file
-    // outside its folder, a script or a window of the page), which was refused. Standard error hears of it once.
+    // outside its folder, a script or a window of the page), which was refused. Standard error hears of it once, and
+    // of no more than the first few things each movie asks for.
     void refusedInPage(int load, const QString& address);
     // Which of this control's movies the page was last given, counted; a report about an older one is stale.
     int loadNumber() const { return loads_; }
@@ -91,6 +92,9 @@ public:
         if (view_->window()) view_->window()->update();
     }
     double frameRate() const override { return info_.frameRate; }
+    qint64 fileLengthMicros() const override;
+    // The script addresses the movie's file holds (see SwfInfo::scriptAddresses).
+    const QStringList& scriptAddresses() const { return info_.scriptAddresses; }
     // The page started again: load the movie into it anew.
     void reloadInPage()
     {

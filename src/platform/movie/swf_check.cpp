@@ -6,6 +6,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace station {
@@ -76,6 +77,63 @@ private:
     int headLen_ = 0;
 };
 
+// Finds the script addresses ("javascript:" and what follows up to a zero byte) in a movie's unpacked body as it
+// comes, piece by piece: the first kMaxTexts different ones, each cut to kMaxLength bytes.
+class ScriptAddressScanner {
+public:
+    static constexpr int kMaxTexts = 16, kMaxLength = 64;
+    void feed(const char* d, qsizetype n)
+    {
+        static constexpr char kStart[] = "javascript:";
+        static constexpr int kStartLength = int(sizeof kStart) - 1;
+        const char* end = d + n;
+        while (d < end && found_.size() < kMaxTexts) {
+            if (capturing_) {
+                const char c = *d++;
+                if (c == '\0' || text_.size() >= kMaxLength) finish();
+                else text_.append(c);
+                continue;
+            }
+            if (matched_ == 0) {
+                // The common case: skip to the next possible start.
+                const void* at = std::memchr(d, kStart[0], size_t(end - d));
+                if (!at) return;
+                d = static_cast<const char*>(at) + 1;
+                matched_ = 1;
+                continue;
+            }
+            const char c = *d++;
+            if (c == kStart[matched_]) {
+                if (++matched_ == kStartLength) {
+                    capturing_ = true;
+                    text_ = QByteArray(kStart, kStartLength);
+                    matched_ = 0;
+                }
+            } else {
+                matched_ = c == kStart[0] ? 1 : 0;
+            }
+        }
+    }
+    QStringList texts()
+    {
+        if (capturing_) finish();
+        return found_;
+    }
+
+private:
+    void finish()
+    {
+        capturing_ = false;
+        const QString text = QString::fromUtf8(text_);
+        if (!found_.contains(text)) found_ << text;
+        text_.clear();
+    }
+    int matched_ = 0;
+    bool capturing_ = false;
+    QByteArray text_;
+    QStringList found_;
+};
+
 QString megabytes(quint64 bytes)
 {
     if (bytes < quint64(kMiB)) return QStringLiteral("%1 bytes").arg(bytes);
@@ -96,6 +154,7 @@ QString check(const swf::Reader& read, SwfInfo& info)
     if (declared <= 8 && !open) return QStringLiteral("it declares no body");
     const quint64 body = open ? kMovieSizeLimit : declared - 8;
     TagWalker walk;
+    ScriptAddressScanner scripts;
     quint64 seen = 0;
     bool over = false;
     // Data without an end marker, read past its end, may give a little more than the body (the bytes that close
@@ -104,6 +163,7 @@ QString check(const swf::Reader& read, SwfInfo& info)
     auto sink = [&](const char* d, qsizetype n) {
         const quint64 fits = std::min<quint64>(quint64(n), body - std::min(seen, body));
         walk.feed(d, qsizetype(fits));
+        scripts.feed(d, qsizetype(fits));
         seen += quint64(n);
         over = seen > body + slack;
         return !over;
@@ -130,6 +190,7 @@ QString check(const swf::Reader& read, SwfInfo& info)
     if (seen < body && !open) return QStringLiteral("it is cut short (%1 of %2 bytes)").arg(seen + 8).arg(declared);
     if (walk.frames == 0) return QStringLiteral("it has no frame");
     info.hasSound = walk.sound;
+    info.scriptAddresses = scripts.texts();
     return {};
 }
 
@@ -147,53 +208,22 @@ QString checkSwfFile(const QString& path, SwfInfo& info)
         QDateTime modified;
         QString why;
         bool sound;
+        QStringList scripts;
     };
     static QHash<QString, Checked> checked;
     const QFileInfo fi(path);
     const auto known = checked.constFind(fi.absoluteFilePath());
     if (known != checked.cend() && known->size == fi.size() && known->modified == fi.lastModified()) {
         info.hasSound = known->sound;
+        info.scriptAddresses = known->scripts;
         return known->why;
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("it cannot be read");
     const QString why = check([&f](char* d, qsizetype n) { return qsizetype(f.read(d, n)); }, info);
     if (checked.size() > 512) checked.clear();
-    checked.insert(fi.absoluteFilePath(), {fi.size(), fi.lastModified(), why, info.hasSound});
+    checked.insert(fi.absoluteFilePath(), {fi.size(), fi.lastModified(), why, info.hasSound, info.scriptAddresses});
     return why;
-}
-
-QString swfTextStartingWith(const QString& path, const QByteArray& start)
-{
-    if (start.isEmpty()) return {};
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const swf::Reader read = [&f](char* d, qsizetype n) { return qsizetype(f.read(d, n)); };
-    char head[8];
-    if (read(head, 8) != 8) return {};
-    const quint64 declared = le32(reinterpret_cast<const uchar*>(head + 4));
-    const quint64 body = std::min<quint64>(declared ? declared - std::min<quint64>(declared, 8) : kMovieSizeLimit,
-                                           kMovieSizeLimit);
-    QByteArray all;
-    auto sink = [&](const char* d, qsizetype n) {
-        all.append(d, qsizetype(std::min<quint64>(quint64(n), body - std::min<quint64>(quint64(all.size()), body))));
-        return quint64(all.size()) < body;
-    };
-    if (head[0] == 'F') {
-        all = f.read(qint64(body));
-    } else if (head[0] == 'C') {
-        swf::unpackZlib(read, sink);
-    } else if (head[0] == 'Z') {
-        char more[9];
-        if (read(more, 9) != 9) return {};
-        swf::unpackLzma(read, reinterpret_cast<const uchar*>(more + 4), body, sink);
-    }
-    // Texts in a movie's code end with a zero byte.
-    const qsizetype at = all.indexOf(start);
-    if (at < 0) return {};
-    qsizetype end = all.indexOf('\0', at);
-    if (end < 0) end = all.size();
-    return QString::fromUtf8(all.mid(at, std::min<qsizetype>(end - at, 4096)));
 }
 
 QString checkSwfBytes(const QByteArray& bytes, SwfInfo& info)

@@ -12,12 +12,8 @@ namespace station {
 constexpr quint32 kMovieSizeLimit = 64u * 1024 * 1024;
 
 // Walks the whole movie at path (its header read already into info): "" when it may be played, or why not. Sets
-// info.hasSound when a tag of the movie plays sound.
+// info.hasSound when a tag of the movie plays sound, and info.scriptAddresses.
 QString checkSwfFile(const QString& path, SwfInfo& info);
-
-// The text the movie at path holds (in its code: an address it may ask for) that starts with `start`, whole up to
-// its end; "" when it holds none. Only for a movie that passed the check.
-QString swfTextStartingWith(const QString& path, const QByteArray& start);
 
 // The same over a movie held in memory (tests, fuzzing).
 QString checkSwfBytes(const QByteArray& bytes, SwfInfo& info);

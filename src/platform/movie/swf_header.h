@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 namespace station {
 
@@ -22,6 +23,9 @@ struct SwfInfo {
     bool hasBackground = false;
     QColor background;
     bool hasSound = false;       // a tag plays or defines sound (set by checkSwfFile, which walks every tag)
+    // The first few script addresses ("javascript:...") the movie's bytes hold, each cut to its first 64
+    // characters (set by checkSwfFile): what the page can refuse without telling who asked.
+    QStringList scriptAddresses;
 
     int widthPixels() const;     // (xMax - xMin) / 20, rounded to the nearest whole number
     int heightPixels() const;
