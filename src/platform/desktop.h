@@ -48,7 +48,9 @@ public:
     virtual void followColorKey(QWidget* window, const QColor& key, int fps, bool on) = 0;
     // Blank: nothing of the window reaches the screen, with or without a compositing manager, though it stays shown
     // and its controls go on working (a window whose movie shows nothing yet). A window blank when it is shown is
-    // never seen. Not blank: it shows as followColorKey says. A window or a native layer inside one.
+    // never seen. Not blank: it shows as followColorKey says. A window or a native layer inside one; or a part of one
+    // without a window of its own (a movie's place in a layer that shows other things too): then only its place
+    // shows nothing of the window, and what lies beneath the window shows there.
     virtual void setBlank(QWidget* window, bool blank) { (void)window, (void)blank; }
     // Whether a compositing manager blends the windows now.
     virtual bool compositing() const = 0;

@@ -265,6 +265,81 @@ TEST_F(MovieProcesses, RenderersKilledAtStartUpLeaveNothingButTheProgrammeAndEve
     std::printf("named: %s\n", qPrintable(linesWith(err_, QStringLiteral("movie ")).join(QLatin1String(" | "))));
 }
 
+// The crawler's header place: the strip's top, where its header movie plays, within the programme's picture. The
+// strip is the header (36 pixels) over the scrolling picture (120) on the output's bottom edge.
+const QRect kHeaderPlace{300, 568, 780, 28};
+
+// Neither black, white nor grey: at most a speck of the header place has colours as flat as those. The programme's
+// colours are full ones and the header movie's are not flat either.
+bool flatBoxIn(const Look& place)
+{
+    return place.share([](std::uint32_t p) { return spread(p) < 50; }) > 0.05;
+}
+bool headerIn(const Look& place)
+{
+    return place.share([](std::uint32_t p) { return nearRgb(p, kHeader) || nearRgb(p, kHeaderBox); }) > 0.5;
+}
+
+// The crawler on from the start, the station on two busy processors: its header place shows the programme until
+// the header movie draws, and again while the renderers are gone after a kill, never the strip's black (nor a white
+// or grey page); the header comes back. The place is looked at every 30 ms or so.
+TEST_F(MovieProcesses, TheCrawlerHeaderPlaceShowsTheProgrammeUntilItsMovieDrawsAndWhileItsRendererIsGone)
+{
+    layInnocents(true);
+    const QString cores = stationCores();
+    BusyLoops load(kSteadyLoops, cores);
+    ASSERT_EQ(load.running(), size_t(kSteadyLoops)) << "the busy loops did not start";
+    ASSERT_TRUE(startStation(proc_, dir_.path(), st_, cores, err_));
+    QElapsedTimer t;
+    t.start();
+    Look place, patch, firstBox;
+    qint64 boxAt = -1, looks = 0, programmeLooks = 0;
+    // One look: the header place as it shows, judged while the programme is on air (before that the whole output
+    // is black).
+    auto lookOnce = [&] {
+        if (!bench::lookAt(display_, kHeaderPlace, place) || !bench::lookAt(display_, kProgrammePatch, patch))
+            return false;
+        ++looks;
+        if (spread(meanOf(patch, QRect(0, 0, patch.width, patch.height))) <= 180) return false;
+        ++programmeLooks;
+        if (boxAt < 0 && flatBoxIn(place)) boxAt = t.elapsed(), firstBox = place;
+        return true;
+    };
+    qint64 headerAt = -1;
+    while (headerAt < 0 && t.elapsed() < 90000 && proc_.state() == QProcess::Running) {
+        if (lookOnce() && headerIn(place)) headerAt = t.elapsed();
+        QTest::qWait(25);
+    }
+    ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
+    ASSERT_GE(headerAt, 0) << "the header movie never showed" << keep(lookAtScreen(display_), "header-never");
+    std::printf("header up %lld ms after the start (%lld looks, %lld with the programme on air)\n",
+                static_cast<long long>(headerAt), static_cast<long long>(looks),
+                static_cast<long long>(programmeLooks));
+    EXPECT_GT(programmeLooks, 20) << "the programme was hardly on air before the header came up";
+    EXPECT_LT(boxAt, 0) << "black, white or grey in the header place " << boxAt << " ms after the start"
+                        << keep(firstBox, "header-place-start");
+
+    // Every renderer of the station killed: the header place shows the programme until the header is back.
+    const int killed = killAll(rendererPids(proc_.processId()));
+    ASSERT_GT(killed, 0) << "no renderer was found to kill";
+    const qint64 killedAt = t.elapsed();
+    boxAt = -1;
+    bool wentOff = false;
+    qint64 backAt = -1;
+    while (backAt < 0 && t.elapsed() - killedAt < 60000 && proc_.state() == QProcess::Running) {
+        if (lookOnce()) {
+            if (!headerIn(place)) wentOff = true;
+            else if (wentOff) backAt = t.elapsed() - killedAt;
+        }
+        QTest::qWait(25);
+    }
+    ASSERT_EQ(proc_.state(), QProcess::Running) << "the station ended";
+    std::printf("killed %d renderer(s); header back %lld ms after\n", killed, static_cast<long long>(backAt));
+    EXPECT_GE(backAt, 0) << "the header never came back after the kill" << keep(lookAtScreen(display_), "header-back");
+    EXPECT_LT(boxAt, 0) << "black, white or grey in the header place " << boxAt - killedAt << " ms after the kill"
+                        << keep(firstBox, "header-place-kill");
+}
+
 // Which renderers die while everything plays: those playing the movies once pages stand ready in reserve (a crash),
 // where the reserve takes over; or every one there is, before any page is in reserve, where fresh renderers ready
 // their player code afresh for every window.

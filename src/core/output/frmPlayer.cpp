@@ -60,6 +60,17 @@ private:
     }
 };
 
+// The players draw their pictures in windows of their own on the display; whatever lies over a picture must be a
+// window of its own as well to stay in front of it (and then repaints without the picture being redrawn). A layer is
+// marked so as it is made: what is placed in it afterwards knows the window it lies in.
+template <class W>
+W* ownWindow(W* layer)
+{
+    layer->setAttribute(Qt::WA_DontCreateNativeAncestors);
+    layer->setAttribute(Qt::WA_NativeWindow);
+    return layer;
+}
+
 // A picture box: a black panel.
 using PictureBox = TakesPresses<QWidget>;
 // The strip's scrolling picture: a label that takes the size of the picture loaded into it.
@@ -86,6 +97,7 @@ frmPlayer::~frmPlayer()
     Player.reset();
     AdPlayer.reset();
     PlayerOnline.reset();
+    stripReveals_.clear();
     Flash.reset();
     FlashLeft.reset();
     FlashRight.reset();
@@ -110,7 +122,7 @@ void frmPlayer::Form_Load()
     Player->onMediaChange = [this] { Player_MediaChange(); };
     Player->onPositionChange = [this](double, double) { Player_PositionChange(); };
 
-    auto* ad = new PictureBox(this);
+    auto* ad = ownWindow(new PictureBox(this));
     PicAd = ad;
     Flash = pf.createMovie(PicAd);
     auto* pic = new PictureLabel(PicAd);
@@ -124,17 +136,21 @@ void frmPlayer::Form_Load()
         m->setLoop(true);
     }
     headerRetry_ = std::make_unique<MovieRetry>(*Flash);
+    // The strip's movies are places in its layer: where one has drawn nothing (still loading, its process gone) the
+    // programme shows through the strip instead of the layer's black.
+    for (MovieControl* m : {Flash.get(), FlashLeft.get(), FlashRight.get()})
+        stripReveals_.push_back(std::make_unique<PanelReveal>(m->view(), *m));
     ad->pressed = pic->pressed = [this](QMouseEvent* e) { stripPressed(e); };
     ad->moved = pic->moved = [this](QMouseEvent* e) { stripMoved(e); };
     ad->released = pic->released = [this](QMouseEvent* e) { stripReleased(e); };
 
-    picOnline = new PictureBox(this);
+    picOnline = ownWindow(new PictureBox(this));
     picOnline->hide();
     PlayerOnline = pf.createMediaPlayer(picOnline);
     PlayerOnline->setStretchToFit(true);
     PlayerOnline->setVolume(100);
     // The channel's name is drawn over the stream.
-    lblChannelName = new QLabel(picOnline);
+    lblChannelName = ownWindow(new QLabel(picOnline));
     lblChannelName->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     QFont channelFont(QStringLiteral("Arial"));
     channelFont.setPointSizeF(14.25);
@@ -143,7 +159,7 @@ void frmPlayer::Form_Load()
     tw::move(lblChannelName, 600, 360);
     lblChannelName->raise();
 
-    auto* next = new PictureBox(this);
+    auto* next = ownWindow(new PictureBox(this));
     picNext = next;
     tw::setWidth(picNext, kNextWidth);
     tw::setHeight(picNext, kNextHeight);
@@ -157,7 +173,7 @@ void frmPlayer::Form_Load()
     upNextPicture->setGeometry(0, lblUpNext->height(), picNext->width(), picNext->height() - lblUpNext->height());
     next->pressed = [this](QMouseEvent*) { picNext_Click(); };
 
-    PicSide = new PictureBox(this);
+    PicSide = ownWindow(new PictureBox(this));
     tw::setWidth(PicSide, kSideWidth);
     PicSide->hide();
     FlashSideAd = pf.createMovie(PicSide);
@@ -167,7 +183,7 @@ void frmPlayer::Form_Load()
     FlashSideAd->setLoop(true);
     sideReveal_ = std::make_unique<PanelReveal>(PicSide, *FlashSideAd);
 
-    PicVideoAd = new PictureBox(this);
+    PicVideoAd = ownWindow(new PictureBox(this));
     PicVideoAd->hide();
     AdPlayer = pf.createMediaPlayer(PicVideoAd);
     AdPlayer->setStretchToFit(false);
@@ -199,13 +215,8 @@ void frmPlayer::Form_Load()
     nameRecordFile();
     setMaximised(true);
 
-    // The players draw their pictures in windows of their own on the display; whatever lies over a picture must be
-    // a window of its own as well to stay in front of it (and then repaints without the picture being redrawn).
-    for (QWidget* layer : {PicAd, picOnline, picNext, PicSide, PicVideoAd, static_cast<QWidget*>(lblChannelName)}) {
-        layer->setAttribute(Qt::WA_DontCreateNativeAncestors);
-        layer->setAttribute(Qt::WA_NativeWindow);
+    for (QWidget* layer : {PicAd, picOnline, picNext, PicSide, PicVideoAd, static_cast<QWidget*>(lblChannelName)})
         layer->installEventFilter(this);
-    }
     for (MediaPlayer* p : {Player.get(), AdPlayer.get(), PlayerOnline.get()}) p->view()->installEventFilter(this);
 
     LoadLayout();

@@ -9,6 +9,7 @@
 #include "platform/movie_control.h"
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -125,6 +126,7 @@ private:
     std::unique_ptr<CrawlerStrip> strip_;   // paints the strip at the display rate
     std::unique_ptr<PanelReveal> sideReveal_;   // keeps the side panel off the screen until its movie draws
     std::unique_ptr<MovieRetry> headerRetry_;   // the strip's header is the station's own
+    std::vector<std::unique_ptr<PanelReveal>> stripReveals_;   // the strip's header and end panels, likewise
     std::unique_ptr<EndOfItem> programmeEnd_, adEnd_;   // what follows an ended programme and an ended video ad
     QRect normalGeometry_;                  // pixels, the size and place when not maximised
     QPoint dragStart_, stripStart_;         // dragging the strip

@@ -112,12 +112,17 @@ bool PanelReveal::backgroundOnly() const
 {
     if (!panel_ || !panel_->isVisible()) return true;
     // The panel's own picture, without the one held up over it (taken away for the grab only: nothing is painted on
-    // the screen in between).
+    // the screen in between). A panel without a window of its own is a place in a layer whose movie page draws over
+    // it: its picture is what that layer shows there.
+    QWidget* layer = panel_;
+    while (!layer->isWindow() && !layer->testAttribute(Qt::WA_NativeWindow) && layer->parentWidget())
+        layer = layer->parentWidget();
     const bool holding = isHolding();
     if (holding) held_->setVisible(false);
-    const QImage picture = panel_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture =
+        layer->grab(QRect(panel_->mapTo(layer, QPoint()), panel_->size())).toImage().convertToFormat(QImage::Format_RGB32);
     if (holding) held_->setVisible(true);
-    const QRgb background = panel_->palette().color(panel_->backgroundRole()).rgb() | 0xff000000u;
+    const QRgb background = layer->palette().color(layer->backgroundRole()).rgb() | 0xff000000u;
     for (int y = 0; y < picture.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         for (int x = 0; x < picture.width(); ++x)

@@ -1,5 +1,6 @@
 #pragma once
-// A layer of the output window that holds one movie (the side-ad panel) shows nothing that its movie has not drawn.
+// A layer of the output window that holds one movie (the side-ad panel), or a movie's place in a layer that holds more
+// (the crawler strip's header and end panels), shows nothing that its movie has not drawn.
 // While it has no movie, and while its movie cannot play, it stays off the screen (the programme shows where the
 // panel lies instead of the panel's black). A change from one movie to another does not take it off the air: the
 // picture of the movie that was up stays over the panel (hold()) until the new movie has drawn, so that neither the

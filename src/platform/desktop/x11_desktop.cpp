@@ -464,7 +464,13 @@ void X11Desktop::followColorKey(QWidget* window, const QColor& key, int fps, boo
 
 void X11Desktop::setBlank(QWidget* window, bool blank)
 {
-    if (window) KeyShape::of(window)->setBlank(blank);
+    // The window on the display that shows the widget: its own, or that of the nearest layer or window around it
+    // (looked for by attribute: a layer's window is made only when the window it lies in is first shown).
+    QWidget* own = window;
+    while (own && !own->isWindow() && !own->testAttribute(Qt::WA_NativeWindow)) own = own->parentWidget();
+    if (!own) return;
+    if (own == window) KeyShape::of(window)->setBlank(blank);
+    else KeyShape::of(own)->setBlankPart(window, blank);
 }
 
 bool X11Desktop::compositing() const

@@ -137,9 +137,49 @@ std::optional<QRegion> KeyShape::shown() const
     return appliedKnown_ ? applied_ : std::optional<QRegion>(QRegion());
 }
 
+void KeyShape::setBlankPart(QWidget* part, bool blank)
+{
+    if (!part || !window_ || !window_->isAncestorOf(part)) return;
+    blankParts_.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
+    if (blankParts_.contains(part) == blank) return;
+    if (blank) blankParts_.append(part);
+    else blankParts_.removeAll(part);
+    update();
+}
+
+QRegion KeyShape::blankParts() const
+{
+    // A part's place is what shows of it: what lies above it beside it (an end panel over a header) keeps its own
+    // place, unless it is see-through (a page's view drawn over the window's movies).
+    QRegion parts;
+    for (const QPointer<QWidget>& p : blankParts_) {
+        if (!p || !p->isVisibleTo(window_)) continue;
+        QRegion place(QRect(p->mapTo(window_.data(), QPoint()), p->size()));
+        if (QWidget* parent = p->parentWidget()) {
+            const QObjectList& siblings = parent->children();
+            for (qsizetype i = siblings.indexOf(p.data()) + 1; i < siblings.size(); ++i) {
+                auto* above = qobject_cast<QWidget*>(siblings[i]);
+                if (above && !above->isHidden() && !above->isWindow() &&
+                    !above->testAttribute(Qt::WA_TranslucentBackground))
+                    place -= QRect(above->mapTo(window_.data(), QPoint()), above->size());
+            }
+        }
+        parts += place;
+    }
+    return parts & window_->rect();
+}
+
 std::optional<QRegion> KeyShape::target(bool grab)
 {
     if (blank_) return QRegion();
+    const std::optional<QRegion> cut = keyCut(grab);
+    const QRegion parts = blankParts();
+    if (parts.isEmpty()) return cut;
+    return cut.value_or(QRegion(window_->rect())) - parts;
+}
+
+std::optional<QRegion> KeyShape::keyCut(bool grab)
+{
     if (!on_) return std::nullopt;
     const bool composited = probe_ && probe_();
     if (composited != composited_) {

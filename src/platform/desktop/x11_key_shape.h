@@ -11,8 +11,13 @@
 //   order on the toolkit's own connection, so no picture is ever on the screen under a shape cut from another
 //   picture and the key colour never shows, not even for one frame. A window that does not repaint costs nothing.
 //   A cut with nothing left (a movie with an empty frame, still loading, between two movies) is an empty shape.
+//   A blank part: a widget without a window of its own inside the window (a movie's place in a layer that holds other
+//   things as well) whose place is taken from the shape while it is shown, so that what lies beneath the window
+//   shows there; what lies above it in the window and paints its own place keeps that place. The part's place is
+//   read at every repaint of the window, so the cut follows it as it moves.
 // The follower lives as a child of its window and ends with it.
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRegion>
@@ -34,6 +39,7 @@ public:
 
     void follow(const QColor& key, bool on, CompositingProbe probe);
     void setBlank(bool blank);
+    void setBlankPart(QWidget* part, bool blank);
     bool isOn() const { return on_; }
     bool isBlank() const { return blank_; }
     // Cuts the shape from what the window shows now (or removes it under a compositing manager).
@@ -50,6 +56,10 @@ private:
     explicit KeyShape(QWidget* window);
     // The shape the window should have now: nullopt for none (its whole rectangle).
     std::optional<QRegion> target(bool grab);
+    // The shape the key colour leaves (nullopt: the whole rectangle), before the blank parts are taken away.
+    std::optional<QRegion> keyCut(bool grab);
+    // The places of the blank parts that are shown, in the window's coordinates.
+    QRegion blankParts() const;
     // Sets the window's shape (nullopt: none) on the display, when it differs from the one set; `send`: at once,
     // else with whatever the connection sends next.
     void apply(const std::optional<QRegion>& shape, bool send = true);
@@ -63,6 +73,7 @@ private:
 
     QPointer<QWidget> window_;
     QPointer<QWindow> native_;
+    QList<QPointer<QWidget>> blankParts_;
     QColor key_;
     bool on_ = false, blank_ = false, composited_ = false, growPending_ = false;
     bool paintChanged_ = false;        // a compositing manager started or stopped since the window last grew
