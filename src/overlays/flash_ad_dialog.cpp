@@ -178,8 +178,12 @@ void MovieAdDialog::vkCommand2_Click()
     const QString parent = FolderList->Path(), name = FolderList->Text();
     if (name.isEmpty()) return;
     if (!medialib::ConfirmDeleteCategory(name)) return;
+    // The ad on air goes with its category: left on, it would loop on a file that is gone for as long as the
+    // station runs.
+    const QString folder = QDir::cleanPath(parent + QLatin1Char('/') + name) + QLatin1Char('/');
+    const bool onAir = !rotation_->m_Path.isEmpty() && QDir::cleanPath(rotation_->m_Path).startsWith(folder);
     rotation_->setRunning(false);
-    medialib::DeleteCategory(parent, name);
+    if (medialib::DeleteCategory(parent, name) && onAir) rotation_->takeOff();
     FolderList->setPath(library());
 }
 

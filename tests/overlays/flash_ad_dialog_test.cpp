@@ -304,6 +304,30 @@ TEST_F(FlashAdDialog, CategoryOperations)
     EXPECT_EQ(d.FolderList->ListCount(), 2);
 }
 
+// Deleting the category of the ad on air takes the ad off (the window shows nothing): its file is gone. Deleting
+// another category leaves the ad on air where it is.
+TEST_F(FlashAdDialog, DeletingTheCategoryOnAirTakesItsAdOff)
+{
+    carsOnAir();
+    frmFlashAdSett& d = dialog();
+    fp.fakeClock.advance(100ms);
+    ASSERT_EQ(onAir(), "a.swf");
+    pickCategory(d.FolderList, "Food");
+    fp.fakeDialogs.answers = {MsgAnswer::Yes};
+    d.vkCommand2_Click();
+    EXPECT_FALSE(QDir(fp.path("Media/FlashAd/Food")).exists());
+    EXPECT_EQ(onAir(), "a.swf");
+
+    pickCategory(d.FolderList, "Cars");
+    fp.fakeDialogs.answers = {MsgAnswer::Yes};
+    d.vkCommand2_Click();
+    EXPECT_FALSE(QDir(fp.path("Media/FlashAd/Cars")).exists());
+    EXPECT_EQ(window().movie(), QString());
+    EXPECT_FALSE(d.rotation().running());
+    fp.fakeClock.advance(5s);
+    EXPECT_EQ(window().movie(), QString());
+}
+
 TEST_F(FlashAdDialog, ImportAddsTheAdToTheRotatingCategory)
 {
     carsOnAir();
