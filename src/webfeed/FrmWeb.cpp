@@ -50,6 +50,11 @@ FrmWeb::FrmWeb()
     win = std::make_unique<FormExtender>(this, QStringLiteral("FrmWeb"));
     win->SetOnTop(true);
     Timer2 = platform().clock().makeTimer(500, [this] { Timer2_Timer(); }, true);
+    // The page is on air while the window shows; loaded by the settings dialog without being shown, while the
+    // dialog is open.
+    refresh_ = std::make_unique<WebFeedRefresh>(
+        platform().clock(), [this] { Web->refresh(); },
+        [this] { return isVisible() || Forms::isLoaded<frmPageSettings>(); });
 }
 
 FrmWeb::~FrmWeb() = default;
@@ -67,6 +72,7 @@ void FrmWeb::Form_Load()
     m_MarginX = drag_->marginX();
     m_MarginY = drag_->marginY();
 
+    refresh_->loadStored();
     OpenAppFile(kPageSettingsIni);
     picWeb->setGeometry(0, 0, twipsToPixels(shared::ScreenWidth(), m_TwipsPerPixelX),
                         twipsToPixels(shared::ScreenHeight(), m_TwipsPerPixelY));
@@ -91,7 +97,7 @@ void FrmWeb::LoadPage(const QString& PageName)
     placeWeb();
     // The new page shows once it is there; until then the browser would show an empty white page.
     setShowsPage(false);
-    Web->navigate(IniApp().ReadValue(PageName, QStringLiteral("URL")));
+    Web->navigate(pageAddress(IniApp().ReadValue(PageName, QStringLiteral("URL"))));
     Web->setSilent(true);
 
     const QRect screen = platform().monitors().virtualScreen();
@@ -205,8 +211,9 @@ void FrmWeb::Form_Unload(int&)
     frmPageSettings& settings = Forms::get<frmPageSettings>();
     settings.btnSave_Click();
     Forms::unload<frmPageSettings>();
-    // The window itself goes later; its timer and its extender go now, with the clock that made them.
+    // The window itself goes later; its timers and its extender go now, with the clock that made them.
     Timer2.reset();
+    refresh_.reset();
     win.reset();
 }
 

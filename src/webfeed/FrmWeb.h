@@ -9,10 +9,15 @@
 // cannot be loaded (an empty address, a missing file, a server that does not answer), nothing of the window shows
 // (see Desktop::setBlank): no empty white page, no error page. A page that cannot be loaded is named once on
 // standard error and tried again at the next refresh.
+//
+// The automatic refresh of the page (web_feed_refresh.h) belongs to this window: it runs from the window's load as
+// settings_page.ini says, whether or not the settings dialog was ever opened. A page stored as a local file that is
+// missing is opened where the station's folder now holds it (pageAddress, web_feed_files.h).
 #include "core/shared/form_extender.h"
 #include "platform/clock.h"
 #include "platform/web_browser.h"
 #include "webfeed/web_feed_drag.h"
+#include "webfeed/web_feed_refresh.h"
 #include <QWidget>
 #include <memory>
 
@@ -48,6 +53,8 @@ public:
     std::unique_ptr<WebBrowser> Web;
     std::unique_ptr<FormExtender> win;
     std::unique_ptr<Timer> Timer2;   // the one-shot on-top setting after load
+    // The automatic refresh; none once the window unloads.
+    WebFeedRefresh* autoRefresh() const { return refresh_.get(); }
     WebFeedDrag* drag() const { return drag_.get(); }
     // Whether the window shows its page (false while it shows nothing, as above).
     bool showsPage() const { return showsPage_; }
@@ -67,6 +74,7 @@ private:
     WebFeedGeometry geometryTwips() const;
     void setGeometryTwips(const WebFeedGeometry& g);
     std::unique_ptr<WebFeedDrag> drag_;
+    std::unique_ptr<WebFeedRefresh> refresh_;
     double webLeft_ = 0, webTop_ = 0;
     bool showsPage_ = true, showsPageKnown_ = false;
     QString failureNamed_;   // the address last named as failing, until a page loads again

@@ -31,14 +31,6 @@ int storedNumber(const QString& section, const QString& key)
 {
     return convert::saturatedInt(convert::leadingNumber(IniApp().ReadValue(section, key)));
 }
-// The refresh period in seconds of a period text ("5 Min"). Kept in a full int: a period edited by hand beyond
-// the list's 120 minutes still counts as many minutes as it says.
-int periodSeconds(const QString& text)
-{
-    const double s = convert::leadingNumber(text) * 60;
-    return int(std::clamp<double>(double(convert::roundHalfEven(s)), 0, 24.0 * 3600 * 366));
-}
-
 // The period text the refresh box takes: one of its listed choices, or a whole number of minutes from 1 to 120,
 // given back as the listed choice ("7" is "7 Min"); "" for any other text.
 QString periodChoice(const QString& text)
@@ -59,7 +51,6 @@ frmPageSettings::frmPageSettings()
     setWindowTitle(QStringLiteral("Web feed settings"));
     buildLayout();
     for (int i = 0; i < 4; ++i) nudgeTimers[size_t(i)] = platform().clock().makeTimer(50, [this, i] { nudge(i); });
-    Timer5 = platform().clock().makeTimer(1000, [this] { Timer5_Timer(); });
     win = std::make_unique<FormExtender>(this, QStringLiteral("frmPageSettings"));
     wire();
 }
@@ -93,13 +84,12 @@ void frmPageSettings::Form_Load()
 void frmPageSettings::Form_Unload(int&)
 {
     // The window itself goes later; its timers and its position record go now, with the clock that made them.
-    Timer5.reset();
     for (auto& t : nudgeTimers) t.reset();
     win.reset();
 }
 
-// The close box unloads the dialog as "&Ok" does: a dialog only hidden would go on refreshing the page on air, and
-// opening it again would show its boxes as they were instead of the stored settings.
+// The close box unloads the dialog as "&Ok" does: opening it again shows the stored settings, not its boxes as they
+// were left.
 void frmPageSettings::closeEvent(QCloseEvent* e)
 {
     e->accept();
@@ -139,10 +129,13 @@ void frmPageSettings::LoadSettings()
     }
     OpenAppFile(kPageSettingsIni);
     cmbMin->setEditText(IniApp().ReadValue(kSettings, QStringLiteral("Min")));
-    RefreshSeconds = periodSeconds(cmbMin->currentText());
     txtTrans->setText(QString::number(scrlTrans->value()));
-    Timer5->setEnabled(refresh);
     cmbMin->setEnabled(refresh);
+    // The web feed's refresh follows the stored settings; one already running goes on with its count.
+    if (WebFeedRefresh* r = web().autoRefresh()) {
+        r->setPeriodSeconds(WebFeedRefresh::secondsOf(cmbMin->currentText()));
+        r->setOn(refresh);
+    }
 }
 
 void frmPageSettings::listPage_Click()
@@ -262,7 +255,8 @@ void frmPageSettings::chkRefresh_Click()
 {
     OpenAppFile(kPageSettingsIni);
     const bool on = chkRefresh->isChecked();
-    Timer5->setEnabled(on);
+    if (WebFeedRefresh* r = web().autoRefresh()) r->setOn(on);
+    OpenAppFile(kPageSettingsIni);
     cmbMin->setEnabled(on);
     IniApp().WriteValue(kSettings, QStringLiteral("Refresh"), convert::checkText(on));
 }
@@ -286,22 +280,13 @@ void frmPageSettings::cmbMin_Click()
     }
     cmbMin->setEditText(period);
     IniApp().WriteValue(kSettings, QStringLiteral("Min"), period);
-    RefreshSeconds = periodSeconds(period);
-}
-
-void frmPageSettings::Timer5_Timer()
-{
-    ++RefreshCounter;
-    if (RefreshCounter >= RefreshSeconds) {
-        web().Web->refresh();
-        RefreshCounter = 0;
-    }
+    if (WebFeedRefresh* r = web().autoRefresh()) r->setPeriodSeconds(WebFeedRefresh::secondsOf(period));
 }
 
 void frmPageSettings::Preview()
 {
     OpenAppFile(kPageIni);
-    WebPre->navigate(IniApp().ReadValue(selectedPage(), QStringLiteral("URL")));
+    WebPre->navigate(pageAddress(IniApp().ReadValue(selectedPage(), QStringLiteral("URL"))));
     WebPre->setSilent(true);
 }
 

@@ -3,8 +3,9 @@
 // page's offset under the web-feed window (nudged 100 twips a step, repeated every 50 ms while a button is held),
 // the window's stored geometry, and settings_page.ini: on top, opacity, automatic refresh and its period. Also
 // click-through of the page, the page's zoom, and a second way to end the program. Every action on the web-feed
-// window creates that window first (loading its start-up page) without showing it. The automatic refresh runs
-// only while this dialog exists. A child window of the control window. Layout: frmPageSettings_layout.cpp.
+// window creates that window first (loading its start-up page) without showing it. The automatic refresh belongs
+// to the web-feed window and runs whether or not this dialog exists: the dialog only switches it and sets its
+// period. A child window of the control window. Layout: frmPageSettings_layout.cpp.
 #include "core/shared/form_extender.h"
 #include "platform/clock.h"
 #include "platform/web_browser.h"
@@ -31,7 +32,7 @@ public:
     frmPageSettings();
     ~frmPageSettings() override;
     void Form_Load();
-    // Closing the dialog stops the automatic refresh and the nudge repeat at once.
+    // Closing the dialog stops the nudge repeat at once; the automatic refresh goes on.
     void Form_Unload(int& cancel);
 
     void LoadPageLisy();    // refills the page list from the store as it is bound
@@ -57,11 +58,8 @@ public:
     void vkCommand2_Click(); // zoom step
     void vkCommand5_Click(); // "&Ok"
     void vkCommand3_Click(); // "&Exit"
-    void Timer5_Timer();
 
     QString m_PageName;
-    int RefreshSeconds = 0;
-    int RefreshCounter = 0;
 
     QGroupBox* fraPages = nullptr;
     QListWidget* listPage = nullptr;
@@ -87,7 +85,6 @@ public:
     QPushButton* vkCommand1 = nullptr;   // below the visible area
     QPushButton* vkCommand2 = nullptr;
     std::array<std::unique_ptr<Timer>, 4> nudgeTimers;   // Timer1 .. Timer4
-    std::unique_ptr<Timer> Timer5;
     std::unique_ptr<FormExtender> win;
 
     static constexpr double kNudge = 100;   // twips

@@ -4,6 +4,7 @@
 #include "webfeed/web_feed_files.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QPointer>
 #include <QTest>
+#include <array>
 
 namespace station::testing {
 
@@ -103,31 +105,40 @@ TEST_F(WebFeedTest, AutomaticRefreshEveryPickedPeriod)
     EXPECT_FALSE(d.cmbMin->isEnabled());
 }
 
-TEST_F(WebFeedTest, StoredRefreshStartsWithTheDialogAndStopsWhenItCloses)
+// The stored refresh runs with the feed on air from the window's load, whether or not the dialog is open: 20 s
+// with the dialog never opened, 20 s with it open, 20 s after it closed. Opening and closing it neither starts
+// the period afresh nor adds a second refresh.
+TEST_F(WebFeedTest, StoredRefreshRunsWithTheFeedWhetherOrNotTheDialogIsOpen)
 {
     struct {
         const char* file;
-        int refreshesIn10s;
+        std::array<int, 3> refreshes;   // in each 20 s: before the dialog, with it open, after it closed
     } cases[] = {
-        {"[Settings]\nRefresh=1\nMin=\n", 10},         // no period: every second
-        {"[Settings]\nRefresh=1\nMin=2 Min\n", 0},
-        {"[Settings]\nRefresh=0\nMin=1 Min\n", 0},
+        {"[Settings]\nRefresh=1\nMin=\n", {20, 20, 20}},   // no period: every second
+        {"[Settings]\nRefresh=1\nMin=1 Min\n", {0, 0, 1}},
+        {"[Settings]\nRefresh=0\nMin=1 Min\n", {0, 0, 0}},
+        {nullptr, {0, 0, 0}},
     };
     for (const auto& c : cases) {
-        pageSettings(c.file);
-        dialog();
-        const int before = browser().refreshes;
-        fake.fakeClock.advanceMs(10'000);
-        EXPECT_EQ(browser().refreshes - before, c.refreshesIn10s) << c.file;
-        Forms::unload<frmPageSettings>();
-        fake.fakeClock.advanceMs(200'000);
-        EXPECT_EQ(browser().refreshes - before, c.refreshesIn10s) << "closed: " << c.file;
+        SCOPED_TRACE(c.file ? c.file : "no settings_page.ini");
+        QFile::remove(fake.dir.filePath(QStringLiteral("settings_page.ini")));
+        if (c.file) pageSettings(c.file);
+        web().show();
+        std::array<int, 3> seen{};
+        for (int phase = 0; phase < 3; ++phase) {
+            if (phase == 1) dialog();
+            if (phase == 2) dialog().vkCommand5_Click();
+            const int before = browser().refreshes;
+            fake.fakeClock.advanceMs(20'000);
+            seen[size_t(phase)] = browser().refreshes - before;
+        }
+        EXPECT_EQ(seen, c.refreshes);
         Forms::unloadAll();
     }
 }
 
-// The close box does what "&Ok" does: the dialog goes, and with it the refresh of the page on air; opened again it
-// shows the stored settings, not the boxes as they were left.
+// The close box does what "&Ok" does: the dialog goes (and with it the refresh of a feed window it loaded without
+// showing); opened again it shows the stored settings, not the boxes as they were left.
 TEST_F(WebFeedTest, TheCloseBoxUnloadsTheDialog)
 {
     pageSettings("[Settings]\nRefresh=1\nMin=\n");

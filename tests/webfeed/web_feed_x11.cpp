@@ -1,6 +1,7 @@
 // The web feed on the real browser and a real X display, with pages served by a small HTTP server on 127.0.0.1
 // (no outside network): the stored region of a page over a playing clip, an automatic refresh that picks up a
-// changed page, a page that asks for permissions, popups and dialogs and gets none, and pages that cannot be loaded.
+// changed page, a page that asks for permissions, popups and dialogs and gets none, pages that cannot be loaded, and
+// a page whose server comes up late, refreshed without the settings dialog.
 #include "core/output/frmPlayer.h"
 #include "core/output/output_hooks.h"
 #include "core/store/store.h"
@@ -18,6 +19,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace station::testing {
@@ -30,6 +32,7 @@ public:
     QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path); }
     QHash<QString, QByteArray> pages;
     QStringList asked;
+    int delayMs = 0;   // how long each answer waits
 
 protected:
     void incomingConnection(qintptr fd) override
@@ -41,10 +44,14 @@ protected:
             const QByteArray path = head.split(' ').value(1);
             asked << QString::fromLatin1(path);
             const QByteArray body = pages.value(QString::fromLatin1(path.split('?').value(0)));
-            s->write("HTTP/1.1 " + QByteArray(body.isNull() ? "404 Not Found" : "200 OK") +
-                     "\r\nContent-Type: text/html\r\nCache-Control: no-store\r\nConnection: close\r\nContent-Length: " +
-                     QByteArray::number(body.size()) + "\r\n\r\n" + body);
-            s->disconnectFromHost();
+            const QByteArray answer =
+                "HTTP/1.1 " + QByteArray(body.isNull() ? "404 Not Found" : "200 OK") +
+                "\r\nContent-Type: text/html\r\nCache-Control: no-store\r\nConnection: close\r\nContent-Length: " +
+                QByteArray::number(body.size()) + "\r\n\r\n" + body;
+            QTimer::singleShot(delayMs, s, [s, answer] {
+                s->write(answer);
+                s->disconnectFromHost();
+            });
         });
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
     }
@@ -149,6 +156,22 @@ TEST_F(RealWebFeed, AutomaticRefreshPicksUpAChangedPage)
         << "the changed page; centre is " << centre().name().toStdString();
 }
 
+// A page refreshed every second whose server takes longer than that to answer: each refresh lets the page on its
+// way arrive instead of asking for it again, so the changed page shows.
+TEST_F(RealWebFeed, AnAutomaticRefreshLetsASlowPageArrive)
+{
+    server_.pages[QStringLiteral("/slow.html")] = blockPage("#0000e0");
+    feedPage(QStringLiteral("/slow.html"));
+    write(QStringLiteral("settings_page.ini"), "[StartUpPage]\nPageName=Feed\n[Settings]\nRefresh=1\n");
+    shownFeed();
+    ASSERT_TRUE(waitFor([] { return near(centre(), QColor(0, 0, 0xe0)); }, std::chrono::seconds(20)));
+    server_.delayMs = 2500;
+    server_.pages[QStringLiteral("/slow.html")] = blockPage("#e0e000");
+    EXPECT_TRUE(waitFor([] { return near(centre(), QColor(0xe0, 0xe0, 0)); }, std::chrono::seconds(20)))
+        << "the changed page; centre is " << centre().name().toStdString() << "; asked "
+        << server_.asked.size() << " times";
+}
+
 // A page that cannot be loaded (a file that is missing, a closed port on this machine): from the window's show
 // through several refreshes its part of the screen is the programme below it, never a white page or the engine's
 // error page; the page is named once on standard error, and shows at the refresh after it can be loaded.
@@ -212,6 +235,47 @@ TEST_F(RealWebFeed, APageThatCannotLoadShowsNothingUntilARefreshFindsIt)
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The feed's page on this machine's server, which is not up yet when the station starts (nothing listens on its
+// port: the connection is refused). With the refresh stored on, its period unset (every second), and "Web feed
+// settings" never opened, the refused page is asked for again and again; once the server is up it is asked for
+// at the next refresh, and the page shows.
+TEST_F(RealWebFeed, ARefusedPageShowsOnceItsServerIsUpWithoutTheSettingsDialog)
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    feedAddress(QStringLiteral("http://127.0.0.1:%1/later.html").arg(port));
+    write(QStringLiteral("settings_page.ini"),
+          "[StartUpPage]\nPageName=Feed\n[Display]\nTrans=255\n[Settings]\nRefresh=1\nMin=\n");
+    ::testing::internal::CaptureStderr();
+    FrmWeb& w = shownFeed();
+    w.raise();
+    int refused = 0;
+    auto status = w.Web->onStatusTextChange;
+    w.Web->onStatusTextChange = [&, status](const QString& text) {
+        if (text.startsWith(QStringLiteral("Cannot open"))) ++refused;
+        status(text);
+    };
+    EXPECT_TRUE(waitFor([&] { return refused >= 3; }, std::chrono::seconds(20)))
+        << "the refused page was asked for " << refused << " times";
+    EXPECT_FALSE(Forms::isLoaded<frmPageSettings>());
+    EXPECT_FALSE(w.showsPage());
+
+    PageServer up(port);
+    ASSERT_TRUE(up.isListening()) << "port " << port << " was taken meanwhile";
+    up.pages[QStringLiteral("/later.html")] = blockPage("#00c000");
+    // Asked for at the next refresh: a second away, given a few more for a busy machine.
+    EXPECT_TRUE(waitFor([&] { return up.asked.contains(QStringLiteral("/later.html")); }, std::chrono::seconds(10)))
+        << "not asked for again once the server was up";
+    EXPECT_TRUE(waitFor([&] { return w.showsPage() && near(centre(), QColor(0, 0xc0, 0)); }, std::chrono::seconds(20)))
+        << "the served page; centre is " << centre().name().toStdString();
+    const QString err = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(err.count(QStringLiteral("cannot load the page")), 1) << err.toStdString();
 }
 
 TEST_F(RealWebFeed, APageGetsNoPermissionsPopupsOrDialogs)

@@ -104,6 +104,18 @@ WebEngineBrowser::WebEngineBrowser(QWidget* parent)
             finished(false, info.errorString().isEmpty() ? QStringLiteral("error %1").arg(info.errorCode())
                                                           : info.errorString());
     });
+    // A renderer that dies leaves the view white: the page is off the air at once (as a page that cannot be loaded
+    // is) and loaded again in a fresh renderer, without waiting for the next refresh. Not at once: a page given to
+    // the engine while it still tears the dead renderer down would go with it.
+    QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, view_,
+                     [this](QWebEnginePage::RenderProcessTerminationStatus how, int) {
+                         if (how == QWebEnginePage::NormalTerminationStatus || placeholder_) return;
+                         finished(false, QStringLiteral("its renderer stopped"));
+                         const QString url = url_;
+                         QTimer::singleShot(kAfterRendererDiedMs, view_, [this, url] {
+                             if (url == url_ && failed_) navigate(url);
+                         });
+                     });
     QObject::connect(page_, &QWebEnginePage::loadStarted, view_, [this] { pictureSeen_ = false; });
     QObject::connect(page_, &QWebEnginePage::contentsSizeChanged, view_, [this] { pictureSeen_ = true; });
     QObject::connect(page_, &QWebEnginePage::linkHovered, view_,
@@ -129,6 +141,7 @@ void WebEngineBrowser::navigate(const QString& url)
     placeholder_ = false;
     failed_ = false;
     ++loads_;
+    underWay_.start();
     page_->typedNavigation = true;
     page_->load(u);
 }
@@ -136,9 +149,13 @@ void WebEngineBrowser::navigate(const QString& url)
 void WebEngineBrowser::refresh()
 {
     if (url_.trimmed().isEmpty()) return;
+    if (underWay_.isValid() && underWay_.elapsed() < kPatienceMs) return;
     // A page that failed left nothing to reload: its address is asked for again.
     if (failed_) navigate(url_);
-    else page_->triggerAction(QWebEnginePage::Reload);
+    else {
+        underWay_.start();
+        page_->triggerAction(QWebEnginePage::Reload);
+    }
 }
 
 // A page that has loaded is not yet on the view: until the renderer's pictures reach it, the view shows an empty
@@ -176,6 +193,7 @@ void WebEngineBrowser::awaitPicture()
 void WebEngineBrowser::finished(bool ok, const QString& why)
 {
     ++loads_;   // a page still awaited is no longer
+    underWay_.invalidate();
     failed_ = !ok;
     if (onLoadFinished) onLoadFinished(ok, why);
 }

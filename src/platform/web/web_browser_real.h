@@ -13,8 +13,11 @@
 // it fails, and the address of a link while the pointer is over it.
 //
 // A page that cannot be loaded gets no error page of the engine's; a refresh after it navigates to the address
-// afresh.
+// afresh. A page whose renderer dies counts as one that cannot be loaded, and is loaded again half a second later. A refresh while the page is still on its way (loading, or loaded and not yet on the view) lets it arrive
+// instead of starting it over, for up to kPatienceMs: a page refreshed every second on a busy machine would otherwise
+// never show.
 #include "platform/web_browser.h"
+#include <QElapsedTimer>
 #include <QPointer>
 
 class QWebEngineView;
@@ -43,6 +46,9 @@ public:
 
     // The zoom factor of a level (levels outside 0..4 are brought into it).
     static double zoomFactor(int level);
+    static constexpr qint64 kPatienceMs = 30000;
+    // How long after its renderer died a page is loaded again.
+    static constexpr int kAfterRendererDiedMs = 500;
 
 private:
     void status(const QString& text);
@@ -59,6 +65,7 @@ private:
     qint64 framesRanAt_ = -1;    // when the loaded page was first seen to have run its two frames
     int loads_ = 0;              // counts loads, so that the wait for an older one's picture ends
     int zoom_ = 2;
+    QElapsedTimer underWay_;     // valid from a load's start until its result
 };
 
 } // namespace station
