@@ -225,7 +225,7 @@ const stationDom = (function () {
   }
   function guarded(real) {
     return function (...args) {
-      const owner = stationOwner.current();
+      const owner = stationOwner.current() || station.onlyMovie();
       const node = args[0];
       // The player loads the rest of its own code as scripts of the page.
       const playerCode = node instanceof HTMLScriptElement && this === document.head &&
@@ -413,7 +413,7 @@ window.station = (function () {
       if (++record.asks > kAsksAllowed) {
         // Not from inside its player, which is still running.
         if (record.asks === kAsksAllowed + 1) queueMicrotask(() => failed(record.id, record, "it kept asking for " +
-          "what it may not have (" + record.asks + " times in " + Math.round((now - record.askedFrom) / 100) / 10 + " s)"));
+          "what it may not have (more than " + kAsksAllowed + " times in " + kAsksWithinMs / 1000 + " s)"));
         return;
       }
       if (record.asked.has(address) || record.asked.size >= kAsksNamed) return;

@@ -1,7 +1,9 @@
 // Hostile movies on air in the whole station, on a real X display without a compositing manager, the station on two
 // processors that busy loops keep busy: movies that ask for script in the page (alert, confirm, prompt,
-// window.open), for windows, for network and for files outside their folder, one whose script never ends, one that
-// breaks the player and a JPEG picture under a movie's name, in every overlay and in both rotations beside a playable
+// window.open), for windows, for network and for files outside their folder, for a file from the machine, one that
+// calls out to the page's script every frame from a big file, one whose script never ends, one that breaks the
+// player, ads that never end (stopped on their first frame, or forging what they report) and a JPEG picture under a
+// movie's name, in every overlay and in both rotations beside a playable
 // ad. Checked from the screen and the display's windows: no box and no window of any kind, no engine page, nothing
 // but the programme and the movies' own colours anywhere; the programme and the innocent movies never stand still for
 // more than a second and stay on air; and standard error names each culprit once.
@@ -28,6 +30,9 @@ enum class Named {
     CannotPlay,   // "movie <path> cannot play: <why>", once
     Picture,      // a picture under a movie's name: shown as the picture it is and not named, or refused as no
                   // movie and named once as one that cannot play; either is sound, so long as it is one of them
+    KeptAsking,   // "movie <path> asked for <address>: refused" once, then "movie <path> cannot play: it kept asking"
+    Overstays,    // a movie that never ends: not named in an overlay; in a rotation, "the ad <path> stayed on the
+                  // screen past its length" once
 };
 struct Kind {
     QString name;
@@ -59,15 +64,21 @@ std::vector<Kind> kinds(const QString& folder)
     }
     out.push_back({QStringLiteral("breaks the player"), badMovieBytes(BadMovie::CrashesPage), Named::CannotPlay, {}});
     out.push_back({QStringLiteral("JPEG named .swf"), hostile::jpegPicture(kJpeg), Named::Picture, {}});
-    for (const char* name : {"alert in a new window", "http loaded", "file outside loaded", "http in a new window"}) {
+    for (const char* name : {"alert in a new window", "http loaded", "file outside loaded", "http in a new window",
+                             "file picker"}) {
         const hostile::Hostile& h = made[QString::fromLatin1(name)];
         out.push_back({h.name, bytesOf(h.file), Named::Refused, h.address});
     }
+    // A storm of call-outs from a big file, and two ads that never end.
+    out.push_back({QStringLiteral("call-out storm"), hostile::externalStorm(24), Named::KeptAsking,
+                   QStringLiteral("script f1")});
+    out.push_back({QStringLiteral("stops on its first frame"), hostile::stopsOnItsFirstFrame(), Named::Overstays, {}});
+    out.push_back({QStringLiteral("forges its report"), hostile::forgesItsReport(), Named::Overstays, {}});
     return out;
 }
 
-// The slots of one overlay each, and the kinds each round puts in them and in the rotations: over the three rounds
-// every kind plays in both rotations, twelve of the thirteen in an overlay of their own. The movies that would take
+// The slots of one overlay each, and the kinds each round puts in them and in the rotations: over the four rounds
+// every kind plays in both rotations, sixteen of the seventeen in an overlay of their own. The movies that would take
 // every page down with them (the script that never ends, the one that breaks the player) play in the last round
 // only, so that the first two show what the others do whatever becomes of those.
 const Slot* const kOverlays[] = {&kLogoSlot, &kClockSlot, &kStickerSlot, &kTickerSlot};
@@ -89,6 +100,11 @@ const Round kRounds[] = {
      {"never-ending script", "breaks the player", "JPEG named .swf", "alert in a new window", "http in a new window"},
      {"never-ending script", "breaks the player", "JPEG named .swf", "alert in a new window"},
      40000},
+    // Ads that never end stay their length and a margin (5.75 s each here) before the playable ad comes.
+    {{"file picker", "call-out storm", "stops on its first frame", "forges its report"},
+     {"call-out storm", "file picker", "stops on its first frame", "forges its report"},
+     {"forges its report", "stops on its first frame", "call-out storm", "file picker"},
+     35000},
 };
 int kindIndex(const std::vector<Kind>& all, const char* name)
 {
@@ -128,7 +144,7 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
 {
     const int round = GetParam();
     const std::vector<Kind> all = kinds(dir_.path() + QStringLiteral("/hostile"));
-    ASSERT_EQ(all.size(), 13u);
+    ASSERT_EQ(all.size(), 17u);
     for (const Kind& k : all) ASSERT_FALSE(k.bytes.isEmpty()) << k.name.toStdString();
     const QString clip = st_ + "/Programmes/turning.mp4";
     ASSERT_TRUE(makeTurningProgramme(clip, 60));
@@ -225,8 +241,22 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
     const Slot* jpegSlot = nullptr;
     for (size_t i = 0; i < placed.size(); ++i)
         if (placed[i].kind->named == Named::Picture && i < 4) jpegSlot = kOverlays[i];
+    // Each culprit that asks for something is named once it has played: on two busy processors a page's first
+    // player may take half a minute to be made, so the watch goes on a while for those not named yet.
+    auto everyAskerNamed = [&] {
+        for (const Placed& p : placed) {
+            const qsizetype lines = linesNaming(err, p.path).size();
+            if ((p.kind->named == Named::Refused && lines < 1) || (p.kind->named == Named::KeptAsking && lines < 2))
+                return false;
+        }
+        return true;
+    };
     const qint64 from = clock.elapsed();
-    while (clock.elapsed() - from < kRounds[round].watchMs && proc_.state() == QProcess::Running) {
+    auto watching = [&] {
+        const qint64 ms = clock.elapsed() - from;
+        return ms < kRounds[round].watchMs || (ms < kRounds[round].watchMs + 30000 && !everyAskerNamed());
+    };
+    while (watching() && proc_.state() == QProcess::Running) {
         const Look s = lookAtScreen(display_);
         ASSERT_FALSE(s.pixels.empty()) << "no look at the screen";
         const qint64 ms = clock.elapsed() - from;
@@ -301,6 +331,18 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
             EXPECT_TRUE(lines.size() == 1 && lines[0].startsWith(QStringLiteral("movie ") + p.path + " cannot play: "))
                 << what << ": standard error said " << said;
             break;
+        case Named::KeptAsking:
+            EXPECT_TRUE(lines.size() == 2 && lines[0] == hostile::refusedLine(p.path, p.kind->address) &&
+                        lines[1].startsWith(QStringLiteral("movie ") + p.path + " cannot play: it kept asking"))
+                << what << ": standard error said " << said;
+            break;
+        case Named::Overstays: {
+            EXPECT_TRUE(lines.isEmpty()) << what << ": standard error said " << said;
+            const bool rotated = p.where == kFlashAdSlot.name || p.where == kSideSlot.name;
+            const QStringList stayed = linesWith(err, QStringLiteral("the ad ") + p.path + " stayed on the screen");
+            EXPECT_EQ(stayed.size(), rotated ? 1 : 0) << what << ": " << stayed.join(QLatin1String(" | ")).toStdString();
+            break;
+        }
         case Named::Picture:
             EXPECT_TRUE(lines.isEmpty() ||
                         (lines.size() == 1 && lines[0].startsWith(QStringLiteral("movie ") + p.path + " cannot play: ")))
@@ -319,6 +361,6 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
 }
 
 auto roundName(const ::testing::TestParamInfo<int>& i) { return "Round" + std::to_string(i.param); }
-INSTANTIATE_TEST_SUITE_P(Rounds, HostileOnAir, ::testing::Values(0, 1, 2), roundName);
+INSTANTIATE_TEST_SUITE_P(Rounds, HostileOnAir, ::testing::Values(0, 1, 2, 3), roundName);
 
 } // namespace
