@@ -1,6 +1,7 @@
 // A laid station run once, stopped and moved to another folder (mv) plays again where it now lies: its playlist,
-// play folder and overlay files keep the paths of the old folder, yet the programme is on the screen with the logo,
-// clock and sticker over it, and standard error names none of the files that the moved station has.
+// play folder, overlay files and web-feed page keep the paths of the old folder, yet the programme is on the screen
+// with the logo, clock, sticker and web feed over it, and standard error names none of the files that the moved
+// station has.
 #include "support/missing.h"
 #include "whole_station.h"
 #include <QDir>
@@ -15,10 +16,13 @@ using namespace station::testing::whole;
 namespace {
 
 const QColor kLogo(255, 0, 255), kClock(0, 255, 255), kSticker(255, 255, 0);
+// The demo's web-feed page (webfeed-demo.html beside the program) has a box of this colour at its top-left.
+const QColor kFeedBox(0x1d, 0x4f, 0x8a);
 // Where the programme's picture shows (its 4:3 picture fills x 160 to 1119 of the 16:9 screen), and where each
 // overlay stands in the black bars beside it, so that no colour of the programme is taken for an overlay.
 const QRect kProgrammeArea(400, 260, 480, 200);
 const QRect kLogoArea(0, 0, 160, 360), kStickerArea(0, 360, 160, 360), kClockArea(1120, 0, 160, 360);
+const QRect kFeedArea(1120, 400, 160, 150);
 
 int distance(QColor a, QColor b)
 {
@@ -28,7 +32,9 @@ int distance(QColor a, QColor b)
 // The station's own content before lay-station fills in the demo: a clip of one colour going round the colour circle
 // every four seconds, in a playlist resumed from
 // its first entry, the play folder, and a picture of its own colour for each of the logo, clock and sticker, all
-// stored with this folder's absolute paths as the station writes them. Features that need no look here are off.
+// stored with this folder's absolute paths as the station writes them; the web feed shows the demo's page beside the
+// program (a file: address with this folder's path, as the demo stores it) in the bar right of the picture, below
+// the clock. Features that need no look here are off.
 ::testing::AssertionResult layStationWithBranding(const QString& st)
 {
     const QByteArray stb = st.toUtf8();
@@ -46,7 +52,7 @@ int distance(QColor a, QColor b)
                "[Playlist]\nFolderPath=" + stb + "/Programmes\nLastPlaylist=Day.plt\nPlayLocation=0\n"
                "OneAfterAnother=1\nLastPlay=1\nLastPlaySchdule=1\nLastPositionSchdule=0\n"
                "[Settings]\nStartUp=0\nShowMouse=1\nShowTaskbar=1\nNeedPass=0\nExt=*.mp4\n"
-               "[AdSettings]\nShow=False\n[VideoAd]\nShow=False\n[WebFeed]\nShow=False\n[BreakingNews]\nShow=False\n"
+               "[AdSettings]\nShow=False\n[VideoAd]\nShow=False\n[WebFeed]\nShow=True\n[BreakingNews]\nShow=False\n"
                "[FlashAd]\nShow=False\n[LeftSideAd]\nShow=False\n"
                "[Logo]\nShow=True\nPath=" + stb + "/Media/Logo/Plain/plain.png\nLeft=150\n"
                "[Clock]\nShow=True\nPath=" + stb + "/Media/Clock/Plain/plain.png\nLeft=17100\n"
@@ -56,6 +62,13 @@ int distance(QColor a, QColor b)
                                    "[frmClockShow]\nLeft=17100\nTop=150\nWidth=1500\nHeight=1500\n"
                                    "[frmStikerShow]\nLeft=150\nTop=7500\nWidth=2000\nHeight=1500\n"))
         return ::testing::AssertionFailure() << "Window.ini not written";
+    if (!write(st + "/Page.ini", "[Demo]\r\nURL=file://" + stb + "/webfeed-demo.html\r\nPageTop=0\r\nPageLeft=0\r\n"
+                                 "FrmHeight=" + twips(kFeedArea.height()) + "\r\nFrmWidth=" + twips(kFeedArea.width()) +
+                                 "\r\nFrmTop=" + twips(kFeedArea.top()) + "\r\nFrmLeft=" + twips(kFeedArea.left()) +
+                                 "\r\n") ||
+        !write(st + "/settings_page.ini", "[StartUpPage]\r\nPageName=Demo\r\n[Display]\r\nOnTop=1\r\nTrans=255\r\n"
+                                          "[Settings]\r\nRefresh=0\r\nMin=5 Min\r\n"))
+        return ::testing::AssertionFailure() << "the web feed's files not written";
     return layStation(st);
 }
 
@@ -109,6 +122,8 @@ TEST(MovedStation, PlaysWithItsBrandingAfterItsFolderWasMoved)
         QProcess proc;
         ASSERT_TRUE(startStation(proc, dir.path(), first + "/station"));
         EXPECT_TRUE(programmePlays(shot, 30000)) << "the laid station did not play";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return share(screen(shot), kFeedBox, kFeedArea) > 0.3; }, 20000))
+            << "no web feed where the station was laid";
         stop(proc);
     }
 
@@ -116,22 +131,25 @@ TEST(MovedStation, PlaysWithItsBrandingAfterItsFolderWasMoved)
     ASSERT_FALSE(QDir(first).exists());
     const QString st = moved + "/station";
     const QByteArray playlist = readAll(st + "/Playlist/Day.plt");
+    const QByteArray pageIni = readAll(st + "/Page.ini");
     const QString errors = dir.path() + QStringLiteral("/stderr.txt");
     QProcess proc;
     ASSERT_TRUE(startStation(proc, dir.path(), st, {}, errors));
 
     EXPECT_TRUE(programmePlays(shot, 30000)) << "the moved station's programme did not play";
-    bool logo = false, clock = false, sticker = false;
+    bool logo = false, clock = false, sticker = false, feed = false;
     QTest::qWaitFor([&] {
         const QImage s = screen(shot);
         logo |= share(s, kLogo, kLogoArea) > 0.1;
         clock |= share(s, kClock, kClockArea) > 0.1;
         sticker |= share(s, kSticker, kStickerArea) > 0.1;
-        return logo && clock && sticker;
+        feed |= share(s, kFeedBox, kFeedArea) > 0.3;
+        return logo && clock && sticker && feed;
     }, 20000);
     EXPECT_TRUE(logo) << "no logo over the picture";
     EXPECT_TRUE(clock) << "no clock over the picture";
     EXPECT_TRUE(sticker) << "no sticker over the picture";
+    EXPECT_TRUE(feed) << "no web feed beside the picture";
     EXPECT_EQ(proc.state(), QProcess::Running) << "the program ended on its own";
     stop(proc);
 
@@ -142,6 +160,7 @@ TEST(MovedStation, PlaysWithItsBrandingAfterItsFolderWasMoved)
     EXPECT_FALSE(said.contains(QStringLiteral("could not be opened"), Qt::CaseInsensitive)) << said.toStdString();
     // The station's files were read, not rewritten.
     EXPECT_EQ(readAll(st + "/Playlist/Day.plt"), playlist);
+    EXPECT_EQ(readAll(st + "/Page.ini"), pageIni);
     EXPECT_TRUE(readAll(st + "/Settings.ini").contains("Path=" + first.toUtf8() + "/station/Media/Logo/Plain/plain.png"));
 }
 
