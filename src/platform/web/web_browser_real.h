@@ -13,9 +13,10 @@
 // it fails, and the address of a link while the pointer is over it.
 //
 // A page that cannot be loaded gets no error page of the engine's; a refresh after it navigates to the address
-// afresh. A page whose renderer dies counts as one that cannot be loaded, and is loaded again half a second later. A refresh while the page is still on its way (loading, or loaded and not yet on the view) lets it arrive
-// instead of starting it over, for up to kPatienceMs: a page refreshed every second on a busy machine would otherwise
-// never show.
+// afresh. A page whose renderer dies counts as one that cannot be loaded, and is loaded again half a second later.
+// A refresh while the page is still on its way (loading, or loaded and not yet on the view) lets it arrive instead
+// of starting it over, for up to kPatienceMs: a page refreshed every second on a busy machine would otherwise never
+// show.
 #include "platform/web_browser.h"
 #include <QElapsedTimer>
 #include <QPointer>
