@@ -5,11 +5,13 @@
 
 hz=$(getconf CLK_TCK)
 
-# An X server of its own, 1280 x 720 as the tests' screens: "pid :display" on stdout.
+# An X server of its own, 1280 x 720 as the tests' screens: "pid :display" on stdout. With a list of processors
+# (taskset -c), the server runs on those only.
 start_x() {
-  local fd_file pid n
+  local fd_file pid n pin=()
+  [ -n "${1:-}" ] && pin=(taskset -c "$1")
   fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+  "${pin[@]}" Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
   pid=$!
   for n in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
   n=$(head -1 "$fd_file"); rm -f "$fd_file"
@@ -46,13 +48,15 @@ ratio() { awk -v x="$1" -v y="$2" 'BEGIN { if (y > 0) printf "%.2f", x / y; else
 # measure_sides <seconds> <every> <name A> "<roots A>" <name B> "<roots B>"
 # Samples both sides every <every> seconds for <seconds>, printing a line per sample; the mean figures of each side
 # over the window are then in A_cpu, B_cpu (share of one core, X server included), A_pss, B_pss, A_anon, B_anon (MB,
-# X server left out: the program's own memory) and the curves in A_curve, B_curve ("t pss anon threads files" a
-# line). A side whose first root ends stops the sampling: A_ended or B_ended is then set. Returns non-zero when the
-# figures cannot be compared (a side ended, or a side has no figure), the reason in SIDES_FAILED.
+# X server left out: the program's own memory), A_anon_x, B_anon_x (MB, the same of every root's tree: the X server
+# included, so that what the program and its server share is counted once) and the curves in A_curve, B_curve
+# ("t pss anon threads files anon-with-X" a line). A side whose first root ends stops the sampling: A_ended or
+# B_ended is then set. Returns non-zero when the figures cannot be compared (a side ended, or a side has no figure),
+# the reason in SIDES_FAILED.
 measure_sides() {
   local total=$1 every=$2 na=$3 ra=$4 nb=$5 rb=$6
   local start now t0 last_t pa pb la lb ta tb ca cb da db s ticks_a=0 ticks_b=0 secs=0
-  A_curve= B_curve= A_ended= B_ended= A_cpu_all= B_cpu_all= SIDES_FAILED=
+  A_curve= B_curve= A_ended= B_ended= A_cpu_all= B_cpu_all= SIDES_FAILED= A_anon_x= B_anon_x=
   printf '%6s | %-28s | %-28s\n' "" "$na" "$nb"
   printf '%6s | %7s %9s %5s %5s | %7s %9s %5s %5s\n' "t (s)" "CPU %" "anon (MB)" thr files "CPU %" "anon (MB)" thr files
   pa=$(tree $ra) pb=$(tree $rb)
@@ -71,12 +75,13 @@ measure_sides() {
     la=$ta lb=$tb last_t=$now
     A_cpu_all+="$ca"$'\n' B_cpu_all+="$cb"$'\n'
     # Memory and handles of the program's own tree (its X server is not the program's memory).
-    local ma mb_ tha thb fa fb
+    local ma mb_ tha thb fa fb xa xb
     read -r -a ma < <(pss_kb "$(tree ${ra%% *})"); read -r -a mb_ < <(pss_kb "$(tree ${rb%% *})")
+    read -r -a xa < <(pss_kb "$(tree $ra)"); read -r -a xb < <(pss_kb "$(tree $rb)")
     tha=$(threads "$(tree ${ra%% *})") thb=$(threads "$(tree ${rb%% *})")
     fa=$(files "$(tree ${ra%% *})") fb=$(files "$(tree ${rb%% *})")
     t0=$(awk -v a="$now" -v b="$start" 'BEGIN { printf "%d", a - b + 0.5 }')
-    A_curve+="$t0 ${ma[0]} ${ma[1]} $tha $fa"$'\n' B_curve+="$t0 ${mb_[0]} ${mb_[1]} $thb $fb"$'\n'
+    A_curve+="$t0 ${ma[0]} ${ma[1]} $tha $fa ${xa[1]}"$'\n' B_curve+="$t0 ${mb_[0]} ${mb_[1]} $thb $fb ${xb[1]}"$'\n'
     printf '%6d | %7s %9s %5d %5d | %7s %9s %5d %5d\n' "$t0" "$ca" "$(mb "${ma[1]}")" "$tha" "$fa" "$cb" \
       "$(mb "${mb_[1]}")" "$thb" "$fb"
     awk -v a="$now" -v b="$start" -v t="$total" 'BEGIN { exit !(a - b >= t - 0.5) }' && break
@@ -87,6 +92,7 @@ measure_sides() {
   # Memory moves over the window (a movie loading, a break starting): one moment would stand for the whole window.
   A_pss=$(curve_mean_mb "$A_curve" 2) A_anon=$(curve_mean_mb "$A_curve" 3)
   B_pss=$(curve_mean_mb "$B_curve" 2) B_anon=$(curve_mean_mb "$B_curve" 3)
+  A_anon_x=$(curve_mean_mb "$A_curve" 6) B_anon_x=$(curve_mean_mb "$B_curve" 6)
   if [ -n "$A_ended" ]; then SIDES_FAILED="$na ended on its own"
   elif [ -n "$B_ended" ]; then SIDES_FAILED="$nb ended on its own"
   elif [ -z "$A_cpu_all" ]; then SIDES_FAILED="no sample was taken"

@@ -234,4 +234,83 @@ TEST(BenchScripts, AYardstickThatDoesNotStartFailsTheFeatureCostsWithItsReason)
     EXPECT_NE(out.find("Running as root without --no-sandbox is not supported"), std::string::npos) << out;
 }
 
+// A build that stands in for the station: its program records the processors it may run on (in the folder
+// STATION_PROBE names, under its station folder's name) and then either changes its screen's colour again and again
+// or says it cannot start and ends.
+::testing::AssertionResult fakeBuild(const QString& dir, bool starts)
+{
+    // (It counts a while between colours: the time of the short-lived xsetroot is gone with it.)
+    const QByteArray body = starts ? "while :; do xsetroot -solid red; n=0; while [ $n -lt 3000 ]; do n=$((n + 1)); "
+                                     "done; xsetroot -solid blue; sleep 0.1; done\n"
+                                   : "echo 'cannot open the display' >&2\nexit 1\n";
+    const QString program = dir + "/Merivon";
+    const QByteArray probe =
+        "grep '^Cpus_allowed_list:' /proc/self/status | cut -f2 >\"$STATION_PROBE/$(basename \"$PWD\")\"\n";
+    if (!write(program, "#!/bin/sh\n" + probe + body))
+        return ::testing::AssertionFailure() << "cannot write " << program.toStdString();
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    return ::testing::AssertionSuccess();
+}
+
+// Before and after in one run: the build and the base build run the same station at the same time, each on the
+// processors given, and each run prints both builds' figures side by side.
+TEST(BenchScripts, TheFeatureCostsPutTheBuildBesideABaseBuildEachOnItsOwnProcessors)
+{
+    ASSERT_FALSE(sourceDir().isEmpty()) << "STATION_SOURCE_DIR names the source tree";
+    STATION_NEEDS_TOOL("Xvfb");
+    STATION_NEEDS_TOOL("import");
+    STATION_NEEDS_TOOL("xsetroot");
+    STATION_NEEDS_TOOL("taskset");
+    QTemporaryDir dir;
+    const QString laid = dir.path() + "/laid", probe = dir.path() + "/probe";
+    ASSERT_TRUE(layWithoutClips(laid));
+    ASSERT_TRUE(QDir().mkpath(probe));
+    ASSERT_TRUE(fakeBuild(dir.path() + "/new", true));
+    ASSERT_TRUE(fakeBuild(dir.path() + "/old", true));
+    const ScriptRun r = run(QStringLiteral("bash bench/feature_costs.sh 2 'programmes alone'"),
+                            {"STATION_LAID=" + laid, "STATION_BUILD_DIR=" + dir.path() + "/new",
+                             "STATION_BASE_BUILD_DIR=" + dir.path() + "/old", "STATION_CORES=0",
+                             "STATION_BASE_CORES=1", "STATION_WARMUP=1", "STATION_PROBE=" + probe},
+                            120000);
+    ASSERT_TRUE(r.finished) << r.out.data();
+    const std::string out = r.out.toStdString();
+    EXPECT_EQ(r.status, 0) << out;
+    EXPECT_NE(out.find("processors: the build 0, the base 1"), std::string::npos) << out;
+    // One line for the run: the base's and the build's processor share and memory, each with its change and ratio.
+    QList<QByteArray> row;
+    for (const QByteArray& line : r.out.split('\n'))
+        if (line.startsWith("programmes alone")) row = line.simplified().split(' ');
+    ASSERT_EQ(row.size(), 12) << out;
+    for (int i : {3, 4, 8, 9}) EXPECT_GT(row[i].toDouble(), 0) << "column " << i << ": " << out;
+    EXPECT_EQ(read(probe + "/this").substr(0, 1), "0") << "the build's station ran on other processors";
+    EXPECT_EQ(read(probe + "/base").substr(0, 1), "1") << "the base build's station ran on other processors";
+}
+
+// A base build whose station does not start is no comparison: the run fails with the reason the program gave.
+TEST(BenchScripts, ABaseBuildThatDoesNotStartFailsTheFeatureCostsWithItsReason)
+{
+    ASSERT_FALSE(sourceDir().isEmpty()) << "STATION_SOURCE_DIR names the source tree";
+    STATION_NEEDS_TOOL("Xvfb");
+    STATION_NEEDS_TOOL("import");
+    STATION_NEEDS_TOOL("xsetroot");
+    STATION_NEEDS_TOOL("taskset");
+    QTemporaryDir dir;
+    const QString laid = dir.path() + "/laid", probe = dir.path() + "/probe";
+    ASSERT_TRUE(layWithoutClips(laid));
+    ASSERT_TRUE(QDir().mkpath(probe));
+    ASSERT_TRUE(fakeBuild(dir.path() + "/new", true));
+    ASSERT_TRUE(fakeBuild(dir.path() + "/old", false));
+    const ScriptRun r = run(QStringLiteral("bash bench/feature_costs.sh 2 'programmes alone'"),
+                            {"STATION_LAID=" + laid, "STATION_BUILD_DIR=" + dir.path() + "/new",
+                             "STATION_BASE_BUILD_DIR=" + dir.path() + "/old", "STATION_CORES=0",
+                             "STATION_BASE_CORES=1", "STATION_WARMUP=1", "STATION_PROBE=" + probe},
+                            120000);
+    ASSERT_TRUE(r.finished) << r.out.data();
+    const std::string out = r.out.toStdString();
+    EXPECT_NE(r.status, 0) << out;
+    EXPECT_NE(out.find("programmes alone: FAILED"), std::string::npos) << out;
+    EXPECT_NE(out.find("base build's station"), std::string::npos) << out;
+    EXPECT_NE(out.find("cannot open the display"), std::string::npos) << out;
+}
+
 } // namespace
