@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -437,4 +438,66 @@ TEST_F(MovieControlTest, MovieGivenAgainToAPageKeepsItsCount)
         EXPECT_EQ(m->endsReported(), s.ends) << s.ms << " ms, " << s.report;
     }
     EXPECT_TRUE(m->drawing()) << "its picture stayed up all the while";
+}
+
+// A big movie is walked on another thread: the control answers at once, shows its header's counts meanwhile (so a
+// rotation does not take it for ended), counts neither as drawing nor as loading (a crash of its page is none of its
+// doing), and goes to the page, or names why it cannot, once the walk is done. Given again unchanged, it is known.
+TEST_F(MovieControlTest, BigMovieIsCheckedAsideWhileTheWindowsGoOn)
+{
+    auto bigMovie = [](int frames) {
+        swf::Writer w(8, {200, 100}, 25);
+        w.setFileAttributes(false, true);
+        w.tag(87, QByteArray::fromHex("0100" "00000000") + QByteArray(int(RealMovie::kCheckedAsideFrom) + 1024, 'x'));
+        for (int f = 0; f < frames; ++f) w.showFrame();
+        return w.finish(swf::Packing::Zlib);
+    };
+    const QByteArray good = bigMovie(40);
+    QByteArray cut = good.left(good.size() / 2);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool plays;
+    };
+    for (const Case& c : {Case{"good", good, true}, Case{"cut short", cut, false}}) {
+        SCOPED_TRACE(c.name);
+        auto m = make();
+        const QString path = fp.path(QStringLiteral("big %1.swf").arg(QLatin1String(c.name)));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        m->setMovie(path);
+        EXPECT_TRUE(m->checking());
+        EXPECT_TRUE(m->failure().isEmpty());
+        EXPECT_EQ(m->totalFrames(), 40);
+        EXPECT_FALSE(m->drawing());
+        EXPECT_FALSE(m->loading());
+        ASSERT_TRUE(waitFor([&] { return !m->checking(); }, std::chrono::seconds(20))) << "the check never ended";
+        if (c.plays) {
+            EXPECT_TRUE(m->failure().isEmpty()) << qPrintable(m->failure());
+            EXPECT_EQ(m->kind(), RealMovie::Kind::Hosted);
+        } else {
+            EXPECT_TRUE(m->failure().contains(QStringLiteral("cut short"))) << qPrintable(m->failure());
+            EXPECT_EQ(m->kind(), RealMovie::Kind::None);
+        }
+        m->setMovie({});
+        m->setMovie(path);
+        EXPECT_FALSE(m->checking());
+        EXPECT_EQ(m->failure().isEmpty(), c.plays);
+    }
+    // A control let go of while its movie is checked hears nothing of it.
+    {
+        auto m = make();
+        const QString path = fp.path(QStringLiteral("big again.swf"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bigMovie(41));
+        f.close();
+        m->setMovie(path);
+        ASSERT_TRUE(m->checking());
+        m.reset();
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+        QCoreApplication::processEvents();   // its result arrives, for nobody
+    }
 }

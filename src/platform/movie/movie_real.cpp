@@ -5,12 +5,14 @@
 #include "platform/qt/qt_clock.h"
 #include "swf_check.h"
 #include "swf_host.h"
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonObject>
 #include <QResizeEvent>
 #include <QSet>
+#include <QThreadPool>
 #include <QUrl>
 #include <cstdio>
 #include <cmath>
@@ -83,6 +85,14 @@ QString earlierFailure(const QString& path)
     return it->why;
 }
 
+// Movies being checked aside, by the number of their check: a check's result reaches its control only while the
+// control waits for it (the main thread alone touches this).
+QHash<quint64, RealMovie*>& checksUnderWay()
+{
+    static QHash<quint64, RealMovie*> all;
+    return all;
+}
+
 Clock& installedClock()
 {
     if (Platform::installed()) return platform().clock();
@@ -106,6 +116,7 @@ RealMovie::RealMovie(QWidget* parent, Clock& clock) : clock_(clock)
 
 RealMovie::~RealMovie()
 {
+    checksUnderWay().remove(checking_);
     if (page_ && slot_) page_->detach(slot_);   // and forgets it
     delete view_.data();
 }
@@ -120,6 +131,7 @@ void RealMovie::unloadCurrent()
         page_->forget(this);
     }
     kind_ = Kind::None;
+    checksUnderWay().remove(std::exchange(checking_, 0));
     held_ = {};
     info_ = {};
     failure_.clear();
@@ -154,7 +166,14 @@ void RealMovie::setMovie(const QString& path)
     if (namedMovie && !looksLikeSwf(start)) return fail(QStringLiteral("it is not a movie"));
     if (looksLikeSwf(start)) {
         info_ = readSwfInfoFile(path);
-        if (QString why = checkSwfFile(path, info_); !why.isEmpty()) return fail(why);
+        QString why;
+        // A big movie takes a while to walk (an advertiser's may unpack to 64 MB): it is checked on another thread,
+        // and the windows go on meanwhile. It shows its header's counts while it waits, and nothing more.
+        if (info_.valid && info_.fileLength > kCheckedAsideFrom && !checkedBefore(path, info_, why)) {
+            kind_ = info_.as3 ? Kind::Direct : Kind::Hosted;
+            return checkAside(path);
+        }
+        if (why = checkSwfFile(path, info_); !why.isEmpty()) return fail(why);
         kind_ = info_.as3 ? Kind::Direct : Kind::Hosted;
         loadSwf(true);
     } else if (picture_->load(path)) {
@@ -167,6 +186,35 @@ void RealMovie::setMovie(const QString& path)
     } else {
         fail(QStringLiteral("it is neither a movie nor a picture that can be read"));
     }
+}
+
+void RealMovie::checkAside(const QString& path)
+{
+    static quint64 checks = 0;
+    checking_ = ++checks;
+    checksUnderWay().insert(checking_, this);
+    QThreadPool::globalInstance()->start([id = checking_, path, info = info_]() mutable {
+        const QString why = checkSwfFile(path, info);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [id, why, info] {
+                if (RealMovie* m = checksUnderWay().value(id)) m->checkedAside(id, why, info);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void RealMovie::checkedAside(quint64 id, const QString& why, const SwfInfo& info)
+{
+    if (id != checking_) return;
+    checksUnderWay().remove(std::exchange(checking_, 0));
+    if (!why.isEmpty()) {
+        kind_ = Kind::None;   // it never reached the page
+        return fail(why);
+    }
+    info_.hasSound = info.hasSound;
+    info_.scriptAddresses = info.scriptAddresses;
+    loadSwf(true);
 }
 
 void RealMovie::fail(const QString& why)
@@ -225,6 +273,7 @@ void RealMovie::failedInPage(int load, const QString& why)
 
 bool RealMovie::drawing() const
 {
+    if (checking_) return false;
     switch (kind_) {
     // An ActionScript 3 movie tells nothing of its frames: it counts as drawing once given.
     case Kind::Picture: return true;
@@ -243,7 +292,8 @@ quint64 RealMovie::renders() const
 
 bool RealMovie::loading() const
 {
-    if (!held_.isEmpty()) return false;
+    // Still being checked, it is not in the page: whatever becomes of the page is none of its doing.
+    if (!held_.isEmpty() || checking_) return false;
     if (kind_ == Kind::Hosted) return !reported();
     // The page cannot say when an ActionScript 3 movie plays: a few seconds after it was given, it does.
     return kind_ == Kind::Direct && clock_.elapsedMicros() - loadedAt_ < 5'000'000;
@@ -291,6 +341,7 @@ long long RealMovie::played() const
 
 void RealMovie::loadSwf(bool fresh)
 {
+    if (checking_) return;   // it goes to the page, with all that was set meanwhile, once it has passed
     heldFresh_ = fresh;
     // Given again to a page (a new page, a new look): its count goes on from where it stands now.
     if (reportedAt_ >= 0 || reloadedFrom_ >= 0) {

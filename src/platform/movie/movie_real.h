@@ -78,7 +78,7 @@ public:
     // A hosted movie that has waited more than limitMs where it could have started, and has not reported its frames.
     bool startOverdue(qint64 limitMs) const
     {
-        return kind_ == Kind::Hosted && held_.isEmpty() && !reported() && startWait_.overdue(limitMs);
+        return kind_ == Kind::Hosted && held_.isEmpty() && !checking_ && !reported() && startWait_.overdue(limitMs);
     }
     StartWait& startWait() { return startWait_; }
     // Its window shows it: a movie out of sight may not run, and its wait to start does not count.
@@ -102,18 +102,24 @@ public:
         pending_ = given_;
         loadSwf();
     }
+    // Movies that declare more than this unpacked are checked on another thread (see setMovie).
+    static constexpr quint32 kCheckedAsideFrom = 4u * 1024 * 1024;
+    // True while the movie given is being checked on another thread.
+    bool checking() const { return checking_ != 0; }
     // True once the page has reported the movie's own counters.
     bool reported() const { return reportedTotal_ > 0; }
     // The page must fetch this movie's counters whoever reads them: until its first report (which lets the variables
     // set meanwhile through), and while it plays without looping (it is stopped on its last frame).
     bool needsReports() const
     {
-        return kind_ == Kind::Hosted && held_.isEmpty() && (!reported() || (!loop_ && playing_ && !ended_));
+        return kind_ == Kind::Hosted && held_.isEmpty() && !checking_ && (!reported() || (!loop_ && playing_ && !ended_));
     }
 
 private:
     // The movie cannot play: it is taken off the air, failure() says why, and standard error hears of it once.
     void fail(const QString& why);
+    void checkAside(const QString& path);
+    void checkedAside(quint64 id, const QString& why, const SwfInfo& info);
     void unloadCurrent();
     // `fresh`: the movie is new to the control (set), not given again (a new page, a new look).
     void loadSwf(bool fresh = false);
@@ -170,6 +176,7 @@ private:
     std::vector<std::pair<int, QString>> loadedMovies_;   // the last few loads and their movies
     Trust trust_ = Trust::Station;
     StartWait startWait_;
+    quint64 checking_ = 0;   // the check of the movie given under way on another thread; 0 for none
 };
 
 } // namespace station

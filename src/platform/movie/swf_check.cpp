@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -134,6 +135,25 @@ private:
     QStringList found_;
 };
 
+// What the checks found, by file; movies may be checked on other threads.
+struct Checked {
+    qint64 size;
+    QDateTime modified;
+    QString why;
+    bool sound;
+    QStringList scripts;
+};
+QHash<QString, Checked>& checked()
+{
+    static QHash<QString, Checked> all;
+    return all;
+}
+QMutex& checkedLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
 QString megabytes(quint64 bytes)
 {
     if (bytes < quint64(kMiB)) return QStringLiteral("%1 bytes").arg(bytes);
@@ -203,27 +223,28 @@ QString checkSwfFile(const QString& path, SwfInfo& info)
     if (readFileStart(path, 8, start) != FileStart::Read) return QStringLiteral("it cannot be read");
     // The rotations give the same few movies again and again: a file unchanged since its last check is not walked
     // again.
-    struct Checked {
-        qint64 size;
-        QDateTime modified;
-        QString why;
-        bool sound;
-        QStringList scripts;
-    };
-    static QHash<QString, Checked> checked;
-    const QFileInfo fi(path);
-    const auto known = checked.constFind(fi.absoluteFilePath());
-    if (known != checked.cend() && known->size == fi.size() && known->modified == fi.lastModified()) {
-        info.hasSound = known->sound;
-        info.scriptAddresses = known->scripts;
-        return known->why;
-    }
+    QString why;
+    if (checkedBefore(path, info, why)) return why;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("it cannot be read");
-    const QString why = check([&f](char* d, qsizetype n) { return qsizetype(f.read(d, n)); }, info);
-    if (checked.size() > 512) checked.clear();
-    checked.insert(fi.absoluteFilePath(), {fi.size(), fi.lastModified(), why, info.hasSound, info.scriptAddresses});
+    why = check([&f](char* d, qsizetype n) { return qsizetype(f.read(d, n)); }, info);
+    const QFileInfo fi(path);
+    const QMutexLocker lock(&checkedLock());
+    if (checked().size() > 512) checked().clear();
+    checked().insert(fi.absoluteFilePath(), {fi.size(), fi.lastModified(), why, info.hasSound, info.scriptAddresses});
     return why;
+}
+
+bool checkedBefore(const QString& path, SwfInfo& info, QString& why)
+{
+    const QFileInfo fi(path);
+    const QMutexLocker lock(&checkedLock());
+    const auto known = checked().constFind(fi.absoluteFilePath());
+    if (known == checked().cend() || known->size != fi.size() || known->modified != fi.lastModified()) return false;
+    info.hasSound = known->sound;
+    info.scriptAddresses = known->scripts;
+    why = known->why;
+    return true;
 }
 
 QString checkSwfBytes(const QByteArray& bytes, SwfInfo& info)

@@ -15,6 +15,10 @@ constexpr quint32 kMovieSizeLimit = 64u * 1024 * 1024;
 // info.hasSound when a tag of the movie plays sound, and info.scriptAddresses.
 QString checkSwfFile(const QString& path, SwfInfo& info);
 
+// What checkSwfFile found for the file at path, when it has checked it as it is now: true, with why and info set.
+// Both may be called from any thread.
+bool checkedBefore(const QString& path, SwfInfo& info, QString& why);
+
 // The same over a movie held in memory (tests, fuzzing).
 QString checkSwfBytes(const QByteArray& bytes, SwfInfo& info);
 
