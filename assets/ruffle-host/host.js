@@ -231,7 +231,8 @@ const stationDom = (function () {
       const playerCode = node instanceof HTMLScriptElement && this === document.head &&
         String(node.src).startsWith(stationPlayerFolder);
       if (!placing && owner && foreign(this) && !playerCode) {
-        const what = node instanceof Element && (node.matches("input[type=file]") || node.querySelector("input[type=file]"))
+        const what = node instanceof HTMLFormElement ? "a form sent to " + node.action
+          : node instanceof Element && (node.matches("input[type=file]") || node.querySelector("input[type=file]"))
           ? "a file dialog" : "a place on the page";
         station.refused(owner, what);
         return node;

@@ -46,6 +46,15 @@ inline QByteArray asking(const QString& url, const QString& target = {}, QColor 
     return movieWith(a, stage);
 }
 
+// A movie that sends its variables to `url` by POST on its first frame (the player sends a form from the page).
+inline QByteArray posting(const QString& url, const QString& target = {}, QColor stage = QColor(0, 160, 0))
+{
+    swf::Actions a;
+    a.push(QStringLiteral("who")).push(QStringLiteral("me")).op(swf::Actions::SetVariable);
+    a.push(url).push(target).getUrl2(2);
+    return movieWith(a, stage);
+}
+
 // A movie whose first frame's script never ends: a jump to itself.
 inline QByteArray neverEnding(QColor stage = QColor(0, 160, 0))
 {
@@ -211,6 +220,7 @@ inline std::vector<Hostile> hostileMovies(const QString& folder)
         {"file outside loaded", outside, QStringLiteral("_level5"), Blame::Refused},
         {"never-ending script", {}, {}, Blame::TooLong},
         {"file picker", QStringLiteral("a file dialog"), {}, Blame::Refused},
+        {"POST in the page", QStringLiteral("http://127.0.0.1:1/"), QStringLiteral("POST"), Blame::Refused},
         {"call-out storm", QStringLiteral("script f1"), {}, Blame::KeptAsking},
     };
     std::vector<Hostile> out;
@@ -222,6 +232,7 @@ inline std::vector<Hostile> hostileMovies(const QString& folder)
         const QByteArray bytes = c.blame == Blame::TooLong           ? neverEnding()
                                  : c.blame == Blame::KeptAsking      ? externalStorm(8)
                                  : c.url == QLatin1String("a file dialog") ? filePicker()
+                                 : c.target == QLatin1String("POST") ? posting(c.url)
                                                                      : asking(c.url, c.target);
         saveMovie(file, bytes);
         out.push_back({QString::fromLatin1(c.name), file, c.blame, c.url});

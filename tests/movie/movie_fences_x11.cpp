@@ -141,7 +141,15 @@ TEST_P(HostileMovies, HarmOnlyThemselves)
         EXPECT_EQ(bad->page()->webView()->page()->url().toString().toStdString(), host.toString().toStdString())
             << qPrintable(c.name) << ": the page left its document";
         EXPECT_TRUE(innocent->failure().isEmpty()) << qPrintable(c.name) << ": the innocent was blamed";
+        // Nothing the movie put on its page stays there: the page holds its slots, and the slots their players.
         bad->setMovie({});
+        QVariant strays;
+        bad->page()->webView()->page()->runJavaScript(
+            QStringLiteral("document.querySelectorAll('body > :not(.slot), .slot > :not(ruffle-player), form, "
+                           "input').length"),
+            [&](const QVariant& v) { strays = v; });
+        ASSERT_TRUE(waitFor([&] { return strays.isValid(); }, 10s)) << qPrintable(c.name);
+        EXPECT_EQ(strays.toInt(), 0) << qPrintable(c.name) << ": it left something on its page";
     }
     bad->setMovie(loader);
     const bool loaded = waitFor([&] { return near(grab(badAt).pixelColor(100, 50), beside); }, 10s);

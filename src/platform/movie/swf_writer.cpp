@@ -178,6 +178,11 @@ Actions& Actions::gotoFrame(int frame0)
     return record(0x81, b);
 }
 
+Actions& Actions::getUrl2(int method)
+{
+    return record(0x9A, QByteArray(1, char(method & 3)));
+}
+
 Actions& Actions::jump(int offset)
 {
     QByteArray b;

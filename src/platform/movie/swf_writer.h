@@ -20,6 +20,9 @@ public:
     Actions& pushUndefined();
     Actions& op(uint8_t code);   // an action without a body (the constants below)
     Actions& getUrl(const QString& url, const QString& target);
+    // GetURL2: the address and the target from the stack (pushed in that order), the movie's variables sent by
+    // `method` (0 none, 1 GET, 2 POST).
+    Actions& getUrl2(int method);
     Actions& gotoFrame(int frame0);
     // Goes on `offset` bytes after the end of this action (negative: back).
     Actions& jump(int offset);
