@@ -83,14 +83,15 @@ inline QByteArray filled(QColor colour)
     return w.finish();
 }
 
-// flash.external.ExternalInterface.call(<name on the stack top>), its result dropped.
-inline void callOut(swf::Actions& a)
+// flash.external.ExternalInterface.<method>(<the `count` arguments on the stack, the first on top>), its result
+// dropped.
+inline void callExternalInterface(swf::Actions& a, const QString& method, int count)
 {
-    a.pushInt(1);
+    a.pushInt(count);
     a.push(QStringLiteral("flash")).op(swf::Actions::GetVariable);
     a.push(QStringLiteral("external")).op(swf::Actions::GetMember);
     a.push(QStringLiteral("ExternalInterface")).op(swf::Actions::GetMember);
-    a.push(QStringLiteral("call")).op(swf::Actions::CallMethod).op(swf::Actions::Pop);
+    a.push(method).op(swf::Actions::CallMethod).op(swf::Actions::Pop);
 }
 
 // A movie whose every frame calls out to the page's script with a name it never used before ("f" and a count),
@@ -113,7 +114,7 @@ inline QByteArray externalStorm(int binaryMb = 0, QColor stage = QColor(0, 160, 
         a.push(QStringLiteral("n")).push(QStringLiteral("n")).op(swf::Actions::GetVariable);
         a.op(swf::Actions::ToInteger).op(swf::Actions::Increment).op(swf::Actions::SetVariable);
         a.push(QStringLiteral("f")).push(QStringLiteral("n")).op(swf::Actions::GetVariable).op(swf::Actions::Add2);
-        callOut(a);
+        callExternalInterface(a, QStringLiteral("call"), 1);
         w.doAction(a);
         if (f > 0) w.move(1, QPointF(10 + 4 * f, 30));
         w.showFrame();
@@ -159,11 +160,8 @@ inline QByteArray forgesItsReport(int frames = 75, QColor stage = QColor(0, 160,
         a.push(QStringLiteral("_level0")).op(swf::Actions::GetVariable);
         a.push(QStringLiteral("stEnds")).pushInt(0).op(swf::Actions::SetMember);
         a.defineFunction({}, {}, answer);
-        a.pushNull().push(QStringLiteral("stFrames")).pushInt(3);
-        a.push(QStringLiteral("flash")).op(swf::Actions::GetVariable);
-        a.push(QStringLiteral("external")).op(swf::Actions::GetMember);
-        a.push(QStringLiteral("ExternalInterface")).op(swf::Actions::GetMember);
-        a.push(QStringLiteral("addCallback")).op(swf::Actions::CallMethod).op(swf::Actions::Pop);
+        a.pushNull().push(QStringLiteral("stFrames"));
+        callExternalInterface(a, QStringLiteral("addCallback"), 3);
         w.doAction(a);
         if (f > 0) w.move(1, QPointF(10 + (4 * f) % 150, 30));
         w.showFrame();
