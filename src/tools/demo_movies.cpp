@@ -110,7 +110,7 @@ QByteArray stickerMovie(QSize size, const QString& word)
     return w.finish(swf::Packing::Zlib);
 }
 
-QByteArray adMovie(QSize size, const QString& word, double seconds, const QString& opens)
+QByteArray adMovie(QSize size, const QString& word, double seconds, const QString& opens, bool stops)
 {
     constexpr int kRate = 12;
     const double width = size.width(), h = size.height();
@@ -130,6 +130,7 @@ QByteArray adMovie(QSize size, const QString& word, double seconds, const QStrin
     const int frames = std::max(4, int(seconds * kRate));
     for (int f = 0; f < frames; ++f) {
         if (f == 0 && !opens.isEmpty()) w.doAction(Actions().getUrl(opens, QStringLiteral("_blank")));
+        if (f == 0 && stops) w.doAction(Actions().op(Actions::Stop));
         if (f > 0) w.remove(3);
         w.place(square, 3, QPointF((width - side) * f / (frames - 1), h * 0.7));
         w.showFrame();

@@ -21,8 +21,9 @@ QByteArray stickerMovie(QSize size = {200, 80}, const QString& word = QStringLit
 
 // An advertisement for the movie-ad rotations: a coloured stage with a word, and a white square that crosses it once
 // over `seconds`, 12 frames a second (the rotation moves on when the last frames are reached). With `opens`, its first
-// frame asks for that address in a new window, as an advertiser's ad may: the station refuses and names it.
+// frame asks for that address in a new window, as an advertiser's ad may: the station refuses and names it. With
+// `stops`, it stops on its first frame and never ends: the rotation takes it off after its length and a margin.
 QByteArray adMovie(QSize size = {320, 180}, const QString& word = QStringLiteral("AD"), double seconds = 4,
-                   const QString& opens = {});
+                   const QString& opens = {}, bool stops = false);
 
 } // namespace station::demo
