@@ -34,14 +34,52 @@ TEST(MovieBlame, AMovieThatTakesTheProcessDownAgainIsFoundAloneAndOnlyItFails)
     EXPECT_EQ(b.release(), kLogo);
     EXPECT_EQ(b.release(), nullptr) << "two on trial at once";
     EXPECT_EQ(b.played(kLogo), kAd);
-    // The culprit takes the process down while it alone is on trial; the movie of another window that was loading
-    // again beside it (given after the crash) is not blamed.
-    v = b.crashed({kAd, kClock});
+    // The culprit takes the process down while it is the only movie loading: it alone is blamed.
+    v = b.crashed({kAd});
     EXPECT_EQ(v.guilty, QList<MovieBlame::Key>{kAd});
     EXPECT_TRUE(v.held.isEmpty());
     EXPECT_EQ(b.release(), kTicker);
     EXPECT_EQ(b.played(kTicker), nullptr);
     EXPECT_FALSE(b.held(kClock));
+}
+
+// A movie on trial is blamed for a crash only when it was the only movie loading in the process: with another movie
+// loading beside it (in its page or another of the process, given meanwhile) the crash may be that one's. It is
+// held again, first in line, and tried again once the others play; the one beside it takes a strike as any movie
+// caught loading does. And a movie held back is not put on trial while others of the process still load.
+TEST(MovieBlame, OnlyAMovieLoadingAloneInTheProcessIsBlamedForItsCrash)
+{
+    struct Case {
+        const char* name;
+        QList<MovieBlame::Key> loadingInItsPage;   // at the crash, the trial's page's movies loading
+        bool othersLoadInTheProcess;               // another page of the process has a movie loading
+        bool guilty;
+    };
+    const Case cases[] = {
+        {"alone", {kAd}, false, true},
+        {"beside another in its page", {kAd, kClock}, false, false},
+        {"while another page of the process loads", {kAd}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MovieBlame b;
+        bool othersLoading = true;
+        b.othersLoading = [&](MovieBlame::Key) { return othersLoading; };
+        b.crashed({kAd, kLogo});
+        EXPECT_EQ(b.crashed({kAd, kLogo}).held, (QList<MovieBlame::Key>{kAd, kLogo}));
+        // Not on trial while the others of the process load.
+        EXPECT_EQ(b.release(), nullptr);
+        othersLoading = false;
+        EXPECT_EQ(b.release(), kAd);
+        othersLoading = c.othersLoadInTheProcess;
+        const auto v = b.crashed(c.loadingInItsPage);
+        EXPECT_EQ(v.guilty.contains(kAd), c.guilty);
+        EXPECT_EQ(v.held.contains(kAd), !c.guilty);
+        EXPECT_EQ(b.onTrial(), nullptr);
+        othersLoading = false;
+        // Tried again first (or, blamed, the next held movie comes).
+        EXPECT_EQ(b.release(), c.guilty ? kLogo : kAd);
+    }
 }
 
 TEST(MovieBlame, AHeldMovieTakenAwayLetsTheNextBeGiven)

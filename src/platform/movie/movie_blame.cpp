@@ -7,10 +7,16 @@ MovieBlame::Verdict MovieBlame::crashed(const QList<Key>& loading)
     Verdict v;
     for (Key k : loading) {
         if (k == trial_) {
-            // It was the only one on trial: the crash is its own.
             trial_ = nullptr;
-            strikes_.remove(k);
-            v.guilty << k;
+            if (loading.size() == 1 && !(othersLoading && othersLoading(k))) {
+                // It was the only movie loading in the process: the crash is its own.
+                strikes_.remove(k);
+                v.guilty << k;
+            } else {
+                // Another loaded beside it: tried alone again, first.
+                held_.prepend(k);
+                v.held << k;
+            }
             continue;
         }
         if (held_.contains(k)) {
@@ -52,6 +58,8 @@ MovieBlame::Key MovieBlame::failed(Key movie)
 MovieBlame::Key MovieBlame::release()
 {
     if (trial_ || held_.isEmpty()) return nullptr;
+    // Alone: once every other movie of the process plays.
+    if (othersLoading && othersLoading(nullptr)) return nullptr;
     trial_ = held_.takeFirst();
     return trial_;
 }

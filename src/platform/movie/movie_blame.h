@@ -3,11 +3,14 @@
 // the engine plays the movies of many windows: when it dies or grows past its ceiling, every movie in it goes down
 // with it, and so does a movie that merely could not run while the process was stalled. Only a movie that did it
 // itself is failed: a movie caught loading at one crash is given again with the others; one caught at two crashes
-// in a row is held back and given alone, one at a time, so that a crash while it is the only one on trial names it.
+// in a row is held back and given alone, one at a time and only once the other movies of the process play, so that
+// a crash while it is the only movie loading in the process names it. One on trial that crashes while another
+// loads (a new ad given meanwhile) is not named: it is held again, first in line.
 // A process that passes its ceiling twice in a row, not long apart, with the same movies in it fails the likeliest of
 // them; once a movie that was there left or failed, the passes before count for no one.
 #include <QHash>
 #include <QList>
+#include <functional>
 
 namespace station {
 
@@ -33,6 +36,9 @@ public:
     Key release();
     bool held(Key movie) const { return held_.contains(movie); }
     Key onTrial() const { return trial_; }
+    // Whether a movie of the process other than `except` (and those held back) is still loading; set by the pages.
+    // Unset, no other movie is.
+    std::function<bool(Key except)> othersLoading;
     // The process passed its ceiling at `nowMs` with `present` in it, the likeliest to grow at the end. Returns the
     // movie failed for it, or nullptr: one that was present at the previous pass as well, the likeliest of those.
     // A pass further back than kPassRememberedMs is forgotten: the renewal after it took care of it.

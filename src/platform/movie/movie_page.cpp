@@ -476,6 +476,19 @@ void MoviePage::give(MovieBlame::Key released)
 MovieBlame& MoviePage::blame(int group)
 {
     static MovieBlame groups[kGroups];
+    static const bool wired = [] {
+        for (int g = 0; g < kGroups; ++g)
+            groups[g].othersLoading = [g](MovieBlame::Key except) {
+                for (const MoviePage* p : pages()) {
+                    if (p->group_ != g) continue;
+                    for (const RealMovie* m : p->movies_)
+                        if (m != except && !groups[g].held(m) && m->loading()) return true;
+                }
+                return false;
+            };
+        return true;
+    }();
+    (void)wired;
     return groups[std::clamp(group, 0, kGroups - 1)];
 }
 

@@ -84,6 +84,9 @@ void MoviePage::checkCeiling()
     if (auto* trial = static_cast<RealMovie*>(const_cast<void*>(blame(group_).onTrial()));
         trial && movies_.key(trial) && !trial->loading())
         played(trial);
+    // A movie held back is tried once the others play; one of them may have stopped loading without a word (its
+    // window hidden).
+    give(blame(group_).release());
     // A movie that takes more and more memory while it plays is not waited for until a movie changes.
     if (!ready_ || renewing() || pageGeneration_ != generation_[group_]) return;
     // Which window's players grew is asked only once the process has come near the ceiling: the answer is there
