@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <vector>
 
 namespace station::testing::hostile {
@@ -21,20 +22,30 @@ constexpr int kFrames = 25;
 constexpr double kFps = 25;
 const QSize kStage{200, 100};
 
-// A movie of `frames` frames on a stage of `stage` whose first frame runs `first`.
-inline QByteArray movieWith(const swf::Actions& first, QColor stage, int frames = kFrames)
+// A movie of `frames` frames on a stage of `stage` with a box that moves every frame; frame f runs `script(f)` (nothing
+// when it is empty), and `before` may add tags ahead of the first frame.
+inline QByteArray boxMovie(QColor stage, int frames, const std::function<swf::Actions(int)>& script,
+                           const std::function<void(swf::Writer&)>& before = {},
+                           swf::Packing packing = swf::Packing::Plain)
 {
     swf::Writer w(8, kStage, kFps);
     w.setFileAttributes(false, true);
     w.setBackground(stage);
     const int box = w.defineRect(QRectF(0, 0, 40, 40), QColor(255, 255, 0));
     w.place(box, 1, QPointF(10, 30));
-    w.doAction(first);
+    if (before) before(w);
     for (int f = 0; f < frames; ++f) {
-        if (f > 0) w.move(1, QPointF(10 + 4 * f, 30));
+        if (const swf::Actions a = script(f); !a.code().isEmpty()) w.doAction(a);
+        if (f > 0) w.move(1, QPointF(10 + (4 * f) % 150, 30));
         w.showFrame();
     }
-    return w.finish();
+    return w.finish(packing);
+}
+
+// A movie of `frames` frames on a stage of `stage` whose first frame runs `first`.
+inline QByteArray movieWith(const swf::Actions& first, QColor stage, int frames = kFrames)
+{
+    return boxMovie(stage, frames, [&](int f) { return f == 0 ? first : swf::Actions(); });
 }
 
 // A movie that asks for `url` in the window `target` ("" the page itself, "_blank" a new window, "_levelN" a movie
@@ -98,28 +109,22 @@ inline void callExternalInterface(swf::Actions& a, const QString& method, int co
 // packed with LZMA around `binaryMb` megabytes of data it never uses: a storm of refusals from a big file.
 inline QByteArray externalStorm(int binaryMb = 0, QColor stage = QColor(0, 160, 0))
 {
-    swf::Writer w(8, kStage, kFps);
-    w.setFileAttributes(false, true);
-    w.setBackground(stage);
-    const int box = w.defineRect(QRectF(0, 0, 40, 40), QColor(255, 255, 0));
-    w.place(box, 1, QPointF(10, 30));
-    if (binaryMb > 0) {
+    auto data = [binaryMb](swf::Writer& w) {
+        if (binaryMb <= 0) return;
         QByteArray data(binaryMb * 1024 * 1024, '\0');
         for (qsizetype i = 0; i < data.size(); i += 4096) data[i] = char(i / 4096);
         w.tag(87, QByteArray::fromHex("0200" "00000000") + data);   // DefineBinaryData, id 2
-    }
-    for (int f = 0; f < kFrames; ++f) {
+    };
+    auto script = [](int) {
         swf::Actions a;
         // n = n + 1; ExternalInterface.call("f" + n)
         a.push(QStringLiteral("n")).push(QStringLiteral("n")).op(swf::Actions::GetVariable);
         a.op(swf::Actions::ToInteger).op(swf::Actions::Increment).op(swf::Actions::SetVariable);
         a.push(QStringLiteral("f")).push(QStringLiteral("n")).op(swf::Actions::GetVariable).op(swf::Actions::Add2);
         callExternalInterface(a, QStringLiteral("call"), 1);
-        w.doAction(a);
-        if (f > 0) w.move(1, QPointF(10 + 4 * f, 30));
-        w.showFrame();
-    }
-    return w.finish(swf::Packing::Lzma);
+        return a;
+    };
+    return boxMovie(stage, kFrames, script, data, swf::Packing::Lzma);
 }
 
 // A movie that asks the player for a file from the machine: new flash.net.FileReference().browse(), on its first
@@ -148,12 +153,7 @@ inline QByteArray stopsOnItsFirstFrame(int frames = 75, QColor stage = QColor(0,
 // program's question for its counters itself ("1 of its frames, no end") and drops the per-frame count of its ends.
 inline QByteArray forgesItsReport(int frames = 75, QColor stage = QColor(0, 160, 0))
 {
-    swf::Writer w(8, kStage, kFps);
-    w.setFileAttributes(false, true);
-    w.setBackground(stage);
-    const int box = w.defineRect(QRectF(0, 0, 40, 40), QColor(255, 255, 0));
-    w.place(box, 1, QPointF(10, 30));
-    for (int f = 0; f < frames; ++f) {
+    return boxMovie(stage, frames, [frames](int) {
         swf::Actions answer;
         answer.push(QStringLiteral("1,%1,0").arg(frames)).op(swf::Actions::Return);
         swf::Actions a;
@@ -162,11 +162,8 @@ inline QByteArray forgesItsReport(int frames = 75, QColor stage = QColor(0, 160,
         a.defineFunction({}, {}, answer);
         a.pushNull().push(QStringLiteral("stFrames"));
         callExternalInterface(a, QStringLiteral("addCallback"), 3);
-        w.doAction(a);
-        if (f > 0) w.move(1, QPointF(10 + (4 * f) % 150, 30));
-        w.showFrame();
-    }
-    return w.finish();
+        return a;
+    });
 }
 
 // What a movie may be blamed for.

@@ -39,6 +39,21 @@ protected:
     FakeMediaPlayer& player() { return *static_cast<FakeMediaPlayer*>(window().Player.get()); }
     FakeMediaPlayer& adPlayer() { return *static_cast<FakeMediaPlayer*>(window().AdPlayer.get()); }
     FakeMovie& movie(MovieControl* m) { return *static_cast<FakeMovie*>(m); }
+    // A movie's picture: its view filled with `colour` (on), or nothing, so that what lies behind it shows through.
+    static void draws(MovieControl* m, bool on, QColor colour = Qt::yellow)
+    {
+        QWidget* v = m->view();
+        QPalette pal = v->palette();
+        pal.setColor(QPalette::Window, colour);
+        v->setPalette(pal);
+        v->setAutoFillBackground(on);
+    }
+    // The repaint the toolkit would give the output window now.
+    void repaint()
+    {
+        QEvent e(QEvent::UpdateRequest);
+        QApplication::sendEvent(&window(), &e);
+    }
 
     // A picture file of the given size in pixels below the program folder.
     QString picture(const QString& name, int w, int h)

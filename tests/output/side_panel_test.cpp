@@ -20,20 +20,8 @@ protected:
     }
     bool blank() { return pf.fakeDesktop.blank.value(window().PicSide, false); }
     FakeMovie& ad() { return movie(window().FlashSideAd.get()); }
-    // The movie's picture: a yellow view over the black panel, or nothing (the panel shows through).
-    void draws(bool on, QColor colour = Qt::yellow)
-    {
-        QWidget* v = ad().view();
-        QPalette pal = v->palette();
-        pal.setColor(QPalette::Window, colour);
-        v->setPalette(pal);
-        v->setAutoFillBackground(on);
-    }
-    void repaint()
-    {
-        QEvent e(QEvent::UpdateRequest);
-        QApplication::sendEvent(&window(), &e);
-    }
+    // The ad's picture: a yellow view over the black panel, or nothing (the panel shows through).
+    void draws(bool on, QColor colour = Qt::yellow) { OutputTest::draws(&ad(), on, colour); }
     // The colour in the middle of the panel's picture, as the window shows it.
     QColor seen() { return window().PicSide->grab().toImage().pixelColor(window().PicSide->rect().center()); }
 };

@@ -22,20 +22,6 @@ protected:
                         pf.path("Ads/Shop/l.swf"), pf.path("Ads/Shop/r.swf"));
     }
     bool blank(MovieControl* m) { return pf.fakeDesktop.blank.value(m->view(), false); }
-    // The movie's picture: a yellow view over the strip's black, or nothing (the strip shows through).
-    static void draws(MovieControl* m, bool on, QColor colour = Qt::yellow)
-    {
-        QWidget* v = m->view();
-        QPalette pal = v->palette();
-        pal.setColor(QPalette::Window, colour);
-        v->setPalette(pal);
-        v->setAutoFillBackground(on);
-    }
-    void repaint()
-    {
-        QEvent e(QEvent::UpdateRequest);
-        QApplication::sendEvent(&window(), &e);
-    }
     void look() { pf.fakeClock.advanceMs(PanelReveal::kLookMs); }
 };
 
