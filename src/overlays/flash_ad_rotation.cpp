@@ -88,6 +88,7 @@ void AdRotation::File_Click()
     onAirName_ = File.FileName();
     givenAt_ = ctx_.clock.elapsedMicros();
     drawnAt_ = -1;
+    shownFor_ = 0, shownSince_ = -1;
     ++loads_;
     if (ctx_.show) ctx_.show(m_Path);
     // Only what the movie reports from here on counts for the new ad (the same movie given again plays on).
@@ -126,6 +127,7 @@ void AdRotation::judgeAfresh()
     judge_ = nullptr, judgeMovie_.clear();
     // Started again, the ad's time on air begins again at its first frame.
     givenAt_ = ctx_.clock.elapsedMicros(), drawnAt_ = -1;
+    shownFor_ = 0, shownSince_ = -1;
 }
 
 int AdRotation::nextIndex() const
@@ -168,6 +170,11 @@ void AdRotation::advance()
     if (m != judge_ || (m && (m->movie() != judgeMovie_ || m->endsReported() < endsBefore_))) judge(m);
 
     noteDrawn(m);
+    // The time the ad has been on the screen: while its movie's process is gone, it is not.
+    const qint64 now = ctx_.clock.elapsedMicros();
+    if (m && !m_Path.isEmpty() && m->movie() == m_Path && m->drawing() && shownSince_ >= 0)
+        shownFor_ += now - shownSince_;
+    shownSince_ = now;
 
     // A movie that cannot play shows nothing: there is nothing to wait for, not even the second.
     const bool handedOver = m && !m_Path.isEmpty() && m->movie() == m_Path;
@@ -179,7 +186,7 @@ void AdRotation::advance()
         if (handedOver && drawnAt_ < 0 && total > 0) return;
         if (handedOver && !ended_ && drawnAt_ >= 0) {
             const qint64 longest = longestOnAirMicros(m->fileLengthMicros());
-            if (onAirMicros() >= longest) {
+            if (shownFor_ >= longest) {
                 ended_ = true;
                 if (!overstayed_.contains(m_Path)) {
                     overstayed_.insert(m_Path);

@@ -20,8 +20,9 @@
 //
 // What a movie reports of its frames is its own to forge, and a movie may stop on its first frame: an ad that has
 // been on the screen for its length as its file gives it (frames over rate), and a quarter of that and two seconds
-// more, has ended whatever it reports; one whose file gives no length, after kNoLengthMicros. Such an ad is named
-// once on standard error.
+// more, has ended whatever it reports; one whose file gives no length, after kNoLengthMicros. Only the time its
+// movie draws counts (while its process is gone and comes back, it is not on the screen). Such an ad is named once on
+// standard error.
 //
 // The step is the dialogs' 1 ms TimerFlash, run as logical ticks of 15.625 ms counted from elapsed time by the
 // station's clock. It reads only the movie control's cached counters: nothing is asked of the movie's page.
@@ -142,6 +143,8 @@ private:
     QSet<QString> overstayed_;          // files already named for staying past their length
     QString lastCaption_;
     qint64 givenAt_ = 0, drawnAt_ = -1;   // on the clock; drawnAt_ -1 until the ad handed over drew
+    // How long the ad handed over has been seen drawing, counted at each step since shownSince_ (-1: none yet).
+    qint64 shownFor_ = 0, shownSince_ = -1;
     // The movie the ad on air is judged by, as it was when it was last taken as the judge: the ends it had reported
     // then and the last frame read since. Taken anew at each hand-over and whenever that movie changes.
     MovieControl* judge_ = nullptr;

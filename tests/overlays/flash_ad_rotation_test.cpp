@@ -330,6 +330,25 @@ TEST_P(StuckAd, LeavesAfterItsLengthAndIsNamedOnce)
     EXPECT_EQ(QString::fromStdString(err).count("b.swf"), 0) << err;
 }
 
+// Only the time the stuck ad is seen drawing counts: while its movie's process is gone and comes back (ten seconds
+// here), it is not on the screen, and an honest ad would not lose that time either.
+TEST_F(FlashAdRotation, StuckAdsTimeStandsWhileItsMovieDrawsNothing)
+{
+    makeCategory(fp, "Media/FlashAd/Cars", {"a.swf", "b.swf"});
+    window->ads["a.swf"] = {100, 25, 40};   // 4 s, but it stops on frame 40
+    window->fileGivesLength = true;
+    const qint64 longest = 4'000'000 + 1'000'000 + 2'000'000;
+    start("Media/FlashAd/Cars");
+    fp.fakeClock.advance(2s);
+    window->loading = true;   // its process died: it draws nothing until it is back
+    fp.fakeClock.advance(10s);
+    window->loading = false;
+    fp.fakeClock.advance(std::chrono::microseconds(longest - 2'000'000 - 100'000));
+    EXPECT_EQ(shown(), QStringList{"a.swf"});
+    fp.fakeClock.advance(200ms);
+    EXPECT_EQ(shown(), (QStringList{"a.swf", "b.swf"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(FileLength, StuckAd, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "FromTheFile" : "NoneGiven"; });
 
