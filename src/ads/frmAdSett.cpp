@@ -36,7 +36,6 @@ void frmAdSett::buildDesign()
     btnLoadScorl = new QPushButton(QStringLiteral("Load &Scorl"), fraNew);
     btnLoadLeft = new QPushButton(QStringLiteral("Load left side Stiker"), fraNew);
     btnLoadRight = new QPushButton(QStringLiteral("Load right side Stiker"), fraNew);
-    setProperty(MovieControl::kPreviewWindow, true);
     FlashHeader = pf.createMovie(fraNew);
     FlashLeft = pf.createMovie(fraNew);
     FlashRight = pf.createMovie(fraNew);

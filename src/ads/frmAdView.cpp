@@ -63,7 +63,6 @@ void frmAdView::Form_Load()
     PicLeft = new QLabel(this);
     PicRight = new QLabel(this);
     for (QLabel* l : {PicSize, PicLeft, PicRight}) l->hide();
-    setProperty(MovieControl::kPreviewWindow, true);
     Flash = pf.createMovie(this);
     Pic = new QLabel(this);
     Pic->setStyleSheet(QStringLiteral("background: white;"));

@@ -38,7 +38,6 @@ void sizePanel(frmPlayer& out, double width)
 
 frmLeftSideAdSett::frmLeftSideAdSett() : MovieAdDialog(kLeftSideAdDialog)
 {
-    setProperty(MovieControl::kPreviewWindow, true);
     FlashPreview = platform().createMovie(previewBox);
     FlashPreview->setTrust(MovieControl::Trust::Advertiser);
     FlashPreview->setWindowMode(MovieControl::WindowMode::Transparent);

@@ -15,9 +15,6 @@ public:
     // Whose movies a control shows: the station's own branding, or advertisers' movies that change all day. Movies
     // of the two never share a player process, so an ad that breaks or stalls its process cannot touch the branding.
     enum class Trust { Station, Advertiser };
-    // A window property (true) of a dialog whose advertisers' movies are previews, not on air: they play beside the
-    // ads of a window on air instead of taking a process of their own from those windows.
-    static constexpr const char* kPreviewWindow = "stationMoviePreview";
 
     virtual ~MovieControl() = default;
     virtual QWidget* view() = 0;                         // placed and sized by the owning window

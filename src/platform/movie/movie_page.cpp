@@ -75,11 +75,9 @@ QList<int> stackKey(QWidget* top, QWidget* w)
     return key;
 }
 
-// The group of the advertisers' movies of a window: one of its own while there are groups left. A dialog's preview
-// (loaded hidden at start-up, before the windows on air) takes none: it plays with the last group's.
+// The group of the advertisers' movies of a window: one of its own while there are groups left.
 int advertisersGroup(QWidget* top)
 {
-    if (top->property(MovieControl::kPreviewWindow).toBool()) return MoviePage::kGroups - 1;
     static QPointer<QWidget> windows[MoviePage::kGroups - 1];
     for (int i = 0; i < MoviePage::kGroups - 1; ++i)
         if (windows[i] == top) return i + 1;
