@@ -104,6 +104,26 @@ measure_sides() {
 # The mean of a curve's column (kB) in MB.
 curve_mean_mb() { printf '%s' "$1" | awk -v c="$2" '{ s += $c; n++ } END { printf "%.1f", n ? s / n / 1024 : 0 }'; }
 
+# breakdown <name> "<roots>": where a side's memory and processor time go, one line a process of its tree: its kind
+# (the program, its X server, the web engine's browser, each renderer with what it holds, mpv), PSS anon and shmem,
+# and its processor time over its life as a share of one core.
+breakdown() {
+  local name=$1 p kind age ticks mem
+  echo "$name, process by process:"
+  printf '  %7s  %-34s %10s %8s\n' pid kind "anon (MB)" "CPU %"
+  for p in $(tree $2); do
+    [ -r "/proc/$p/cmdline" ] || continue
+    kind=$(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | awk '{
+      t = ""; for (i = 1; i <= NF; i++) if ($i ~ /^--type=/) t = substr($i, 8)
+      n = $1; sub(/.*\//, "", n)
+      if (t == "") print n; else if (t == "renderer") print n " renderer"; else print n " " t }')
+    mem=$(awk '/^Pss_Anon:|^Pss_Shmem:/ { a += $2 } END { printf "%.1f", a / 1024 }' "/proc/$p/smaps_rollup" 2>/dev/null)
+    read -r age ticks < <(awk -v hz="$hz" -v up="$(cut -d' ' -f1 /proc/uptime)" '{
+      sub(/.*\) /, ""); printf "%.1f %d\n", up - $20 / hz, $12 + $13 }' "/proc/$p/stat" 2>/dev/null)
+    printf '  %7s  %-34s %10s %8s\n' "$p" "${kind:0:34}" "${mem:-?}" "$(share_of_core "${ticks:-0}" "${age:-0}")"
+  done
+}
+
 # A comparison that cannot be made ends the script with its reason: a figure of a side that did not run (a player that
 # stopped at once, a view that showed nothing) would only look cheap.
 #   bench_fail <script's name> <reason>

@@ -10,6 +10,8 @@
 #     processors, the first two for the base and the last two for the build measured)
 #   STATION_FEATURES, STATION_PROGRAMMES: what the station runs (bench/whole_station.sh); STATION_LAID: a laid
 #     station to copy (default: the demo, laid once here with the build measured)
+#   STATION_ENV, STATION_BASE_ENV: more of the environment of each side's station (NAME=value words, as env takes
+#     them), to weigh a setting against itself with one build on both sides
 #   STATION_WARMUP: seconds both sides run before the first sample (60: the station readies its movie pages in
 #     reserve once every movie has played half a minute, and until then its processor time and memory still climb)
 # Prints figures: processor share of a core and memory (PSS anon and shmem of the whole process tree with its X
@@ -57,18 +59,20 @@ read -r xt_pid xt < <(start_x "$cores") || fail "no X server for the build"
 pids_to_end+=("$xt_pid")
 read -r xb_pid xb < <(start_x "$base_cores") || fail "no X server for the base build"
 pids_to_end+=("$xb_pid")
-# start_station <station dir> <display> <processors> <log>: the station's pid.
+# start_station <station dir> <display> <processors> <log> [NAME=value...]: the station's pid.
 start_station() {
   mkdir -p "$work/home-$(basename "$1")"
   ( cd "$1" && DISPLAY=$2 HOME="$work/home-$(basename "$1")" XDG_CONFIG_HOME="$work/home-$(basename "$1")/.config" \
-      exec setsid taskset -c "$3" ./Merivon >"$4" 2>&1 ) &
+      exec env "${@:5}" setsid taskset -c "$3" ./Merivon >"$4" 2>&1 ) &
   disown $!
   session_member $! Merivon 10
 }
-this_pid=$(start_station "$this_st" "$xt" "$cores" "$work/this.log") ||
+# shellcheck disable=SC2086
+this_pid=$(start_station "$this_st" "$xt" "$cores" "$work/this.log" ${STATION_ENV:-}) ||
   fail "the build's station did not start: $(tail -3 "$work/this.log")"
 pids_to_end+=("$this_pid")
-base_pid=$(start_station "$base_st" "$xb" "$base_cores" "$work/base.log") ||
+# shellcheck disable=SC2086
+base_pid=$(start_station "$base_st" "$xb" "$base_cores" "$work/base.log" ${STATION_BASE_ENV:-}) ||
   fail "the base build's station did not start: $(tail -3 "$work/base.log")"
 pids_to_end+=("$base_pid")
 
@@ -104,6 +108,8 @@ measure_sides "$total" "$every" "this build + its X server" "$this_pid $xt_pid" 
 sides=$?
 [ "$sides" -eq 0 ] || fail "$SIDES_FAILED"
 look "after the window"
+breakdown "this build" "$this_pid $xt_pid"
+breakdown "the base build" "$base_pid $xb_pid"
 echo "processor: this build ${A_cpu} % of a core, the base build ${B_cpu} %, each with its X server, over the same" \
      "window: ratio $(ratio "$A_cpu" "$B_cpu")"
 echo "memory (PSS anon and shmem of the whole tree with its X server, mean over the window): this build ${A_anon_x}" \

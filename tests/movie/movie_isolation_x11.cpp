@@ -32,9 +32,9 @@ QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage
 
 } // namespace
 
-// The station's own movies of every window share a process; the ads of each window have one of their own. A crash
-// of one window's ads leaves the branding and the other window's ads alone.
-TEST_F(MovieWindow, StationMoviesShareAProcessTheAdsOfEachWindowHaveTheirOwnAndAnAdCrashLeavesTheRestAlone)
+// The station's own movies of every window share a process, the ads of every window another. A crash of the ads'
+// process leaves the branding alone: the ads of both windows come back in a fresh process, none of them blamed.
+TEST_F(MovieWindow, StationMoviesShareAProcessTheAdsAnotherAndAnAdCrashLeavesTheBrandingAlone)
 {
     QWidget other;
     other.setGeometry(400, 40, 220, 240);
@@ -59,17 +59,18 @@ TEST_F(MovieWindow, StationMoviesShareAProcessTheAdsOfEachWindowHaveTheirOwnAndA
     EXPECT_NE(brand->page(), ad->page()) << "one window, one page for both";
     EXPECT_NE(pidOf(*brand), pidOf(*ad)) << "the ads share the branding's process";
     EXPECT_EQ(pidOf(*brand), pidOf(*otherBrand));
-    EXPECT_NE(pidOf(*ad), pidOf(*otherAd)) << "the ads of two windows share a process";
+    EXPECT_EQ(pidOf(*ad), pidOf(*otherAd)) << "the ads of two windows have a process each";
     EXPECT_NE(pidOf(*otherBrand), pidOf(*otherAd));
 
-    const qint64 brandPid = pidOf(*brand), adPid = pidOf(*ad), otherAdPid = pidOf(*otherAd);
-    const int brandLoads = brand->loadNumber(), otherAdLoads = otherAd->loadNumber();
+    const qint64 brandPid = pidOf(*brand), adPid = pidOf(*ad);
+    const int brandLoads = brand->loadNumber(), otherBrandLoads = otherBrand->loadNumber();
     ::kill(pid_t(adPid), SIGKILL);
-    ASSERT_TRUE(waitFor([&] { return pidOf(*ad) != adPid && allPlay(); }, kLoadTimeout)) << "the ads did not come back";
+    ASSERT_TRUE(waitFor([&] { return pidOf(*ad) != adPid && pidOf(*otherAd) != adPid && allPlay(); }, kLoadTimeout))
+        << "the ads did not come back";
+    EXPECT_EQ(pidOf(*ad), pidOf(*otherAd)) << "the ads came back in a process each";
     EXPECT_EQ(pidOf(*brand), brandPid);
     EXPECT_EQ(brand->loadNumber(), brandLoads) << "the branding was given again";
-    EXPECT_EQ(pidOf(*otherAd), otherAdPid);
-    EXPECT_EQ(otherAd->loadNumber(), otherAdLoads) << "the other window's ad was given again";
+    EXPECT_EQ(otherBrand->loadNumber(), otherBrandLoads) << "the other window's branding was given again";
     for (RealMovie* m : {brand.get(), ad.get(), otherBrand.get(), otherAd.get()})
         EXPECT_TRUE(m->failure().isEmpty()) << "an innocent movie was blamed: " << m->failure().toStdString();
 }
@@ -212,6 +213,32 @@ TEST_F(MovieWindow, MovieGivenToAHiddenWindowPlaysWhenShownHoweverLongItWaited)
     win.show();
     ASSERT_TRUE(waitFor([&] { return m->reported() || !m->failure().isEmpty(); }, kLoadTimeout));
     EXPECT_TRUE(m->failure().isEmpty()) << m->failure().toStdString();
+}
+
+// The process dies while one window shows its movie and another, hidden, holds one back: the pages start again,
+// and the hidden window's movie still takes no player (it would play unseen, on the thread that brings the shown
+// movies back) until its window shows.
+TEST_F(MovieWindow, AfterACrashAHiddenWindowsMovieWaitsUntilItsWindowShows)
+{
+    QWidget hidden;
+    hidden.setGeometry(400, 40, 220, 140);
+    auto held = std::make_unique<RealMovie>(&hidden);
+    held->view()->setGeometry(0, 0, 200, 100);
+    auto shown = addMovie({0, 0, 200, 100});
+    win.show();
+    shown->setMovie(TestMovie().save(path("shown.swf")));
+    held->setMovie(TestMovie().save(path("held.swf")));
+    ASSERT_TRUE(waitFor([&] { return shown->reported() && held->page() && held->page()->ready(); }, kLoadTimeout));
+    const qint64 pid = pidOf(*shown);
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return pidOf(*shown) != pid && shown->reported() && !shown->page()->reloadingHidden(); },
+                        kLoadTimeout))
+        << "the shown movie did not come back";
+    ASSERT_TRUE(waitFor([&] { return held->page()->ready() && !held->page()->reloadingHidden(); }, kLoadTimeout));
+    EXPECT_EQ(playersIn(*held), 0) << "the hidden window's movie took a player after the crash";
+    hidden.show();
+    ASSERT_TRUE(waitFor([&] { return held->reported() || !held->failure().isEmpty(); }, kLoadTimeout));
+    EXPECT_TRUE(held->failure().isEmpty()) << held->failure().toStdString();
 }
 
 // Twelve busy loops on the machine: the movie starts late, maybe only once they end, and is waited for.

@@ -1,7 +1,7 @@
 // The station's movies on air when their engine is slow or gone, on a real X display without a compositing manager,
 // the station on two processors of its own: a start while a dozen busy loops hold those processors (every overlay
 // comes up however late, none is named as failed), the movie renderer processes killed at start-up and while
-// everything plays (every overlay back, nothing but the programme meanwhile, the Flash ad on air keeps its time),
+// everything plays (every overlay back, nothing but the programme meanwhile, every slot back as soon as at a start),
 // and the crawler switched on from the menu well after the start (its header movie shows).
 // Checked from the screen.
 #include "movie_slots.h"
@@ -340,16 +340,17 @@ TEST_F(MovieProcesses, TheCrawlerHeaderPlaceShowsTheProgrammeUntilItsMovieDrawsA
                         << keep(firstBox, "header-place-kill");
 }
 
-// Which renderers die while everything plays: those playing the movies once pages stand ready in reserve (a crash),
-// where the reserve takes over; or every one there is, before any page is in reserve, where fresh renderers ready
-// their player code afresh for every window.
+// When the renderers die: as soon as every slot came up (the pages' players new), or once everything has played a
+// while (the players have grown and the processes are warm).
 enum class Killed { Playing, Every };
 void PrintTo(Killed k, std::ostream* os) { *os << (k == Killed::Playing ? "Playing" : "Every"); }
 class RendererCrash : public MovieProcesses, public ::testing::WithParamInterface<Killed> {};
 
-// Every slot back within two seconds when the reserve takes over. Without it, how long each slot takes to come back
-// is measured, not asserted: seconds of work on a busy machine.
-TEST_P(RendererCrash, WhileEverythingPlaysLeavesNothingButTheProgrammeAndTheAdOnAirKeepsItsTime)
+// Every renderer killed while everything plays: nothing stands by in reserve, so every page starts again in a fresh
+// process, its players from nothing, on two busy processors. Every slot is back about as soon as it came up at the
+// start (an ad slot may come back with its rotation's next ad; how long each took is recorded), nothing is blamed,
+// the programme shows meanwhile, and the ad on air at the kill stays no longer than its time.
+TEST_P(RendererCrash, WhileEverythingPlaysLeavesNothingButTheProgrammeAndEverySlotComesBackAsAtAStart)
 {
     layInnocents();
     const QString cores = stationCores();
@@ -360,27 +361,10 @@ TEST_P(RendererCrash, WhileEverythingPlaysLeavesNothingButTheProgrammeAndTheAdOn
     t.start();
     std::vector<qint64> upAt;
     ASSERT_TRUE(lookUntilAllUp(t, 40000, upAt)) << "not every slot came up" << keep(last_, "killed-run-start");
-    // The branding's, the Flash ads' and the side panel's processes each get pages in reserve, in a process of
-    // their own, once every movie has played a while: processes that were not up when every slot came up, idle once
-    // their pages have their player code. The others play the movies.
-    std::vector<qint64> reserves;
-    if (GetParam() == Killed::Playing) {
-        const std::vector<qint64> up = rendererPids(proc_.processId());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                reserves.clear();
-                for (qint64 pid : idleRenderers(proc_.processId(), 500))
-                    if (std::find(up.begin(), up.end(), pid) == up.end()) reserves.push_back(pid);
-                return reserves.size() >= 3;
-            },
-            90000))
-            << "no pages in reserve: " << reserves.size() << " processes ready in reserve";
-    }
-    auto toKill = [&] {
-        std::vector<qint64> pids = rendererPids(proc_.processId());
-        std::erase_if(pids, [&](qint64 p) { return std::find(reserves.begin(), reserves.end(), p) != reserves.end(); });
-        return pids;
-    };
+    if (GetParam() == Killed::Playing) QTest::qWait(20000);
+    // Two processes play the movies, the station's own and the advertisers': nothing stands by in reserve.
+    EXPECT_LE(rendererPids(proc_.processId()).size(), size_t(2)) << "more renderer processes than the two trusts'";
+    auto toKill = [&] { return rendererPids(proc_.processId()); };
 
     // A second after the Flash ad changed, the renderers killed. Looks as often as the screen gives them, each
     // ad's first look timed.
@@ -451,11 +435,18 @@ TEST_P(RendererCrash, WhileEverythingPlaysLeavesNothingButTheProgrammeAndTheAdOn
     const double seconds = double(shownMs) / 1000;
     std::printf("the ad on air at the kill was on the screen %.3f s (%.3f s from its first look to the next ad's)\n",
                 seconds, double(runs[onAir + 1].from - runs[onAir].from) / 1000);
-    EXPECT_NEAR(seconds, kAdSeconds, 0.4) << "the ad on air at the kill did not keep its time";
+    // Cut short, it may leave with its process (the window comes back with the next ad); it never stays longer
+    // than its length, but for its last picture left up until the engine has told of the process's death.
+    EXPECT_LT(seconds, kAdSeconds + 1) << "the ad on air at the kill stayed past its time";
     std::printf("named: %s\n", qPrintable(linesWith(err_, QStringLiteral("movie ")).join(QLatin1String(" | "))));
-    if (GetParam() == Killed::Playing)
-        for (size_t i = 0; i < backAt.size(); ++i)
-            EXPECT_LT(backAt[i], 2000) << "the " << slotName(i) << " was back only after " << backAt[i] << " ms";
+    // A fresh process readies its players as at a start: no slot takes longer to come back than every slot took to
+    // come up at the start of this run (on the same busy processors), and a few seconds more.
+    const qint64 startMs = *std::max_element(upAt.begin(), upAt.end());
+    std::printf("every slot was up %lld ms after the start\n", static_cast<long long>(startMs));
+    for (size_t i = 0; i < backAt.size(); ++i)
+        EXPECT_LT(backAt[i], startMs + 5000) << "the " << slotName(i) << " was back only after " << backAt[i]
+                                             << " ms (every slot was up " << startMs << " ms after the start)";
+    EXPECT_TRUE(failures().isEmpty()) << "named as failed: " << failures().join(QLatin1String(" | ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RendererCrash, ::testing::Values(Killed::Playing, Killed::Every),

@@ -81,7 +81,9 @@ public:
     // a movie readies a twin in a process of its own (one for the twins of each process), its player code loaded,
     // while no movie starts. When the page's process dies, the twins take over at once (the group moves into their
     // process) and only the movies are given again; fresh twins follow once every movie plays again a while.
-    // Negative: no reserve.
+    // Negative (the default): no reserve. Twins cost a whole process with a player for every page all day, more
+    // than the rest of a trust's movies together, for the rare crash of a process: after one, the pages start
+    // again in a fresh process, and an ad's window comes back with its rotation.
     static int standbyAfterMs;
     bool standbyReady() const { return standby_ && standbyReady_; }
     int group() const { return group_; }
@@ -89,10 +91,11 @@ public:
     // `failed`: for what it did in the page.
     void played(RealMovie* movie);
     void forget(RealMovie* movie, bool failed = false);
-    // The groups of pages that share a process: 0 holds every window's page of the station's own movies; each window
-    // of the advertisers' movies has a group of its own, so that an ad holding its process (a long script, a player
-    // breaking down) holds no other window's ads. Windows beyond the groups share the last.
-    static constexpr int kGroups = 4;
+    // The groups of pages that share a process: 0 holds every window's page of the station's own movies, 1 every
+    // window's page of the advertisers' movies. Each process costs its own engine, its own player code and its own
+    // compositing: one a trust keeps the two trusts apart at a fraction of one a window. An ad that brings its
+    // process down takes the other windows' ads with it; they come back with their rotations.
+    static constexpr int kGroups = 2;
     // Blame across all pages of one group (they share a process).
     static MovieBlame& blame(int group);
 

@@ -33,6 +33,9 @@ qint64 steadyMs()
 // is from a page held up since (or from before the process came near).
 constexpr int kMemoryAnswerMs = 3000;
 
+// How long a page made afresh after its process died stays out of sight at most while its movies start.
+constexpr int kAfterCrashLatestMs = 4000;
+
 // From the fresh page's first frame shown to the old page's end: the frame reaches the screen meanwhile.
 constexpr int kOverlapMs = 200;
 
@@ -44,7 +47,7 @@ int MoviePage::settlingMs = 60 * 1000;
 int MoviePage::startLimitMs = 20 * 1000;
 // A fresh page's old page may be what holds the memory back: it takes over by then all the same.
 int MoviePage::takeOverLatestMs = 15 * 1000;
-int MoviePage::standbyAfterMs = 30 * 1000;
+int MoviePage::standbyAfterMs = -1;
 int MoviePage::generation_[kGroups] = {};
 qint64 MoviePage::levelKb_[kGroups] = {};
 QElapsedTimer MoviePage::generationAt_[kGroups];
@@ -170,7 +173,10 @@ void MoviePage::checkRenewal()
     if (!oldView_ && !hiddenLoad_) return renewTimer_.stop();
     // Also when it was asked to show itself and did not say it has (a page out of sight draws no frame to say so).
     // Once asked to show itself, it is given a moment to say it has, so that it is not cut off as its frame goes out.
-    if (renewStarted_.elapsed() > takeOverLatestMs && (!revealAsked_ || revealAskedAt_.elapsed() > 10 * kOverlapMs)) {
+    // A page made afresh after its process died has no page before it on the screen to wait behind: it shows soon
+    // whatever its movies say (each draws as it comes; what has not drawn yet shows what lies beneath).
+    const int latest = hiddenLoad_ && !oldView_ ? std::min(takeOverLatestMs, kAfterCrashLatestMs) : takeOverLatestMs;
+    if (renewStarted_.elapsed() > latest && (!revealAsked_ || revealAskedAt_.elapsed() > 10 * kOverlapMs)) {
         run(QStringLiteral("station.reveal()"));   // once it has loaded, if it has not yet
         return finishRenewal();
     }
@@ -209,9 +215,11 @@ void MoviePage::finishRenewal()
         oldView_->deleteLater();
         oldView_ = nullptr;
     }
-    // The movies new to their controls meanwhile were held back until the page shows.
+    // The movies new to their controls meanwhile were held back until the page shows; one whose control is out of
+    // sight waits on until it shows (its window hidden: a dialog's preview never opened), as it did before.
     if (tookOver)
-        for (RealMovie* m : QList<RealMovie*>(movies_.values())) m->giveHeld();
+        for (RealMovie* m : QList<RealMovie*>(movies_.values()))
+            if (m->view() && m->view()->isVisible()) m->giveHeld();
 }
 
 } // namespace station
