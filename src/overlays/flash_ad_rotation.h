@@ -24,6 +24,14 @@
 // movie draws counts (while its process is gone and comes back, it is not on the screen). Such an ad is named once on
 // standard error.
 //
+// While the ad on air shows, the ad that will come next is readied out of sight by the movie watched
+// (MovieControl::preload): loaded in the same player, silent, standing at its first picture, its time not running.
+// At the ad's end the hand-over is then a swap that comes on time, and the next ad's time on air begins as it shows.
+// The ad readied is always the one the list gives next as it stands at each step: when the list changed (another
+// category, an import, a deletion) or the next ad was passed over, what was readied is dropped for the right one.
+// An ad readied that cannot be played is passed over (and named) as one on air would be, without ever reaching the
+// air. A movie that cannot ready ads gives each ad as it comes, as before.
+//
 // The step is the dialogs' 1 ms TimerFlash, run as logical ticks of 15.625 ms counted from elapsed time by the
 // station's clock. It reads only the movie control's cached counters: nothing is asked of the movie's page.
 //
@@ -129,6 +137,9 @@ private:
     bool adEnded(MovieControl* m, int cur, int total);
     // Takes the ad in the list as unplayable; says so on standard error the first time for its file.
     void passOver(const QString& why);
+    void passOverAd(const QString& folder, const QString& name, const QString& why);
+    // Readies the ad that comes next in the movie watched, once the ad on air shows (see above).
+    void readyNext();
     // Notes when the ad handed over put its first frame up, as m shows it.
     void noteDrawn(MovieControl* m);
     // Microseconds the ad on air has been on the screen: since its first frame, or since it was handed over while it

@@ -41,7 +41,8 @@ OverlayWindow::OverlayWindow(const OverlayKind& kind)
     resize(twipsToPixels(kind.designWidth, tw::perPixelX()), twipsToPixels(kind.designHeight, tw::perPixelY()));
 
     Platform& pf = platform();
-    Flash = pf.createMovie(this);
+    // The Flash ad's window readies each ad of its rotation while the one before plays.
+    Flash = kind.loadsMovie ? pf.createMovie(this) : pf.createAdMovie(this);
     if (!kind.loadsMovie) Flash->setTrust(MovieControl::Trust::Advertiser);
     Flash->setWindowMode(MovieControl::WindowMode::Transparent);
     Flash->setScaleMode(MovieControl::ScaleMode::ShowAll);

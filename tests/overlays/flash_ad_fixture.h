@@ -23,10 +23,22 @@ public:
     explicit ClockMovie(Clock& clock) : FakeMovie(nullptr), clock_(clock) {}
     void setMovie(const QString& path) override
     {
-        stale_ = {totalFrames() - 1, totalFrames()};
+        // A movie readied that has its first frame up comes on at once, its counters fresh from its start.
+        const bool ready = !path.isEmpty() && preloaded() == path && preloadReady();
+        stale_ = ready ? std::pair{0, 0} : std::pair{totalFrames() - 1, totalFrames()};
         FakeMovie::setMovie(path);
         givenAt_ = clock_.elapsedMicros();
-        loadedAt_ = givenAt_ + firstFrameAfter.count();
+        loadedAt_ = givenAt_ + (ready ? 0 : firstFrameAfter.count());
+    }
+    // Readied, a movie takes as long to put its first frame up (out of sight) as given on air.
+    void preload(const QString& path) override
+    {
+        if (path != preloaded()) preloadedAt_ = clock_.elapsedMicros();
+        FakeMovie::preload(path);
+    }
+    bool preloadReady() const override
+    {
+        return FakeMovie::preloadReady() && clock_.elapsedMicros() >= preloadedAt_ + firstFrameAfter.count();
     }
     // Nothing is up until the first frame comes.
     bool drawing() const override { return FakeMovie::drawing() && clock_.elapsedMicros() >= loadedAt_; }
@@ -90,6 +102,7 @@ private:
     }
     Clock& clock_;
     qint64 givenAt_ = 0, loadedAt_ = 0;   // when the movie was given, and when it puts its first frame up
+    qint64 preloadedAt_ = 0;              // when the movie readied was given to be readied
 };
 
 // One tick of the rotations' timer.

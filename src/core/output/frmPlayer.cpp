@@ -176,7 +176,7 @@ void frmPlayer::Form_Load()
     PicSide = ownWindow(new PictureBox(this));
     tw::setWidth(PicSide, kSideWidth);
     PicSide->hide();
-    FlashSideAd = pf.createMovie(PicSide);
+    FlashSideAd = pf.createAdMovie(PicSide);   // readies each side ad while the one before plays
     FlashSideAd->setTrust(MovieControl::Trust::Advertiser);
     FlashSideAd->setWindowMode(MovieControl::WindowMode::Window);
     FlashSideAd->setScaleMode(MovieControl::ScaleMode::ShowAll);
@@ -403,7 +403,9 @@ void frmPlayer::SideAd()
 void frmPlayer::showSideAd(const QString& path)
 {
     if (!FlashSideAd || FlashSideAd->movie() == path) return;
-    if (sideReveal_) sideReveal_->hold();
+    // A side ad readied out of sight comes on at once: there is nothing to hold up meanwhile.
+    const bool ready = FlashSideAd->preloaded() == path && FlashSideAd->preloadReady();
+    if (sideReveal_ && !ready) sideReveal_->hold();
     FlashSideAd->setMovie(path);
 }
 
