@@ -120,6 +120,7 @@ void AdRotation::judge(MovieControl* m)
     endsBefore_ = m ? m->endsReported() : 0;
     lastFrame_ = -1;
     advanced_ = false;
+    movedAt_ = -1;
 }
 
 void AdRotation::judgeAfresh()
@@ -216,12 +217,18 @@ bool AdRotation::adEnded(MovieControl* m, int cur, int total)
         const double rate = m ? m->frameRate() : 0;
         // Backwards counts once the counter was seen moving forward, so one stale reading is no wrap.
         bool end = (m && m->endsReported() > endsBefore_) || (advanced_ && cur < lastFrame_);
+        // Its player lags behind its rate: the ad has its own length all the same.
+        const qint64 length = m ? m->fileLengthMicros() : 0;
+        if (!end && length > 0 && drawnAt_ >= 0 && movedAt_ >= 0 &&
+            ctx_.clock.elapsedMicros() - movedAt_ <= kMovingMicros)
+            end = onAirMicros() >= length;
         if (!end && cur >= total - kEndFrames)
             end = rate <= 0 || total <= 0 ||
                   double(onAirMicros()) >= std::ceil(total / rate * 1e6);
         ended_ = end;
     }
     if (lastFrame_ >= 0 && cur > lastFrame_) advanced_ = true;
+    if (lastFrame_ >= 0 && cur != lastFrame_) movedAt_ = ctx_.clock.elapsedMicros();
     lastFrame_ = cur;
     return ended_;
 }

@@ -15,6 +15,10 @@
 //    wrapped round between two reads), or stands within three frames of the end: at once for a movie without a
 //    frame rate (a picture), and once the ad has played its full length (frames over rate) for one with a rate, so
 //    the three frames are not cut off.
+// A movie whose player is starved of the processor (a busy machine) plays slower than its rate, and would stay on air
+// longer than its length by as much: an ad that has been on the screen its length as its file gives it, while its
+// frame counter still moves (it moved within the last kMovingMicros), has ended. One that stands still is left to
+// the bound below.
 // A movie that says it cannot be played (its failure) is passed over at once, as below, and named once on standard
 // error.
 //
@@ -101,6 +105,7 @@ public:
     // The longest an ad of the given length (0: none known) stays on the screen.
     static qint64 longestOnAirMicros(qint64 fileLengthMicros);
     static constexpr int kEndFrames = 3;
+    static constexpr qint64 kMovingMicros = 1000000;
 
     explicit AdRotation(Context ctx);
     virtual ~AdRotation();   // the dialogs hold either rotation through this class
@@ -162,6 +167,7 @@ private:
     QString judgeMovie_;
     int endsBefore_ = 0, lastFrame_ = -1, lastTotal_ = 0;
     bool advanced_ = false;   // the counter was seen moving forward since
+    qint64 movedAt_ = -1;     // when the counter was last seen to change (-1: not since)
     bool ended_ = false;
     int loads_ = 0;
     bool inStep_ = false;

@@ -68,6 +68,24 @@ TEST(AdPreload, ReadiedAdsComeOnAtTheEndOfTheOneBeforeWhateverTheirLoadCosts)
     }
 }
 
+// A player starved of the processor plays its ads slower than their rate: each still leaves the air at its own
+// length, counted from when it showed, while its frames still move.
+TEST(AdPreload, AdsOfASlowPlayerLeaveAtTheirOwnLength)
+{
+    for (const double pace : {1.0, 0.8, 0.6}) {
+        ReadyingRotation r(300ms);
+        r.movie.playsAt = pace;
+        r.start();
+        r.fp.fakeClock.advance(30s);
+        ASSERT_GE(r.at.size(), 8u) << pace;
+        for (size_t i = 1; i + 1 < r.at.size(); ++i) {
+            const qint64 length = qint64(i % 3 + 1) * 1000000;
+            EXPECT_GE(r.at[i + 1] - r.at[i], length) << "pace " << pace << ", ad " << i;
+            EXPECT_LE(r.at[i + 1] - r.at[i], length + 2 * kTick.count()) << "pace " << pace << ", ad " << i;
+        }
+    }
+}
+
 // The next ad is readied only once the ad on air shows: before that it would take the processor from its start.
 TEST(AdPreload, NothingIsReadiedBeforeTheAdOnAirShows)
 {

@@ -92,13 +92,15 @@ public:
     std::chrono::microseconds staleFor{0};
     // How long a movie given takes to put its first frame up; its counters stand at 0 until then.
     std::chrono::microseconds firstFrameAfter{0};
+    // How fast the player gets through the frames against their rate (below 1: starved on a busy machine).
+    double playsAt = 1;
 
 private:
     bool staleNow() const { return stale_.second > 0 && clock_.elapsedMicros() < givenAt_ + staleFor.count(); }
     std::pair<int, int> stale_{0, 0};
     long long played(qint64 at, const Ad& a) const
     {
-        return at < loadedAt_ ? 0 : (long long)std::floor(double(at - loadedAt_) * a.fps / 1e6);
+        return at < loadedAt_ ? 0 : (long long)std::floor(double(at - loadedAt_) * a.fps * playsAt / 1e6);
     }
     Clock& clock_;
     qint64 givenAt_ = 0, loadedAt_ = 0;   // when the movie was given, and when it puts its first frame up
