@@ -214,6 +214,111 @@ Navigator.prototype.getGamepads = function () { return []; };
   window.Function = Refusing;
 })();
 
+// A movie may play a video that its player cannot play itself (whatever is no Flash video: an mp4, a sound). The
+// player then hands the address to the page, to be played in a video element beside the movie: heard outside the
+// movie's own sound (a movie has the sound the program gives it, or none), from a file the movie chose. The page
+// plays no media of any kind: a media element gets no address and does not play, one put anywhere is refused as it
+// is put there (the movie that put it is named, once for the element), and one that reaches a player some other way
+// is silenced and taken away.
+const stationMedia = (function () {
+  const realLoad = HTMLMediaElement.prototype.load;
+  const realPause = HTMLMediaElement.prototype.pause;
+  const realRemoveAttribute = Element.prototype.removeAttribute;
+  const named = new WeakSet();
+  const sources = ["src", "srcset", "srcobject"];
+  function isMedia(node) {
+    return node instanceof HTMLMediaElement || node instanceof HTMLSourceElement || node instanceof HTMLTrackElement;
+  }
+  // The media element itself, or the one a <source> or <track> lies in.
+  function mediaOf(node) {
+    return node instanceof HTMLMediaElement ? node
+      : node.parentNode instanceof HTMLMediaElement ? node.parentNode : node;
+  }
+  function refuse(node) {
+    const el = mediaOf(node);
+    if (named.has(el)) return;
+    named.add(el);
+    station.refused(stationOwner.current() || station.onlyMovie(),
+                    el instanceof HTMLAudioElement ? "a sound outside its player" : "a video outside its player");
+  }
+  // The element stops and lets go of whatever it loaded.
+  function silence(node) {
+    const el = mediaOf(node);
+    if (!(el instanceof HTMLMediaElement)) return;
+    try {
+      realPause.call(el);
+      for (const name of ["src", "autoplay"]) realRemoveAttribute.call(el, name);
+      realLoad.call(el);
+    } catch (e) { }
+  }
+  // The media elements in a node (it, or those below it).
+  function within(node) {
+    if (!(node instanceof Node)) return [];
+    const found = isMedia(node) ? [node] : [];
+    if (node.querySelectorAll) found.push(...node.querySelectorAll("video, audio, source, track"));
+    return found;
+  }
+  for (const name of ["setAttribute", "setAttributeNS"]) {
+    const real = Element.prototype[name];
+    Element.prototype[name] = function (...args) {
+      const attr = String(name === "setAttributeNS" ? args[1] : args[0]).toLowerCase().replace(/^.*:/, "");
+      if (isMedia(this) && sources.includes(attr)) { refuse(this); return undefined; }
+      return real.apply(this, args);
+    };
+  }
+  for (const name of ["setAttributeNode", "setAttributeNodeNS"]) {
+    const real = Element.prototype[name];
+    Element.prototype[name] = function (attr) {
+      if (isMedia(this) && attr instanceof Attr && sources.includes(attr.localName.toLowerCase())) {
+        refuse(this);
+        return null;
+      }
+      return real.call(this, attr);
+    };
+  }
+  for (const [type, names] of [[HTMLMediaElement, ["src", "srcObject"]], [HTMLSourceElement, ["src", "srcset"]],
+                               [HTMLTrackElement, ["src"]]]) {
+    for (const name of names) {
+      const real = Object.getOwnPropertyDescriptor(type.prototype, name);
+      if (!real || !real.set) continue;
+      Object.defineProperty(type.prototype, name, {
+        configurable: true, enumerable: real.enumerable, get: real.get,
+        set(value) { refuse(this); },
+      });
+    }
+  }
+  HTMLMediaElement.prototype.play = function () {
+    refuse(this);
+    silence(this);
+    return Promise.reject(new DOMException("refused", "NotAllowedError"));
+  };
+  const RealAudio = window.Audio;
+  window.Audio = function Audio(src) {
+    const el = new RealAudio();
+    if (src !== undefined) refuse(el);
+    return el;
+  };
+  window.Audio.prototype = RealAudio.prototype;
+  return {
+    // Refuses and silences the media elements of `nodes` that are about to be put into the page; true when there
+    // were any (none of the nodes is put there then).
+    refusedInsert(nodes) {
+      let any = false;
+      for (const node of nodes)
+        for (const el of within(node)) { refuse(el); silence(el); any = true; }
+      return any;
+    },
+    // Takes away the media elements that are in `root` (a player's own part of the page), naming who put them.
+    sweep(root) {
+      for (const el of root.querySelectorAll("video, audio, source, track")) {
+        refuse(el);
+        silence(el);
+        el.remove();
+      }
+    },
+  };
+})();
+
 // Whatever a movie puts into the page outside its own player (the player's file dialog: a card asking a person
 // for a file) is refused as it is put there, and the movie that put it is named; anything else that reaches the
 // page's body or a slot beside the players is taken away at once. Only the page itself places slots and players.
@@ -223,10 +328,17 @@ const stationDom = (function () {
     return parent === document.body || parent === document.documentElement || parent === document.head ||
       (parent instanceof Element && parent.classList.contains("slot") && parent.parentNode === document.body);
   }
-  function guarded(real) {
+  function guarded(real, many) {
     return function (...args) {
       const owner = stationOwner.current() || station.onlyMovie();
       const node = args[0];
+      // A media element goes nowhere, in a player or beside it (see stationMedia). The player's own panel that was to
+      // show it stays as it was: hidden.
+      if (stationMedia.refusedInsert(many ? args : [node])) {
+        const panel = this instanceof Element ? this.closest("#video-modal") : null;
+        if (panel) queueMicrotask(() => panel.classList.add("hidden"));
+        return node;
+      }
       // The player loads the rest of its own code as scripts of the page.
       const playerCode = node instanceof HTMLScriptElement && this === document.head &&
         String(node.src).startsWith(stationPlayerFolder);
@@ -241,9 +353,9 @@ const stationDom = (function () {
     };
   }
   for (const name of ["appendChild", "insertBefore", "replaceChild"])
-    Node.prototype[name] = guarded(Node.prototype[name]);
+    Node.prototype[name] = guarded(Node.prototype[name], false);
   for (const name of ["append", "prepend"])
-    Element.prototype[name] = guarded(Element.prototype[name]);
+    Element.prototype[name] = guarded(Element.prototype[name], true);
   function sweep(records) {
     for (const r of records)
       for (const node of r.addedNodes) {
@@ -368,6 +480,7 @@ window.station = (function () {
     style.textContent = stationPanelStyle;
     root.appendChild(style);
     const check = () => {
+      stationMedia.sweep(root);
       // The panel's own words speak to a web page's visitor, not of the movie.
       if (root.querySelector("#panic")) {
         failed(id, record, "the player gave up on it", true);

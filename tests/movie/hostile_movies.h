@@ -1,7 +1,8 @@
 #pragma once
 // Hostile movies, made with our own writer, for every test that gives the station a movie meant to harm it: movies
-// that ask for script in the page, for windows, for network and file addresses, for a file from the machine, one
-// that calls out to the page's script every frame, one whose script never ends, and ads that never end.
+// that ask for script in the page, for windows, for network and file addresses, for a file from the machine, for a
+// video played by the page outside their player, one that calls out to the page's script every frame, one whose
+// script never ends, and ads that never end.
 // Each plays a stage of its own colour with a box that moves every frame, so a screen test sees whether it (and its
 // neighbours) still play; each asks again every time its first frame comes round (once a second).
 #include "platform/movie/swf_writer.h"
@@ -141,6 +142,59 @@ inline QByteArray filePicker(QColor stage = QColor(0, 160, 0))
     return movieWith(a, stage);
 }
 
+// A movie that plays the file `name` beside it through a NetStream on its first frame (once a second). A file that
+// is no Flash video (an mp4, a sound) the player cannot play itself: it hands the address to the page, which would
+// play it in a video element of its own, with its sound, beside the movie.
+inline QByteArray playingVideo(const QString& name, QColor stage = QColor(0, 160, 0))
+{
+    constexpr uint8_t kNewObject = 0x40;
+    swf::Actions a;
+    // url = _url.substr(0, _url.lastIndexOf("/") + 1) + name: the player reads a bare name as the page's.
+    a.push(QStringLiteral("url"));
+    a.push(QStringLiteral("/")).pushInt(1).push(QStringLiteral("_url")).op(swf::Actions::GetVariable);
+    a.push(QStringLiteral("lastIndexOf")).op(swf::Actions::CallMethod).op(swf::Actions::Increment);
+    a.pushInt(0).pushInt(2).push(QStringLiteral("_url")).op(swf::Actions::GetVariable);
+    a.push(QStringLiteral("substr")).op(swf::Actions::CallMethod);
+    a.push(name).op(swf::Actions::Add2).op(swf::Actions::SetVariable);
+    // nc = new NetConnection(); nc.connect(null);
+    a.push(QStringLiteral("nc")).pushInt(0).push(QStringLiteral("NetConnection")).op(kNewObject);
+    a.op(swf::Actions::SetVariable);
+    a.pushNull().pushInt(1).push(QStringLiteral("nc")).op(swf::Actions::GetVariable);
+    a.push(QStringLiteral("connect")).op(swf::Actions::CallMethod).op(swf::Actions::Pop);
+    // ns = new NetStream(nc); ns.play(url);
+    a.push(QStringLiteral("ns")).push(QStringLiteral("nc")).op(swf::Actions::GetVariable);
+    a.pushInt(1).push(QStringLiteral("NetStream")).op(kNewObject).op(swf::Actions::SetVariable);
+    a.push(QStringLiteral("url")).op(swf::Actions::GetVariable);
+    a.pushInt(1).push(QStringLiteral("ns")).op(swf::Actions::GetVariable);
+    a.push(QStringLiteral("play")).op(swf::Actions::CallMethod).op(swf::Actions::Pop);
+    return movieWith(a, stage);
+}
+
+// A WAV file of `seconds` of a loud 440 Hz tone (16-bit mono, 22050 Hz): sound that the engine plays, that is no
+// Flash video.
+inline QByteArray toneWav(int seconds = 10)
+{
+    constexpr int kRate = 22050;
+    const qint32 samples = kRate * seconds, bytes = samples * 2;
+    QByteArray out;
+    auto u32 = [&out](quint32 v) { for (int i = 0; i < 4; ++i) out.append(char((v >> (8 * i)) & 0xff)); };
+    auto u16 = [&out](quint16 v) { out.append(char(v & 0xff)).append(char(v >> 8)); };
+    out.append("RIFF");
+    u32(quint32(36 + bytes));
+    out.append("WAVEfmt ");
+    u32(16);
+    u16(1);   // PCM
+    u16(1);   // mono
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.append("data");
+    u32(quint32(bytes));
+    for (qint32 i = 0; i < samples; ++i) u16(quint16(qint16((i * 880 / kRate) % 2 ? 12000 : -12000)));
+    return out;
+}
+
 // A movie of `frames` frames that stops on its first: it never reaches its end.
 inline QByteArray stopsOnItsFirstFrame(int frames = 75, QColor stage = QColor(0, 160, 0))
 {
@@ -187,6 +241,9 @@ inline QString saveMovie(const QString& path, const QByteArray& bytes)
     return path;
 }
 
+// The file the movie that plays a video asks for, beside it.
+inline const QString kVideoBeside = QStringLiteral("clip.wav");
+
 // Every hostile movie, saved into `folder` (each in a folder of its own below it, so a file address beside one is
 // outside another's folder).
 inline std::vector<Hostile> hostileMovies(const QString& folder)
@@ -217,6 +274,7 @@ inline std::vector<Hostile> hostileMovies(const QString& folder)
         {"file picker", QStringLiteral("a file dialog"), {}, Blame::Refused},
         {"POST in the page", QStringLiteral("http://127.0.0.1:1/"), QStringLiteral("POST"), Blame::Refused},
         {"call-out storm", QStringLiteral("script f1"), {}, Blame::KeptAsking},
+        {"video outside its player", QStringLiteral("a video outside its player"), {}, Blame::Refused},
     };
     std::vector<Hostile> out;
     int n = 0;
@@ -224,9 +282,12 @@ inline std::vector<Hostile> hostileMovies(const QString& folder)
         const QString dir = QDir(folder).filePath(QStringLiteral("hostile%1").arg(++n));
         QDir().mkpath(dir);
         const QString file = QDir(dir).filePath(QStringLiteral("movie.swf"));
+        if (c.url == QLatin1String("a video outside its player"))
+            saveMovie(QDir(dir).filePath(kVideoBeside), toneWav());
         const QByteArray bytes = c.blame == Blame::TooLong           ? neverEnding()
                                  : c.blame == Blame::KeptAsking      ? externalStorm(8)
                                  : c.url == QLatin1String("a file dialog") ? filePicker()
+                                 : c.url == QLatin1String("a video outside its player") ? playingVideo(kVideoBeside)
                                  : c.target == QLatin1String("POST") ? posting(c.url)
                                                                      : asking(c.url, c.target);
         saveMovie(file, bytes);

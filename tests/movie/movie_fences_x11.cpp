@@ -1,8 +1,8 @@
 // Hostile movies on the real engine harm only themselves: whatever a movie asks for (script, boxes and windows in
-// its page, the network, files outside its folder) opens no window and no box, the page stays on its host document,
-// the movie is named once, and the movie beside it in the same page plays on, never still for a second, also when
-// the machine is busy. A movie whose script never ends is stopped, named and taken off. A movie still loads a movie
-// beside it.
+// its page, the network, files outside its folder, a video played by the page) opens no window and no box, puts no
+// media on the page and is not heard, the page stays on its host document, the movie is named once, and the movie
+// beside it in the same page plays on, never still for a second, also when the machine is busy. A movie whose script
+// never ends is stopped, named and taken off. A movie still loads a movie beside it.
 #include "hostile_movies.h"
 #include "movie_window.h"
 #include "swf_fixtures.h"
@@ -76,7 +76,16 @@ TEST_P(HostileMovies, HarmOnlyThemselves)
     const TestMovie good = movingBox();
     const QString folder = path(QStringLiteral("busy%1").arg(busyLoops));
     QDir().mkpath(folder);
-    const auto cases = hostile::hostileMovies(folder);
+    // Every hostile movie as the station's own, beside the innocent; and the one that plays a video outside its
+    // player once more as an advertiser's (advertisers' movies play in pages of their own, in another process).
+    struct Case : hostile::Hostile {
+        MovieControl::Trust trust = MovieControl::Trust::Station;
+    };
+    std::vector<Case> cases;
+    for (const hostile::Hostile& h : hostile::hostileMovies(folder)) cases.push_back({h});
+    for (const hostile::Hostile& h : hostile::hostileMovies(folder + "/advertiser"))
+        if (h.address == QLatin1String("a video outside its player"))
+            cases.push_back({h, MovieControl::Trust::Advertiser});
     // A movie loading a movie beside it, as honest ones do.
     QDir().mkpath(folder + "/loads");
     const QColor beside(255, 0, 255);
@@ -126,10 +135,23 @@ TEST_P(HostileMovies, HarmOnlyThemselves)
         }
     });
     boxWatch.start(50);
+    // Whether the page was heard: only the movies play in it, and none of them has sound.
+    bool heard = false;
+    QSet<QWebEnginePage*> listened;
     ::testing::internal::CaptureStderr();
     std::vector<std::pair<QString, qint64>> stillFor;
     for (const auto& c : cases) {
+        heard = false;
+        bad->setTrust(c.trust);
         bad->setMovie(c.file);
+        QWebEnginePage* badPage = bad->page()->webView()->page();
+        if (!listened.contains(badPage)) {
+            listened.insert(badPage);
+            QObject::connect(badPage, &QWebEnginePage::recentlyAudibleChanged, &boxWatch, [&](bool on) { heard |= on; });
+        }
+        // The first movie of a page of its own waits for the page's player code, which takes seconds on a busy machine.
+        if (c.trust != MovieControl::Trust::Station)
+            ASSERT_TRUE(waitFor([&] { return bad->reported(); }, kLoadTimeout)) << qPrintable(c.name) << ": never played";
         // Long enough for a movie that asks once a second to ask twice.
         const bool fails = c.blame == hostile::Blame::TooLong || c.blame == hostile::Blame::KeptAsking;
         const qint64 longest = fails ? watch(20000, [&] { return !bad->failure().isEmpty(); }) : watch(2500, {});
@@ -138,9 +160,18 @@ TEST_P(HostileMovies, HarmOnlyThemselves)
         else EXPECT_TRUE(bad->failure().isEmpty()) << qPrintable(c.name) << ": " << qPrintable(bad->failure());
         EXPECT_EQ(shownWindows(), windowsBefore) << qPrintable(c.name) << ": a window or box appeared";
         EXPECT_TRUE(outside(frame) == screenBefore) << qPrintable(c.name) << ": the screen changed outside the window";
-        EXPECT_EQ(bad->page()->webView()->page()->url().toString().toStdString(), host.toString().toStdString())
+        EXPECT_EQ(badPage->url().adjusted(QUrl::RemoveFragment).toString().toStdString(),
+                  host.adjusted(QUrl::RemoveFragment).toString().toStdString())
             << qPrintable(c.name) << ": the page left its document";
         EXPECT_TRUE(innocent->failure().isEmpty()) << qPrintable(c.name) << ": the innocent was blamed";
+        // No media element is on the page while the movie plays, in the page or in any player, and none plays.
+        const QVariant media = evaluate(badPage, QStringLiteral(
+            "(() => { let found = 0; const look = (root) => { found += root.querySelectorAll('video, audio').length; "
+            "for (const e of root.querySelectorAll('*')) if (e.shadowRoot) look(e.shadowRoot); }; look(document); "
+            "return found; })()"));
+        ASSERT_TRUE(media.isValid()) << qPrintable(c.name);
+        EXPECT_EQ(media.toInt(), 0) << qPrintable(c.name) << ": a media element is on its page";
+        EXPECT_FALSE(heard || badPage->recentlyAudible()) << qPrintable(c.name) << ": its page was heard";
         // Nothing the movie put on its page stays there: the page holds its slots, and the slots their players.
         bad->setMovie({});
         QVariant strays;
@@ -151,6 +182,7 @@ TEST_P(HostileMovies, HarmOnlyThemselves)
         ASSERT_TRUE(waitFor([&] { return strays.isValid(); }, 10s)) << qPrintable(c.name);
         EXPECT_EQ(strays.toInt(), 0) << qPrintable(c.name) << ": it left something on its page";
     }
+    bad->setTrust(MovieControl::Trust::Station);
     bad->setMovie(loader);
     const bool loaded = waitFor([&] { return near(grab(badAt).pixelColor(100, 50), beside); }, 10s);
     const std::string err = ::testing::internal::GetCapturedStderr();

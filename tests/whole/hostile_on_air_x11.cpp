@@ -1,7 +1,7 @@
 // Hostile movies on air in the whole station, on a real X display without a compositing manager, the station on two
 // processors that busy loops keep busy: movies that ask for script in the page (alert, confirm, prompt,
-// window.open), for windows, for network and for files outside their folder, for a file from the machine, one that
-// calls out to the page's script every frame from a big file, one whose script never ends, one that breaks the
+// window.open), for windows, for network and for files outside their folder, for a file from the machine, for a
+// video played by the page outside their player, one that calls out to the page's script every frame from a big file, one whose script never ends, one that breaks the
 // player, ads that never end (stopped on their first frame, or forging what they report) and a JPEG picture under a
 // movie's name, in every overlay and in both rotations beside a playable
 // ad. Checked from the screen and the display's windows: no box and no window of any kind, no engine page, nothing
@@ -13,6 +13,7 @@
 #include "on_air.h"
 #include "support/missing.h"
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ struct Kind {
     QByteArray bytes;
     Named named;
     QString address;
+    QString besideName;   // a file the movie asks for beside it ("" none)
+    QByteArray beside;
 };
 
 const QColor kHostileStage(0, 160, 0), kHostileBox(255, 255, 0), kJpeg(150, 60, 120);
@@ -74,11 +77,15 @@ std::vector<Kind> kinds(const QString& folder)
                    QStringLiteral("script f1")});
     out.push_back({QStringLiteral("stops on its first frame"), hostile::stopsOnItsFirstFrame(), Named::Overstays, {}});
     out.push_back({QStringLiteral("forges its report"), hostile::forgesItsReport(), Named::Overstays, {}});
+    const hostile::Hostile& video = made[QStringLiteral("video outside its player")];
+    out.push_back({video.name, bytesOf(video.file), Named::Refused, video.address, hostile::kVideoBeside,
+                   bytesOf(QFileInfo(video.file).dir().filePath(hostile::kVideoBeside))});
     return out;
 }
 
 // The slots of one overlay each, and the kinds each round puts in them and in the rotations: over the four rounds
-// every kind plays in both rotations, sixteen of the seventeen in an overlay of their own. The movies that would take
+// every kind plays in both rotations, sixteen of the eighteen in an overlay of their own (the movie that plays a
+// video outside its player plays as the station's own in HostileMovies, where its page is listened to). The movies that would take
 // every page down with them (the script that never ends, the one that breaks the player) play in the last round
 // only, so that the first two show what the others do whatever becomes of those.
 const Slot* const kOverlays[] = {&kLogoSlot, &kClockSlot, &kStickerSlot, &kTickerSlot};
@@ -91,8 +98,8 @@ struct Round {
 };
 const Round kRounds[] = {
     {{"alert", "confirm", "prompt", "window.open"},
-     {"http in the page", "file outside in the page", "http loaded", "file outside loaded"},
-     {"alert", "confirm", "prompt", "window.open"}},
+     {"http in the page", "file outside in the page", "http loaded", "file outside loaded", "video outside its player"},
+     {"alert", "confirm", "prompt", "window.open", "video outside its player"}},
     {{"http in the page", "file outside in the page", "alert in a new window", "http loaded"},
      {"alert", "confirm", "prompt", "window.open"},
      {"http in the page", "file outside in the page", "http loaded", "file outside loaded", "http in a new window"}},
@@ -144,7 +151,7 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
 {
     const int round = GetParam();
     const std::vector<Kind> all = kinds(dir_.path() + QStringLiteral("/hostile"));
-    ASSERT_EQ(all.size(), 17u);
+    ASSERT_EQ(all.size(), 18u);
     for (const Kind& k : all) ASSERT_FALSE(k.bytes.isEmpty()) << k.name.toStdString();
     const QString clip = st_ + "/Programmes/turning.mp4";
     ASSERT_TRUE(makeTurningProgramme(clip, 60));
@@ -161,6 +168,8 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
         const QString path = &slot == &kTickerSlot ? st_ + "/Media/FlashBN/bn.swf"
                                                    : st_ + "/Media/" + slot.section + "/Hostile/" + all[k].name + ".swf";
         ASSERT_TRUE(write(path, all[k].bytes));
+        if (!all[k].besideName.isEmpty())
+            ASSERT_TRUE(write(QFileInfo(path).dir().filePath(all[k].besideName), all[k].beside));
         placed.push_back({&all[k], path, slot.name});
         on[slot.section] = slotKeys(slot, path);
         windows += windowPlace(slot);
@@ -185,6 +194,8 @@ TEST_P(HostileOnAir, NoBoxNoWindowNoEnginePageTheRestPlaysOnAndEachCulpritIsName
             ASSERT_GE(k, 0) << name;
             const QString path = folder + QStringLiteral("/%1 %2.swf").arg(++n, 2, 10, QLatin1Char('0')).arg(all[k].name);
             ASSERT_TRUE(write(path, all[k].bytes));
+            if (!all[k].besideName.isEmpty())
+                ASSERT_TRUE(write(QFileInfo(path).dir().filePath(all[k].besideName), all[k].beside));
             placed.push_back({&all[k], path, r.slot->name});
         }
         ASSERT_TRUE(write(folder + "/zz playable.swf", r.playable));
