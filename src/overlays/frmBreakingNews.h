@@ -42,6 +42,7 @@ private:
     QString moviePath() const;
     // Keeps the window off the screen while its movie shows nothing (none, still loading, or failed), so that no
     // empty box stands on air in its place.
+    // Both hold the movie by reference: declared after Flash, they end before it.
     std::unique_ptr<PanelReveal> reveal_;
     std::unique_ptr<MovieRetry> retry_;
     QString text_;   // the text the ticker runs, given again with its movie

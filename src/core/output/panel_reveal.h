@@ -32,6 +32,7 @@ public:
     // Whether the panel's movie has drawn something. By default: the panel's picture holds a pixel other than the
     // panel's background.
     using Drawn = std::function<bool()>;
+    // The movie outlives the reveal: its owner ends the reveal first (the panel may go before it).
     PanelReveal(QWidget* panel, MovieControl& movie, Drawn drawn = {});
     ~PanelReveal() override;
 
