@@ -83,9 +83,13 @@ TEST_P(HostileMovies, HarmOnlyThemselves)
     };
     std::vector<Case> cases;
     for (const hostile::Hostile& h : hostile::hostileMovies(folder)) cases.push_back({h});
-    for (const hostile::Hostile& h : hostile::hostileMovies(folder + "/advertiser"))
-        if (h.address == QLatin1String("a video outside its player"))
-            cases.push_back({h, MovieControl::Trust::Advertiser});
+    const QString advertiser = folder + "/advertiser";
+    QDir().mkpath(advertiser);
+    hostile::saveMovie(advertiser + "/" + hostile::kVideoBeside, hostile::toneWav());
+    cases.push_back({{QStringLiteral("an advertiser's video outside its player"),
+                      hostile::saveMovie(advertiser + "/movie.swf", hostile::playingVideo(hostile::kVideoBeside)),
+                      hostile::Blame::Refused, QStringLiteral("a video outside its player")},
+                     MovieControl::Trust::Advertiser});
     // A movie loading a movie beside it, as honest ones do.
     QDir().mkpath(folder + "/loads");
     const QColor beside(255, 0, 255);
@@ -150,8 +154,9 @@ TEST_P(HostileMovies, HarmOnlyThemselves)
             QObject::connect(badPage, &QWebEnginePage::recentlyAudibleChanged, &boxWatch, [&](bool on) { heard |= on; });
         }
         // The first movie of a page of its own waits for the page's player code, which takes seconds on a busy machine.
-        if (c.trust != MovieControl::Trust::Station)
+        if (c.trust != MovieControl::Trust::Station) {
             ASSERT_TRUE(waitFor([&] { return bad->reported(); }, kLoadTimeout)) << qPrintable(c.name) << ": never played";
+        }
         // Long enough for a movie that asks once a second to ask twice.
         const bool fails = c.blame == hostile::Blame::TooLong || c.blame == hostile::Blame::KeptAsking;
         const qint64 longest = fails ? watch(20000, [&] { return !bad->failure().isEmpty(); }) : watch(2500, {});
