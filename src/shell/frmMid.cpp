@@ -88,6 +88,10 @@ frmMid::frmMid()
 frmMid::~frmMid()
 {
     if (platform().desktop().onHotKey) platform().desktop().onHotKey = nullptr;
+    // The child windows go with the client area after this: each would ask the area, then half destroyed, to take
+    // its frame away (see adoptChild).
+    for (QMdiSubWindow* sub : mdiArea->subWindowList())
+        if (QWidget* w = sub->widget()) disconnect(w, &QObject::destroyed, sub, nullptr);
 }
 
 void frmMid::buildDesign()

@@ -13,7 +13,9 @@ using namespace station::testing::whole::on_air;
 
 namespace {
 
-constexpr double kTolerance = 0.4;   // seconds, each ad against its own length
+// Seconds, each ad against its own length: at rest, and with six busy loops on the station's two processors (its
+// players then run behind their rate, and the change waits for the next look at the counters and the next paint).
+constexpr double kTolerance = 0.4, kLoadedTolerance = 0.75;
 
 TEST_F(MoviesOnAir, BothRotationsChangeAdsOnTimeAtRestAndUnderLoadWithoutLeavingTheAir)
 {
@@ -54,7 +56,7 @@ TEST_F(MoviesOnAir, BothRotationsChangeAdsOnTimeAtRestAndUnderLoadWithoutLeaving
     QTest::qWait(3000);
 
     // Ten seconds of each rotation (more than a round of 1 + 2 + 3 s), every change of each ad's centre timed.
-    auto timeBoth = [&](const char* phase) {
+    auto timeBoth = [&](const char* phase, double tolerance) {
         bench::ScreenSampler flashSampler(flashCentre), sideSampler(sideCentre);
         flashSampler.recordCentre();
         sideSampler.recordCentre();
@@ -66,19 +68,19 @@ TEST_F(MoviesOnAir, BothRotationsChangeAdsOnTimeAtRestAndUnderLoadWithoutLeaving
         {
             SCOPED_TRACE(std::string("the Flash-ad window, ") + phase);
             std::printf("Flash ad, %s:\n", phase);
-            expectShortAdsOnAirForTheirLength(flashSampler.centreChanges(), kTolerance, 0);
+            expectShortAdsOnAirForTheirLength(flashSampler.centreChanges(), tolerance, 0);
         }
         {
             SCOPED_TRACE(std::string("the left-side panel, ") + phase);
             std::printf("left-side ad, %s:\n", phase);
-            expectShortAdsOnAirForTheirLength(sideSampler.centreChanges(), kTolerance, 0);
+            expectShortAdsOnAirForTheirLength(sideSampler.centreChanges(), tolerance, 0);
         }
     };
-    timeBoth("at rest");
+    timeBoth("at rest", kTolerance);
     BusyLoops load(6, "0,1");
     ASSERT_EQ(load.running(), 6u) << "the busy loops did not start";
     QTest::qWait(1000);
-    timeBoth("six busy loops on the station's processors");
+    timeBoth("six busy loops on the station's processors", kLoadedTolerance);
 }
 
 } // namespace

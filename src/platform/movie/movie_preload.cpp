@@ -129,32 +129,34 @@ QString PreloadingMovie::failure() const { return shown_->failure(); }
 bool PreloadingMovie::drawing() const { return shown_->drawing(); }
 quint64 PreloadingMovie::renders() const { return shown_->renders(); }
 
+void PreloadingMovie::toBoth(const std::function<void(RealMovie&)>& set)
+{
+    set(*shown_);
+    if (next_) set(*next_);
+}
+
 void PreloadingMovie::setWindowMode(WindowMode mode)
 {
     mode_ = mode;
-    shown_->setWindowMode(mode);
-    if (next_) next_->setWindowMode(mode);
+    toBoth([mode](RealMovie& m) { m.setWindowMode(mode); });
 }
 
 void PreloadingMovie::setScaleMode(ScaleMode mode)
 {
     scale_ = mode;
-    shown_->setScaleMode(mode);
-    if (next_) next_->setScaleMode(mode);
+    toBoth([mode](RealMovie& m) { m.setScaleMode(mode); });
 }
 
 void PreloadingMovie::setBackgroundColor(const QColor& colour)
 {
     background_ = colour;
-    shown_->setBackgroundColor(colour);
-    if (next_) next_->setBackgroundColor(colour);
+    toBoth([&colour](RealMovie& m) { m.setBackgroundColor(colour); });
 }
 
 void PreloadingMovie::setLoop(bool on)
 {
     loop_ = on;
-    shown_->setLoop(on);
-    if (next_) next_->setLoop(on);
+    toBoth([on](RealMovie& m) { m.setLoop(on); });
 }
 
 void PreloadingMovie::play()

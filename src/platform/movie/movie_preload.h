@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -70,6 +71,8 @@ private:
     void swapIn();
     void letGo();
     void makeNext();
+    // Sets a look or a way of playing on both controls: the movie readied shows as the one on air.
+    void toBoth(const std::function<void(RealMovie&)>& set);
     QPointer<QWidget> box_;
     std::unique_ptr<RealMovie> shown_, next_;
     WindowMode mode_ = WindowMode::Window;
