@@ -199,20 +199,53 @@ TEST_F(MovieWindow, AKilledProcessIsTakenOverByItsPageInReserveAndTheMoviesAreBa
     EXPECT_TRUE(opaque->failure().isEmpty()) << opaque->failure().toStdString();
 }
 
-// A window out of sight does not run its movies: the wait to start counts from when it shows.
-TEST_F(MovieWindow, MovieGivenToAHiddenWindowPlaysWhenShownHoweverLongItWaited)
+// A window out of sight does not run its movies, nor has it a page or a process for them (a dialog loaded hidden
+// at start-up and never opened costs nothing): the page is made when the window shows, and the wait to start counts
+// from then. Whatever was set on the movie meanwhile reaches it. Of either trust.
+TEST_F(MovieWindow, MovieGivenToAHiddenWindowTakesNoPageAndPlaysWhenShownHoweverLongItWaited)
 {
     ShortStartLimit limit(1000);
+    for (const MovieControl::Trust trust : {MovieControl::Trust::Station, MovieControl::Trust::Advertiser}) {
+        SCOPED_TRACE(trust == MovieControl::Trust::Station ? "the station's" : "an advertiser's");
+        QWidget hidden;
+        hidden.setWindowFlag(Qt::FramelessWindowHint);
+        hidden.setGeometry(40, 300, 320, 120);
+        auto m = std::make_unique<RealMovie>(&hidden);
+        m->view()->setGeometry(0, 0, 200, 100);
+        m->setTrust(trust);
+        TestMovie movie;
+        movie.textField = true;
+        m->setMovie(movie.save(path("hidden.swf")));
+        m->setVariable("text1", "set while hidden");
+        EXPECT_FALSE(waitFor([&] { return m->page() || !m->failure().isEmpty(); }, 4s))
+            << "a hidden window's movie made a page" << m->failure().toStdString();
+        EXPECT_FALSE(m->loading()) << "a crash now would be blamed on a movie that is not playing";
+        EXPECT_EQ(m->getVariable("text1"), "set while hidden");
+        hidden.show();
+        ASSERT_TRUE(m->page()) << "the window showed and its movie has no page";
+        EXPECT_EQ(m->page()->group() == 0, trust == MovieControl::Trust::Station);
+        ASSERT_TRUE(waitFor([&] { return m->reported() || !m->failure().isEmpty(); }, kLoadTimeout));
+        EXPECT_TRUE(m->failure().isEmpty()) << m->failure().toStdString();
+        EXPECT_GT(pidOf(*m), 0);
+        EXPECT_EQ(m->getVariable("text1"), "set while hidden");
+    }
+}
+
+// A control of a shown window given a movie makes its page there and then; one whose window hides again keeps it.
+TEST_F(MovieWindow, MovieGivenInAShownWindowMakesItsPageAtOnce)
+{
     auto m = addMovie({0, 0, 200, 100});
-    m->setMovie(TestMovie().save(path("hidden.swf")));
-    ASSERT_TRUE(waitFor([&] { return m->page() && m->page()->ready(); }, kLoadTimeout));
-    EXPECT_FALSE(waitFor([&] { return !m->failure().isEmpty(); }, 4s)) << "failed while hidden: "
-                                                                        << m->failure().toStdString();
-    EXPECT_EQ(playersIn(*m), 0) << "a hidden window's movie took a player";
-    EXPECT_FALSE(m->loading()) << "a crash now would be blamed on a movie that is not playing";
     win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    EXPECT_FALSE(m->page()) << "a control without a movie made a page";
+    m->setMovie(TestMovie().save(path("shown.swf")));
+    MoviePage* page = m->page();
+    ASSERT_TRUE(page);
     ASSERT_TRUE(waitFor([&] { return m->reported() || !m->failure().isEmpty(); }, kLoadTimeout));
     EXPECT_TRUE(m->failure().isEmpty()) << m->failure().toStdString();
+    win.hide();
+    m->setMovie(TestMovie().save(path("next.swf")));
+    EXPECT_EQ(m->page(), page);
 }
 
 // The process dies while one window shows its movie and another, hidden, holds one back: the pages start again,

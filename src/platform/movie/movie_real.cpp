@@ -93,6 +93,8 @@ QHash<quint64, RealMovie*>& checksUnderWay()
     return all;
 }
 
+const QString kNoPlayer = QStringLiteral("the movie player (Ruffle) is not installed beside the program");
+
 Clock& installedClock()
 {
     if (Platform::installed()) return platform().clock();
@@ -358,11 +360,7 @@ void RealMovie::loadSwf(bool fresh)
     reportedAt_ = -1;
     loadedAt_ = clock_.elapsedMicros();
     startWait_.reset();
-    if (!page_) {
-        page_ = MoviePage::forWidget(view_, trust_);
-        if (!page_) return fail(QStringLiteral("the movie player (Ruffle) is not installed beside the program"));
-        slot_ = page_->attach(this);
-    }
+    if (!page_ && MoviePage::ruffleFolder().isEmpty()) return fail(kNoPlayer);
     QJsonObject o;
     QString url = QUrl::fromLocalFile(QFileInfo(movie_).absoluteFilePath()).toString(QUrl::FullyEncoded);
     if (kind_ == Kind::Hosted)
@@ -398,7 +396,17 @@ void RealMovie::start()
 
 void RealMovie::giveHeld()
 {
-    if (held_.isEmpty() || !page_ || (kind_ != Kind::Hosted && kind_ != Kind::Direct)) return;
+    if (held_.isEmpty() || (kind_ != Kind::Hosted && kind_ != Kind::Direct)) return;
+    // The window's page, and the player process it may start, is made when a movie of the control first shows: a
+    // dialog loaded hidden at start-up, and given its ad's movies there, costs no process until it is opened.
+    if (!page_) {
+        page_ = MoviePage::forWidget(view_, trust_);
+        if (!page_) {
+            held_ = {};
+            return fail(kNoPlayer);
+        }
+        slot_ = page_->attach(this);
+    }
     // No longer held while the page takes it: the page looks at what the movie needs as it does.
     const QJsonObject movie = std::exchange(held_, {});
     if (!page_->load(slot_, movie, heldFresh_)) {
@@ -513,10 +521,11 @@ void RealMovie::flushVariables()
 
 void RealMovie::setVariable(const QString& name, const QString& value)
 {
-    if (kind_ != Kind::Hosted || !page_) return;
+    if (kind_ != Kind::Hosted) return;
     given_.emplace_back(name, value);
     if (given_.size() > 64) given_.erase(given_.begin());
-    if (!targetLoaded_) {
+    // Set before the movie is there (or before its window showed and made the page): given once it reports.
+    if (!targetLoaded_ || !page_) {
         pending_.emplace_back(name, value);
         return;
     }

@@ -48,6 +48,7 @@ public:
 
     enum class Kind { None, Picture, Hosted, Direct };
     Kind kind() const { return kind_; }
+    // The page the control's movies play in; nullptr until a movie of the control first showed.
     MoviePage* page() const { return page_; }
     // From the page: the frame counters of a hosted movie ("current,total,ends", current counted from 1).
     void framesReported(const QString& text);
@@ -164,7 +165,8 @@ private:
     bool loop_ = true, playing_ = true, targetLoaded_ = false;
     // A movie given while its control is hidden waits for the control to show before the page plays it: a hidden
     // window (the crawler's strip while it is off) costs the page no player, and after a crash or a renewal the
-    // windows on the screen get theirs first.
+    // windows on the screen get theirs first. A control whose movie never showed has no page at all: its window's
+    // page, and the process that page may start, is made when the movie first shows.
     QJsonObject held_;
     bool heldFresh_ = false;   // the movie held is new to the control
     bool drawn_ = false;   // the movie given has reported its frames once, in this page or one before
