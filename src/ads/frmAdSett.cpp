@@ -40,6 +40,7 @@ void frmAdSett::buildDesign()
     FlashLeft = pf.createMovie(fraNew);
     FlashRight = pf.createMovie(fraNew);
     for (MovieControl* m : {FlashHeader.get(), FlashLeft.get(), FlashRight.get()}) {
+        m->setTrust(MovieControl::Trust::Advertiser);   // the movies of the ad being made
         m->setScaleMode(MovieControl::ScaleMode::ShowAll);
         m->setLoop(true);
         m->view()->setMinimumSize(120, 40);

@@ -69,6 +69,7 @@ void frmAdView::Form_Load()
     FlashLeft = pf.createMovie(this);
     FlashRight = pf.createMovie(this);
     for (MovieControl* m : {Flash.get(), FlashLeft.get(), FlashRight.get()}) {
+        m->setTrust(MovieControl::Trust::Advertiser);   // an ad's own movies
         m->setWindowMode(MovieControl::WindowMode::Window);
         m->setScaleMode(MovieControl::ScaleMode::ShowAll);
         m->setLoop(true);

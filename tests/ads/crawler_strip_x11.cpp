@@ -1,6 +1,7 @@
 // A crawler ad on the real output window over a playing clip: the header movie (made with our SWF writer) stays in
 // place across the strip's top while the scrolling picture moves left under it.
 #include "ads/frmAdSett.h"
+#include "ads/frmAdView.h"
 #include "core/output/crawler_values.h"
 #include "core/output/frmPlayer.h"
 #include "core/output/output_hooks.h"
@@ -8,16 +9,23 @@
 #include "movie/swf_fixtures.h"
 #include "output/media_clips.h"
 #include "platform/forms.h"
+#include "platform/movie/movie_page.h"
+#include "platform/movie/movie_real.h"
 #include "platform/real/real_platform.h"
+#include "support/wait.h"
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace station::testing {
 namespace {
+
+using namespace std::chrono_literals;
 
 bool isRed(QRgb p) { return qRed(p) > 170 && qGreen(p) < 90 && qBlue(p) < 90; }
 bool isGreen(QRgb p) { return qGreen(p) > 150 && qRed(p) < 90 && qBlue(p) < 90; }
@@ -125,6 +133,52 @@ TEST_F(CrawlerStripX11, HeaderMovieStaysAcrossTheStrip)
                        << out.Flash->totalFrames() << ")";
     QTest::qWait(600);
     EXPECT_GT(share(shot(), headerRow_, isGreen), 0.8) << "the header left its place";
+}
+
+// The header is the advertiser's movie wherever it plays: across the strip, in the ad's preview and in the crawler
+// dialog, each in a page of advertisers' movies, never in the process of the station's own movies of the window. The
+// dialogs, loaded hidden with the ad, make no page until they are opened.
+TEST_F(CrawlerStripX11, HeaderPlaysAsAnAdvertisersMovieOnTheStripInThePreviewAndInTheDialog)
+{
+    frmPlayer& out = Forms::get<frmPlayer>();
+    // The station's own movie beside the strip, in the output window.
+    RealMovie brand(&out);
+    brand.view()->setGeometry(0, 0, 120, 60);
+    brand.setMovie(TestMovie().save(dir_.filePath(QStringLiteral("brand.swf"))));
+    frmAdView& preview = Forms::get<frmAdView>();
+    frmAdSett& dialog = Forms::get<frmAdSett>();
+    if (dialog.FlashHeader->movie().isEmpty()) dialog.FlashHeader->setMovie(CrawlHeaderPath);   // as "Load Header"
+    auto real = [](MovieControl* m) { return dynamic_cast<RealMovie*>(m); };
+    const std::pair<const char*, RealMovie*> headers[] = {
+        {"the strip's", real(out.Flash.get())},
+        {"the preview's", real(preview.Flash.get())},
+        {"the dialog's", real(dialog.FlashHeader.get())},
+    };
+    for (const auto& [name, m] : headers) {
+        ASSERT_TRUE(m) << name;
+        EXPECT_EQ(m->movie(), CrawlHeaderPath) << name;
+    }
+    EXPECT_FALSE(headers[1].second->page()) << "the hidden preview made a page";
+    EXPECT_FALSE(headers[2].second->page()) << "the hidden dialog made a page";
+    auto pid = [](RealMovie* m) { return m->page() ? m->page()->webView()->page()->renderProcessPid() : 0; };
+    auto plays = [&](RealMovie* m) {
+        return waitFor([&] { return (m->reported() && pid(m) > 0) || !m->failure().isEmpty(); }, 60s);
+    };
+    // One window at a time on the screen, each over the one before: a movie in a window out of sight does not run.
+    ASSERT_TRUE(plays(&brand)) << "the station's movie did not play";
+    ASSERT_TRUE(plays(headers[0].second)) << "the strip's header did not play";
+    preview.show();
+    ASSERT_TRUE(plays(headers[1].second)) << "the preview's header did not play";
+    preview.hide();
+    dialog.show();
+    ASSERT_TRUE(plays(headers[2].second)) << "the dialog's header did not play";
+    EXPECT_EQ(brand.page()->group(), 0);
+    for (const auto& [name, m] : headers) {
+        EXPECT_TRUE(m->failure().isEmpty()) << name << " header: " << m->failure().toStdString();
+        EXPECT_NE(m->page()->group(), 0) << name << " header plays in the station's page";
+        EXPECT_NE(m->page(), brand.page()) << name;
+        EXPECT_NE(pid(m), pid(&brand)) << name << " header shares the station's process";
+    }
 }
 
 } // namespace

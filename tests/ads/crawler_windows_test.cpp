@@ -36,6 +36,26 @@ TEST_F(Preview, AdWithoutEndsHidesThemAndLaysTheStripOut)
     EXPECT_EQ(v.FlashRight->view()->width(), 60);
 }
 
+// A crawler ad's header and ends come from the ad's own folder: wherever they play (the strip on air, the ad's preview,
+// the crawler dialog) they are advertisers' movies, and never share a process with the station's own.
+TEST_F(CrawlerTest, HeaderAndEndsAreAdvertisersMoviesInEveryWindow)
+{
+    makeAds({{"One", "1"}});
+    frmAdSett& d = dialog();
+    frmAdView& v = Forms::get<frmAdView>();
+    const std::pair<const char*, MovieControl*> controls[] = {
+        {"strip header", output().Flash.get()},     {"strip left end", output().FlashLeft.get()},
+        {"strip right end", output().FlashRight.get()}, {"preview header", v.Flash.get()},
+        {"preview left end", v.FlashLeft.get()},    {"preview right end", v.FlashRight.get()},
+        {"dialog header", d.FlashHeader.get()},     {"dialog left end", d.FlashLeft.get()},
+        {"dialog right end", d.FlashRight.get()},
+    };
+    for (const auto& [name, m] : controls) {
+        ASSERT_TRUE(m) << name;
+        EXPECT_EQ(m->trust(), MovieControl::Trust::Advertiser) << name;
+    }
+}
+
 // The preview plays the picture through once and then stays without it; a new header height starts it again.
 TEST_F(Preview, PictureScrollsThroughOnceAndRestartsWithTheLayout)
 {

@@ -158,12 +158,13 @@ TEST_F(SidePanel, APictureThatLostItsMovieNeverShows)
 
 namespace {
 
-// The side ad is an advertiser's movie: it never shares a player process with the strip's header, the station's own,
-// in the same window; a header that failed is given again later.
+// The side ad and the strip's movies (each crawler ad brings its own header and ends) are advertisers' movies: they
+// never share a player process with the station's own; a header that failed is given again later.
 TEST_F(SidePanel, AdAndHeaderAreOfTheirOwnTrustAndAFailedHeaderIsTriedAgain)
 {
-    EXPECT_EQ(window().FlashSideAd->trust(), MovieControl::Trust::Advertiser);
-    EXPECT_EQ(window().Flash->trust(), MovieControl::Trust::Station);
+    for (MovieControl* m : {window().FlashSideAd.get(), window().Flash.get(), window().FlashLeft.get(),
+                            window().FlashRight.get()})
+        EXPECT_EQ(m->trust(), MovieControl::Trust::Advertiser);
     FakeMovie& header = movie(window().Flash.get());
     header.setMovie(pf.path("Media/Crawler/header.swf"));
     header.fail(QStringLiteral("it did not start playing"));

@@ -131,6 +131,8 @@ void frmPlayer::Form_Load()
     FlashLeft = pf.createMovie(PicAd);
     FlashRight = pf.createMovie(PicAd);
     for (MovieControl* m : {Flash.get(), FlashLeft.get(), FlashRight.get()}) {
+        // Each crawler ad brings its own header and end movies: they are the advertiser's, not the station's.
+        m->setTrust(MovieControl::Trust::Advertiser);
         m->setWindowMode(MovieControl::WindowMode::Window);
         m->setScaleMode(MovieControl::ScaleMode::ShowAll);
         m->setLoop(true);
