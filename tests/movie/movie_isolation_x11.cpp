@@ -248,29 +248,33 @@ TEST_F(MovieWindow, MovieGivenInAShownWindowMakesItsPageAtOnce)
     EXPECT_EQ(m->page(), page);
 }
 
-// The process dies while one window shows its movie and another, hidden, holds one back: the pages start again,
-// and the hidden window's movie still takes no player (it would play unseen, on the thread that brings the shown
-// movies back) until its window shows.
+// The process dies while one window shows its movie and another, opened once and hidden since (a dialog closed),
+// holds one: the pages start again, and the hidden window's movie takes no player (it would play unseen, on the
+// thread that brings the shown movies back) until its window shows again.
 TEST_F(MovieWindow, AfterACrashAHiddenWindowsMovieWaitsUntilItsWindowShows)
 {
-    QWidget hidden;
-    hidden.setGeometry(400, 40, 220, 140);
-    auto held = std::make_unique<RealMovie>(&hidden);
+    QWidget closed;
+    closed.setGeometry(400, 40, 220, 140);
+    auto held = std::make_unique<RealMovie>(&closed);
     held->view()->setGeometry(0, 0, 200, 100);
     auto shown = addMovie({0, 0, 200, 100});
     win.show();
+    closed.show();
     shown->setMovie(TestMovie().save(path("shown.swf")));
     held->setMovie(TestMovie().save(path("held.swf")));
-    ASSERT_TRUE(waitFor([&] { return shown->reported() && held->page() && held->page()->ready(); }, kLoadTimeout));
+    ASSERT_TRUE(waitFor([&] { return shown->reported() && held->reported(); }, kLoadTimeout));
+    closed.hide();
     const qint64 pid = pidOf(*shown);
+    ASSERT_EQ(pidOf(*held), pid);
     ::kill(pid_t(pid), SIGKILL);
     ASSERT_TRUE(waitFor([&] { return pidOf(*shown) != pid && shown->reported() && !shown->page()->reloadingHidden(); },
                         kLoadTimeout))
         << "the shown movie did not come back";
     ASSERT_TRUE(waitFor([&] { return held->page()->ready() && !held->page()->reloadingHidden(); }, kLoadTimeout));
     EXPECT_EQ(playersIn(*held), 0) << "the hidden window's movie took a player after the crash";
-    hidden.show();
-    ASSERT_TRUE(waitFor([&] { return held->reported() || !held->failure().isEmpty(); }, kLoadTimeout));
+    closed.show();
+    ASSERT_TRUE(waitFor([&] { return playersIn(*held) == 1 && held->reported(); }, kLoadTimeout))
+        << "the movie did not play once its window showed";
     EXPECT_TRUE(held->failure().isEmpty()) << held->failure().toStdString();
 }
 

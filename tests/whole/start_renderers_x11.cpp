@@ -23,14 +23,14 @@ struct Case {
     const char* name;
     Ads ads;
     bool crawlerOn;
-    // What the windows on the screen need: the station's own movies (the ticker), the Flash ad, the side panel and
-    // the web feed one each; the strip's advertisers' movies, when it shows any, one more while the groups last.
+    // What the windows on the screen need: one for the station's own movies, one for every advertiser's (the Flash
+    // ad, the side panel's ads, the strip's header and ends) and one for the web feed.
     size_t most;
 };
 const Case kCases[] = {
-    {"the demo's crawler ads on air", Ads::DemoPictures, true, 4},
-    {"crawler ads of movies, the crawler off", Ads::Movies, false, 4},
-    {"crawler ads of movies on air", Ads::Movies, true, 5},
+    {"the demo's crawler ads on air", Ads::DemoPictures, true, 3},
+    {"crawler ads of movies, the crawler off", Ads::Movies, false, 3},
+    {"crawler ads of movies on air", Ads::Movies, true, 3},
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
