@@ -408,13 +408,6 @@ const stationAudio = (function () {
     const ctx = new Real(options);
     owner.audio.push(ctx);
     open.add(ctx);
-    // A movie readied out of sight is not heard until it starts (station.control "start").
-    const record = owner;
-    if (record.standby) {
-      const realResume = ctx.resume.bind(ctx);
-      ctx.resume = () => (record.standby ? Promise.resolve() : realResume());
-      try { ctx.suspend().catch(() => {}); } catch (e) { }
-    }
     return ctx;
   }
   Wrapped.prototype = Real.prototype;
@@ -515,32 +508,6 @@ window.station = (function () {
     try { return a.callExternalInterface(name, ...args); } catch (e) { return undefined; }
   }
 
-  // A movie readied out of sight (o.standby) to follow the one shown: silent, and once its first picture is up the
-  // player stands still on it, until the program starts it (control "start").
-  function standby(s, record) {
-    try { const a = api(s); if (a) a.volume = 0; } catch (e) { }
-    const ready = () => {
-      if (s.hosted) {
-        const v = call(s, "stFrames", []);
-        return v !== undefined && v !== null && parseInt(String(v).split(",")[1], 10) > 0;
-      }
-      const a = api(s);
-      return !!(a && a.metadata);
-    };
-    const look = () => {
-      if (record.gone || !record.standby || s.record !== record) return;
-      if (!ready()) { requestAnimationFrame(look); return; }
-      // One picture more, so that the first frame is drawn before the player stands.
-      requestAnimationFrame(() => {
-        if (record.gone || !record.standby || s.record !== record) return;
-        const a = api(s);
-        try { if (a) a.suspend(); } catch (e) { }
-        record.parked = true;
-      });
-    };
-    requestAnimationFrame(look);
-  }
-
   function base64Bytes(text) {
     const raw = atob(text);
     const bytes = new Uint8Array(raw.length);
@@ -604,8 +571,7 @@ window.station = (function () {
       this.unload(id);
       const player = stationDom.mark(window.RufflePlayer.newest().createPlayer());
       const record = { id: id, sound: !!o.sound, audio: [], gone: false, load: o.load || 0, observer: null,
-                       folder: o.folder ? new URL(o.folder).href : null, asked: new Set(), asks: 0, askedFrom: 0,
-                       standby: !!o.standby, parked: false };
+                       folder: o.folder ? new URL(o.folder).href : null, asked: new Set(), asks: 0, askedFrom: 0 };
       stationDom.place(() => s.div.appendChild(player));
       s.player = player;
       s.record = record;
@@ -646,7 +612,6 @@ window.station = (function () {
         let timer = null;
         const late = new Promise((resolve) => { timer = setTimeout(resolve, kLoadTimeoutMs); });
         const started = Promise.resolve().then(() => player.ruffle().load(options))
-          .then(() => { if (record.standby) standby(s, record); })
           .catch((e) => failed(id, record, "the player cannot load it: " + String(e && e.message ? e.message : e)));
         return Promise.race([started, late]).then(() => {
           clearTimeout(timer);
@@ -729,18 +694,6 @@ window.station = (function () {
     },
     control(id, what) {
       const s = slot(id);
-      if (what === "start") {
-        // The movie readied out of sight comes on: it plays and is heard from now.
-        const r = s.record;
-        if (!r || !r.standby && !r.parked) return;
-        r.standby = false;
-        const a = api(s);
-        try { if (a) a.volume = 1; } catch (e) { }
-        try { if (a && r.parked) a.resume(); } catch (e) { }
-        r.parked = false;
-        for (const ctx of r.audio) { try { ctx.resume().catch(() => {}); } catch (e) { } }
-        return;
-      }
       if (s.hosted) { call(s, "stCtl", [what]); return; }
       const a = api(s);
       if (!a) return;

@@ -120,7 +120,6 @@ void AdRotation::judge(MovieControl* m)
     endsBefore_ = m ? m->endsReported() : 0;
     lastFrame_ = -1;
     advanced_ = false;
-    movedAt_ = -1;
 }
 
 void AdRotation::judgeAfresh()
@@ -153,7 +152,6 @@ void AdRotation::TimerFlash_Timer()
         ~Leave() { f = false; }
     } leave{inStep_};
     advance();
-    readyNext();
     if (ctx_.afterStep) ctx_.afterStep();
 }
 
@@ -217,18 +215,12 @@ bool AdRotation::adEnded(MovieControl* m, int cur, int total)
         const double rate = m ? m->frameRate() : 0;
         // Backwards counts once the counter was seen moving forward, so one stale reading is no wrap.
         bool end = (m && m->endsReported() > endsBefore_) || (advanced_ && cur < lastFrame_);
-        // Its player lags behind its rate: the ad has its own length all the same.
-        const qint64 length = m ? m->fileLengthMicros() : 0;
-        if (!end && length > 0 && drawnAt_ >= 0 && movedAt_ >= 0 &&
-            ctx_.clock.elapsedMicros() - movedAt_ <= kMovingMicros)
-            end = onAirMicros() >= length;
         if (!end && cur >= total - kEndFrames)
             end = rate <= 0 || total <= 0 ||
                   double(onAirMicros()) >= std::ceil(total / rate * 1e6);
         ended_ = end;
     }
     if (lastFrame_ >= 0 && cur > lastFrame_) advanced_ = true;
-    if (lastFrame_ >= 0 && cur != lastFrame_) movedAt_ = ctx_.clock.elapsedMicros();
     lastFrame_ = cur;
     return ended_;
 }
@@ -239,43 +231,16 @@ qint64 AdRotation::longestOnAirMicros(qint64 fileLengthMicros)
     return fileLengthMicros + fileLengthMicros / 4 + 2000000;
 }
 
-void AdRotation::passOver(const QString& why) { passOverAd(onAirFolder_, onAirName_, why); }
-
-void AdRotation::passOverAd(const QString& folder, const QString& name, const QString& why)
+void AdRotation::passOver(const QString& why)
 {
     // Only an ad of the list as it stands is passed over: the list may have been read again or changed since.
-    if (folder != File.Path() || name.isEmpty()) return;
-    unplayable_.insert(name);
-    const QString path = folder + QLatin1Char('/') + name;
-    if (named_.contains(path)) return;
-    named_.insert(path);
+    if (onAirFolder_ != File.Path() || onAirName_.isEmpty()) return;
+    unplayable_.insert(onAirName_);
+    if (named_.contains(m_Path)) return;
+    named_.insert(m_Path);
     std::fprintf(stderr, "station: the ad %s cannot be played (%s); the rotation passes over it\n",
-                 path.toLocal8Bit().constData(), why.toLocal8Bit().constData());
+                 m_Path.toLocal8Bit().constData(), why.toLocal8Bit().constData());
     std::fflush(stderr);
-}
-
-void AdRotation::readyNext()
-{
-    if (!running()) return;
-    MovieControl* m = ctx_.watched ? ctx_.watched() : nullptr;
-    // Only once the ad on air shows: readying the next meanwhile would take the processor from its start.
-    if (!m || m_Path.isEmpty() || m->movie() != m_Path || drawnAt_ < 0 || !m->failure().isEmpty()) return;
-    // Each ad readied that fails is passed over and the one after it readied, at most once round the list.
-    for (int tries = 0; tries <= File.ListCount(); ++tries) {
-        const int next = nextIndex();
-        const QString name = next >= 0 ? File.List(next) : QString();
-        QString want = name.isEmpty() ? QString() : File.Path() + QLatin1Char('/') + name;
-        if (want == m_Path) want.clear();   // the ad on air comes again: it plays on, nothing to ready
-        const QString readied = m->preloaded();
-        if (want.isEmpty()) {
-            if (!readied.isEmpty()) m->preload(QString());
-            return;
-        }
-        if (readied != want) return m->preload(want);
-        const QString why = m->preloadFailure();
-        if (why.isEmpty()) return;
-        passOverAd(File.Path(), name, why);
-    }
 }
 
 } // namespace station

@@ -15,10 +15,6 @@
 //    wrapped round between two reads), or stands within three frames of the end: at once for a movie without a
 //    frame rate (a picture), and once the ad has played its full length (frames over rate) for one with a rate, so
 //    the three frames are not cut off.
-// A movie whose player is starved of the processor (a busy machine) plays slower than its rate, and would stay on air
-// longer than its length by as much: an ad that has been on the screen its length as its file gives it, while its
-// frame counter still moves (it moved within the last kMovingMicros), has ended. One that stands still is left to
-// the bound below.
 // A movie that says it cannot be played (its failure) is passed over at once, as below, and named once on standard
 // error.
 //
@@ -27,14 +23,6 @@
 // more, has ended whatever it reports; one whose file gives no length, after kNoLengthMicros. Only the time its
 // movie draws counts (while its process is gone and comes back, it is not on the screen). Such an ad is named once on
 // standard error.
-//
-// While the ad on air shows, the ad that will come next is readied out of sight by the movie watched
-// (MovieControl::preload): loaded in the same player, silent, standing at its first picture, its time not running.
-// At the ad's end the hand-over is then a swap that comes on time, and the next ad's time on air begins as it shows.
-// The ad readied is always the one the list gives next as it stands at each step: when the list changed (another
-// category, an import, a deletion) or the next ad was passed over, what was readied is dropped for the right one.
-// An ad readied that cannot be played is passed over (and named) as one on air would be, without ever reaching the
-// air. A movie that cannot ready ads gives each ad as it comes, as before.
 //
 // The step is the dialogs' 1 ms TimerFlash, run as logical ticks of 15.625 ms counted from elapsed time by the
 // station's clock. It reads only the movie control's cached counters: nothing is asked of the movie's page.
@@ -105,7 +93,6 @@ public:
     // The longest an ad of the given length (0: none known) stays on the screen.
     static qint64 longestOnAirMicros(qint64 fileLengthMicros);
     static constexpr int kEndFrames = 3;
-    static constexpr qint64 kMovingMicros = 1000000;
 
     explicit AdRotation(Context ctx);
     virtual ~AdRotation();   // the dialogs hold either rotation through this class
@@ -142,9 +129,6 @@ private:
     bool adEnded(MovieControl* m, int cur, int total);
     // Takes the ad in the list as unplayable; says so on standard error the first time for its file.
     void passOver(const QString& why);
-    void passOverAd(const QString& folder, const QString& name, const QString& why);
-    // Readies the ad that comes next in the movie watched, once the ad on air shows (see above).
-    void readyNext();
     // Notes when the ad handed over put its first frame up, as m shows it.
     void noteDrawn(MovieControl* m);
     // Microseconds the ad on air has been on the screen: since its first frame, or since it was handed over while it
@@ -167,7 +151,6 @@ private:
     QString judgeMovie_;
     int endsBefore_ = 0, lastFrame_ = -1, lastTotal_ = 0;
     bool advanced_ = false;   // the counter was seen moving forward since
-    qint64 movedAt_ = -1;     // when the counter was last seen to change (-1: not since)
     bool ended_ = false;
     int loads_ = 0;
     bool inStep_ = false;

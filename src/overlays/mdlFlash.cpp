@@ -16,9 +16,7 @@ void putMovie(MovieControl& Flash, const QString& Path, QWidget* Frm)
 {
     auto header = std::make_unique<clsSWFHeaderParser>();
     header->OpenSwf(Path);
-    // A movie readied out of sight comes on at once: there is nothing to hold up meanwhile.
-    const bool ready = Flash.preloaded() == Path && Flash.preloadReady();
-    if (auto* o = qobject_cast<OverlayWindow*>(Frm); o && Flash.movie() != Path && !ready) o->holdPicture();
+    if (auto* o = qobject_cast<OverlayWindow*>(Frm); o && Flash.movie() != Path) o->holdPicture();
     Flash.setMovie(Path);
     if (QWidget* v = Flash.view(); v && Frm) v->setGeometry(0, 0, Frm->width(), Frm->height());
     // The shape follows the movie at the movie's own rate; a picture is still.

@@ -41,8 +41,7 @@ OverlayWindow::OverlayWindow(const OverlayKind& kind)
     resize(twipsToPixels(kind.designWidth, tw::perPixelX()), twipsToPixels(kind.designHeight, tw::perPixelY()));
 
     Platform& pf = platform();
-    // The Flash ad's window readies each ad of its rotation while the one before plays.
-    Flash = kind.loadsMovie ? pf.createMovie(this) : pf.createAdMovie(this);
+    Flash = pf.createMovie(this);
     if (!kind.loadsMovie) Flash->setTrust(MovieControl::Trust::Advertiser);
     Flash->setWindowMode(MovieControl::WindowMode::Transparent);
     Flash->setScaleMode(MovieControl::ScaleMode::ShowAll);

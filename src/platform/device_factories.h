@@ -13,7 +13,6 @@ namespace station {
 
 std::unique_ptr<MediaPlayer> createRealMediaPlayer(QWidget* parent);
 std::unique_ptr<MovieControl> createRealMovie(QWidget* parent);
-std::unique_ptr<MovieControl> createRealAdMovie(QWidget* parent);
 std::unique_ptr<WebBrowser> createRealBrowser(QWidget* parent);
 std::unique_ptr<Desktop> createRealDesktop();
 

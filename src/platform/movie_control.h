@@ -52,17 +52,6 @@ public:
     // Changes whenever the player may have put up a new picture of the movie (0 where that is not followed): a
     // picture that had been drawn can go again without a word, when the player breaks down.
     virtual quint64 renders() const { return 0; }
-
-    // The movie to follow the one shown, readied out of sight (a rotation's next ad): loaded beside it in the same
-    // player process, silent, standing at its start, its time not running. Giving the control that movie (setMovie)
-    // then shows it from its start, at once when it is ready. "" lets go of the movie readied. A control that cannot
-    // ready movies ignores it, and then gives each movie as it comes.
-    virtual void preload(const QString& path) { (void)path; }
-    virtual QString preloaded() const { return {}; }
-    // The movie readied has its first picture up, out of sight: it would come on at once.
-    virtual bool preloadReady() const { return false; }
-    // Why the movie readied cannot play ("" while it loads, once it is ready, and with none readied).
-    virtual QString preloadFailure() const { return {}; }
 };
 
 } // namespace station

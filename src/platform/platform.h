@@ -27,9 +27,6 @@ public:
     virtual Connectivity& connectivity() = 0;
     virtual std::unique_ptr<MediaPlayer> createMediaPlayer(QWidget* parent) = 0;
     virtual std::unique_ptr<MovieControl> createMovie(QWidget* parent) = 0;
-    // A movie control that can ready the next movie out of sight (MovieControl::preload), for the windows whose ads
-    // rotate; where there is none, a plain one.
-    virtual std::unique_ptr<MovieControl> createAdMovie(QWidget* parent) { return createMovie(parent); }
     virtual std::unique_ptr<WebBrowser> createBrowser(QWidget* parent) = 0;
     // The control window's tray icon.
     virtual std::unique_ptr<TrayIcon> createTrayIcon() = 0;

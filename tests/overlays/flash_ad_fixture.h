@@ -23,22 +23,10 @@ public:
     explicit ClockMovie(Clock& clock) : FakeMovie(nullptr), clock_(clock) {}
     void setMovie(const QString& path) override
     {
-        // A movie readied that has its first frame up comes on at once, its counters fresh from its start.
-        const bool ready = !path.isEmpty() && preloaded() == path && preloadReady();
-        stale_ = ready ? std::pair{0, 0} : std::pair{totalFrames() - 1, totalFrames()};
+        stale_ = {totalFrames() - 1, totalFrames()};
         FakeMovie::setMovie(path);
         givenAt_ = clock_.elapsedMicros();
-        loadedAt_ = givenAt_ + (ready ? 0 : firstFrameAfter.count());
-    }
-    // Readied, a movie takes as long to put its first frame up (out of sight) as given on air.
-    void preload(const QString& path) override
-    {
-        if (path != preloaded()) preloadedAt_ = clock_.elapsedMicros();
-        FakeMovie::preload(path);
-    }
-    bool preloadReady() const override
-    {
-        return FakeMovie::preloadReady() && clock_.elapsedMicros() >= preloadedAt_ + firstFrameAfter.count();
+        loadedAt_ = givenAt_ + firstFrameAfter.count();
     }
     // Nothing is up until the first frame comes.
     bool drawing() const override { return FakeMovie::drawing() && clock_.elapsedMicros() >= loadedAt_; }
@@ -92,19 +80,16 @@ public:
     std::chrono::microseconds staleFor{0};
     // How long a movie given takes to put its first frame up; its counters stand at 0 until then.
     std::chrono::microseconds firstFrameAfter{0};
-    // How fast the player gets through the frames against their rate (below 1: starved on a busy machine).
-    double playsAt = 1;
 
 private:
     bool staleNow() const { return stale_.second > 0 && clock_.elapsedMicros() < givenAt_ + staleFor.count(); }
     std::pair<int, int> stale_{0, 0};
     long long played(qint64 at, const Ad& a) const
     {
-        return at < loadedAt_ ? 0 : (long long)std::floor(double(at - loadedAt_) * a.fps * playsAt / 1e6);
+        return at < loadedAt_ ? 0 : (long long)std::floor(double(at - loadedAt_) * a.fps / 1e6);
     }
     Clock& clock_;
     qint64 givenAt_ = 0, loadedAt_ = 0;   // when the movie was given, and when it puts its first frame up
-    qint64 preloadedAt_ = 0;              // when the movie readied was given to be readied
 };
 
 // One tick of the rotations' timer.

@@ -89,17 +89,8 @@ void FakeMediaPlayer::finish()
 FakeMovie::FakeMovie(QWidget* parent) : view_(new QWidget(parent)) {}
 FakeMovie::~FakeMovie() { delete view_.data(); }
 
-void FakeMovie::preload(const QString& path)
-{
-    if (path == preloaded_) return;
-    preloaded_ = path;
-    preloads << path;
-}
-
 void FakeMovie::setMovie(const QString& path)
 {
-    // The movie readied comes on; with none on air, none is readied either.
-    if (path == preloaded_ || path.isEmpty()) preloaded_.clear();
     movie_ = path;
     movies << path;
     frame_ = 0;

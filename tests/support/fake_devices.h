@@ -93,17 +93,8 @@ public:
     QString failure() const override { return failure_; }
     bool drawing() const override { return MovieControl::drawing() && !loading; }
     quint64 renders() const override { return rendered; }
-    // With canPreload, the movie readied is kept (and ready at once, unless it failed); giving it brings it on.
-    void preload(const QString& path) override;
-    QString preloaded() const override { return canPreload ? preloaded_ : QString(); }
-    bool preloadReady() const override { return canPreload && !preloaded_.isEmpty() && preloadFailure().isEmpty(); }
-    QString preloadFailure() const override { return canPreload ? preloadFailures_.value(preloaded_) : QString(); }
 
     // Test controls.
-    // The movie readied now fails, whenever it is readied again.
-    void failPreload(const QString& why) { preloadFailures_.insert(preloaded_, why); }
-    bool canPreload = false;
-    QStringList preloads;   // every movie readied ("" for one let go of), in order
     void setFrames(int current, int total) { frame_ = current, total_ = total; }
     void reportEnd() { ++ends_; }
     void fail(const QString& why) { failure_ = why; }
@@ -123,8 +114,6 @@ private:
     bool playing_ = false;
     Trust trust_ = Trust::Station;
     WindowMode mode_ = WindowMode::Window;
-    QString preloaded_;
-    QHash<QString, QString> preloadFailures_;
 };
 
 class FakeBrowser : public WebBrowser {

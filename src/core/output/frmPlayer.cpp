@@ -178,7 +178,7 @@ void frmPlayer::Form_Load()
     PicSide = ownWindow(new PictureBox(this));
     tw::setWidth(PicSide, kSideWidth);
     PicSide->hide();
-    FlashSideAd = pf.createAdMovie(PicSide);   // readies each side ad while the one before plays
+    FlashSideAd = pf.createMovie(PicSide);
     FlashSideAd->setTrust(MovieControl::Trust::Advertiser);
     FlashSideAd->setWindowMode(MovieControl::WindowMode::Window);
     FlashSideAd->setScaleMode(MovieControl::ScaleMode::ShowAll);
@@ -405,9 +405,7 @@ void frmPlayer::SideAd()
 void frmPlayer::showSideAd(const QString& path)
 {
     if (!FlashSideAd || FlashSideAd->movie() == path) return;
-    // A side ad readied out of sight comes on at once: there is nothing to hold up meanwhile.
-    const bool ready = FlashSideAd->preloaded() == path && FlashSideAd->preloadReady();
-    if (sideReveal_ && !ready) sideReveal_->hold();
+    if (sideReveal_) sideReveal_->hold();
     FlashSideAd->setMovie(path);
 }
 

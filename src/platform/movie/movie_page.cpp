@@ -764,9 +764,6 @@ void MoviePage::layout()
     std::stable_sort(order.begin(), order.end(), [](const Slot* a, const Slot* b) { return a->key < b->key; });
     QPoint origin = view_->geometry().topLeft();
     int z = 1;
-    // Every change of one pass goes to the page in one script, so that no picture of the page is drawn half placed:
-    // a movie that takes another's place (a readied ad coming on) shows as the other goes, with nothing between.
-    QStringList placements;
     for (const Slot* s : order) {
         QRect r = s->rect.translated(-origin);
         bool visible = !s->visible.isEmpty();
@@ -780,10 +777,9 @@ void MoviePage::layout()
                                 .arg(visible ? QStringLiteral("true") : QStringLiteral("false"));
         if (placed_.value(s->id) != placement) {
             placed_[s->id] = placement;
-            placements << placement;
+            run(placement);
         }
     }
-    if (!placements.isEmpty()) run(placements.join(QLatin1Char(';')));
 }
 
 } // namespace station

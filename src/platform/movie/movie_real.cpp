@@ -327,7 +327,7 @@ long long RealMovie::playedInPage() const
     long long f = (long long)reportedEnds_ * total + reportedFrame_;
     if (reportedEnds_ > 0 && reportedFrame_ == total - 1) f -= total;
     // Off screen the page does not run its movies: the count goes on as the movie would, from the last report.
-    if (runsUnseen()) f += framesSince(reportedAt_, rate());
+    if (playing_ && !onScreen()) f += framesSince(reportedAt_, rate());
     return f;
 }
 
@@ -336,10 +336,9 @@ long long RealMovie::played() const
     if (reportedAt_ >= 0) return carried_ + playedInPage();
     // Given again and not yet heard of in its new page: on the clock from where it stood (the page before plays it
     // on the screen until the new one shows it).
-    if (reloadedFrom_ >= 0)
-        return reloadedFrom_ + (playing_ && !standing_ && !standby_ ? framesSince(reloadedAt_, rate()) : 0);
+    if (reloadedFrom_ >= 0) return reloadedFrom_ + (playing_ && !standing_ ? framesSince(reloadedAt_, rate()) : 0);
     // Not heard of yet: off the screen it plays on the clock from the moment it was given.
-    return runsUnseen() ? framesSince(startedAt_, rate()) : 0;
+    return playing_ && !onScreen() ? framesSince(startedAt_, rate()) : 0;
 }
 
 void RealMovie::loadSwf(bool fresh)
@@ -378,20 +377,8 @@ void RealMovie::loadSwf(bool fresh)
     // Web Audio only for a movie that has sound: every audio output costs, and the engine allows a page few.
     o[QStringLiteral("sound")] = info_.hasSound;
     if (background_.isValid()) o[QStringLiteral("background")] = background_.name();
-    // Readied out of sight: the page loads it hidden and silent and holds it on its first picture.
-    if (standby_) o[QStringLiteral("standby")] = true;
     held_ = o;
-    if (view_ && (view_->isVisible() || standby_)) giveHeld();
-}
-
-void RealMovie::start()
-{
-    const bool was = std::exchange(standby_, false);
-    play();
-    if (!was) return;
-    // Its time runs from now: an ActionScript 3 movie's counters come from the time since it was given.
-    startedAt_ = clock_.elapsedMicros();
-    if (page_ && slot_ && (kind_ == Kind::Hosted || kind_ == Kind::Direct)) page_->control(slot_, QStringLiteral("start"));
+    if (view_ && view_->isVisible()) giveHeld();
 }
 
 void RealMovie::giveHeld()

@@ -82,17 +82,8 @@ public:
         return kind_ == Kind::Hosted && held_.isEmpty() && !checking_ && !reported() && startWait_.overdue(limitMs);
     }
     StartWait& startWait() { return startWait_; }
-    // Its window shows it: a movie out of sight may not run, and its wait to start does not count. A movie readied
-    // out of sight (setStandby) counts as shown: it is meant to start, and one that cannot must be known before it
-    // is due on air.
-    bool shown() const { return onScreen() || standby_; }
-    // Standby: the movie is readied out of sight to follow another (see PreloadingMovie). It goes to the page even
-    // while its control is hidden, silent, and the page holds it on its first picture; its time does not run (the
-    // control is stopped). start() ends the standby: the movie plays and is heard from that moment, its time counted
-    // from then.
-    void setStandby(bool on) { standby_ = on; }
-    bool standby() const { return standby_; }
-    void start();
+    // Its window shows it: a movie out of sight may not run, and its wait to start does not count.
+    bool shown() const { return onScreen(); }
     // The page's process died: nothing of the movie is drawn until it reports again in the page made afresh.
     void pageLost()
     {
@@ -136,8 +127,6 @@ private:
     void applyLook();
     void flushVariables();
     bool onScreen() const;
-    // Its count runs on the clock: it plays out of sight (a movie readied in standby stands still).
-    bool runsUnseen() const { return playing_ && !standby_ && !onScreen(); }
     // Frames a hosted movie has played since it was given, counted from 0 through every page it was loaded into:
     // given again to a page (a renewal, a restart after a crash, a new look) it starts over there, but its count goes
     // on from where it stood, so that a reader sees neither its counter go back nor an end it did not reach.
@@ -189,7 +178,6 @@ private:
     std::vector<std::pair<int, QString>> loadedMovies_;   // the last few loads and their movies
     Trust trust_ = Trust::Station;
     StartWait startWait_;
-    bool standby_ = false;
     quint64 checking_ = 0;   // the check of the movie given under way on another thread; 0 for none
 };
 

@@ -25,7 +25,6 @@ public:
         return createRealMediaPlayer(parent);
     }
     std::unique_ptr<MovieControl> createMovie(QWidget* parent) override { return createRealMovie(parent); }
-    std::unique_ptr<MovieControl> createAdMovie(QWidget* parent) override { return createRealAdMovie(parent); }
     std::unique_ptr<WebBrowser> createBrowser(QWidget* parent) override { return createRealBrowser(parent); }
     std::unique_ptr<TrayIcon> createTrayIcon() override { return createRealTrayIcon(); }
 
