@@ -32,9 +32,9 @@ QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage
 
 } // namespace
 
-// The station's own movies of every window share a process, the ads of every window another. A crash of the ads'
-// process leaves the branding alone: the ads of both windows come back in a fresh process, none of them blamed.
-TEST_F(MovieWindow, StationMoviesShareAProcessTheAdsAnotherAndAnAdCrashLeavesTheBrandingAlone)
+// The station's own movies of every window share a process; the ads of each window have one of their own. A crash
+// of one window's ads leaves the branding and the other window's ads alone.
+TEST_F(MovieWindow, StationMoviesShareAProcessTheAdsOfEachWindowHaveTheirOwnAndAnAdCrashLeavesTheRestAlone)
 {
     QWidget other;
     other.setGeometry(400, 40, 220, 240);
@@ -59,18 +59,17 @@ TEST_F(MovieWindow, StationMoviesShareAProcessTheAdsAnotherAndAnAdCrashLeavesThe
     EXPECT_NE(brand->page(), ad->page()) << "one window, one page for both";
     EXPECT_NE(pidOf(*brand), pidOf(*ad)) << "the ads share the branding's process";
     EXPECT_EQ(pidOf(*brand), pidOf(*otherBrand));
-    EXPECT_EQ(pidOf(*ad), pidOf(*otherAd)) << "the ads of two windows have a process each";
+    EXPECT_NE(pidOf(*ad), pidOf(*otherAd)) << "the ads of two windows share a process";
     EXPECT_NE(pidOf(*otherBrand), pidOf(*otherAd));
 
-    const qint64 brandPid = pidOf(*brand), adPid = pidOf(*ad);
-    const int brandLoads = brand->loadNumber(), otherBrandLoads = otherBrand->loadNumber();
+    const qint64 brandPid = pidOf(*brand), adPid = pidOf(*ad), otherAdPid = pidOf(*otherAd);
+    const int brandLoads = brand->loadNumber(), otherAdLoads = otherAd->loadNumber();
     ::kill(pid_t(adPid), SIGKILL);
-    ASSERT_TRUE(waitFor([&] { return pidOf(*ad) != adPid && pidOf(*otherAd) != adPid && allPlay(); }, kLoadTimeout))
-        << "the ads did not come back";
-    EXPECT_EQ(pidOf(*ad), pidOf(*otherAd)) << "the ads came back in a process each";
+    ASSERT_TRUE(waitFor([&] { return pidOf(*ad) != adPid && allPlay(); }, kLoadTimeout)) << "the ads did not come back";
     EXPECT_EQ(pidOf(*brand), brandPid);
     EXPECT_EQ(brand->loadNumber(), brandLoads) << "the branding was given again";
-    EXPECT_EQ(otherBrand->loadNumber(), otherBrandLoads) << "the other window's branding was given again";
+    EXPECT_EQ(pidOf(*otherAd), otherAdPid);
+    EXPECT_EQ(otherAd->loadNumber(), otherAdLoads) << "the other window's ad was given again";
     for (RealMovie* m : {brand.get(), ad.get(), otherBrand.get(), otherAd.get()})
         EXPECT_TRUE(m->failure().isEmpty()) << "an innocent movie was blamed: " << m->failure().toStdString();
 }

@@ -362,8 +362,9 @@ TEST_P(RendererCrash, WhileEverythingPlaysLeavesNothingButTheProgrammeAndEverySl
     std::vector<qint64> upAt;
     ASSERT_TRUE(lookUntilAllUp(t, 40000, upAt)) << "not every slot came up" << keep(last_, "killed-run-start");
     if (GetParam() == Killed::Playing) QTest::qWait(20000);
-    // Two processes play the movies, the station's own and the advertisers': nothing stands by in reserve.
-    EXPECT_LE(rendererPids(proc_.processId()).size(), size_t(2)) << "more renderer processes than the two trusts'";
+    // Three processes play the movies, the station's own and the advertisers' of each window (the Flash ad's, the
+    // output window's): nothing stands by in reserve.
+    EXPECT_LE(rendererPids(proc_.processId()).size(), size_t(3)) << "more renderer processes than the windows need";
     auto toKill = [&] { return rendererPids(proc_.processId()); };
 
     // A second after the Flash ad changed, the renderers killed. Looks as often as the screen gives them, each

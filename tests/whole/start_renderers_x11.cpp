@@ -23,14 +23,14 @@ struct Case {
     const char* name;
     Ads ads;
     bool crawlerOn;
-    // What the windows on the screen need: one for the station's own movies, one for every advertiser's (the Flash
-    // ad, the side panel's ads, the strip's header and ends) and one for the web feed.
+    // What the windows on the screen need: one for the station's own movies, one for the advertisers' movies of each
+    // window (the Flash ad's; the output window's side panel and strip together) and one for the web feed.
     size_t most;
 };
 const Case kCases[] = {
-    {"the demo's crawler ads on air", Ads::DemoPictures, true, 3},
-    {"crawler ads of movies, the crawler off", Ads::Movies, false, 3},
-    {"crawler ads of movies on air", Ads::Movies, true, 3},
+    {"the demo's crawler ads on air", Ads::DemoPictures, true, 4},
+    {"crawler ads of movies, the crawler off", Ads::Movies, false, 4},
+    {"crawler ads of movies on air", Ads::Movies, true, 4},
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 

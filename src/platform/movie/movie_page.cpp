@@ -75,6 +75,21 @@ QList<int> stackKey(QWidget* top, QWidget* w)
     return key;
 }
 
+// The group of the advertisers' movies of a top-level window (every layer of it): one of its own while there are
+// groups left.
+int advertisersGroup(QWidget* window)
+{
+    static QPointer<QWidget> windows[MoviePage::kGroups - 1];
+    for (int i = 0; i < MoviePage::kGroups - 1; ++i)
+        if (windows[i] == window) return i + 1;
+    for (int i = 0; i < MoviePage::kGroups - 1; ++i)
+        if (!windows[i]) {
+            windows[i] = window;
+            return i + 1;
+        }
+    return MoviePage::kGroups - 1;
+}
+
 // False once the process ends or has begun to, even before the engine has told of it (a process killed together
 // with another).
 bool processAlive(qint64 pid)
@@ -131,7 +146,7 @@ MoviePage* MoviePage::forWidget(QWidget* w, MovieControl::Trust trust)
     // parent draws, so a page drawn into the parent beneath it would never be seen.
     QWidget* top = w->nativeParentWidget();
     if (!top) top = w->window();
-    const int group = trust == MovieControl::Trust::Advertiser ? 1 : 0;
+    const int group = trust == MovieControl::Trust::Advertiser ? advertisersGroup(w->window()) : 0;
     const QByteArray property = kPageProperty + QByteArray::number(group);
     if (auto* p = top->property(property.constData()).value<QObject*>()) return static_cast<MoviePage*>(p);
     QString folder = ruffleFolder();

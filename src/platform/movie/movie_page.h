@@ -91,11 +91,12 @@ public:
     // `failed`: for what it did in the page.
     void played(RealMovie* movie);
     void forget(RealMovie* movie, bool failed = false);
-    // The groups of pages that share a process: 0 holds every window's page of the station's own movies, 1 every
-    // window's page of the advertisers' movies. Each process costs its own engine, its own player code and its own
-    // compositing: one a trust keeps the two trusts apart at a fraction of one a window. An ad that brings its
-    // process down takes the other windows' ads with it; they come back with their rotations.
-    static constexpr int kGroups = 2;
+    // The groups of pages that share a process: 0 holds every window's page of the station's own movies; the
+    // advertisers' movies of each top-level window (every layer of it: the output window's side panel and strip)
+    // have a group of their own, so that an ad holding its process (a big movie unpacking, a long script, a player
+    // breaking down) holds no other window's ads. Windows beyond the groups (a dialog's preview opened) share the
+    // last. Each process costs its own engine, player code and compositing: one for each window on air, no more.
+    static constexpr int kGroups = 3;
     // Blame across all pages of one group (they share a process).
     static MovieBlame& blame(int group);
 

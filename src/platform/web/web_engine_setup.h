@@ -48,7 +48,7 @@ inline void setupWebEngine()
 // The profile every page of the program uses; created on first use, owned by the application object.
 QWebEngineProfile* stationWebProfile();
 // The movie pages' profiles, alike but apart: pages of one profile never share a process with another's. One pair
-// for each group of movies that must not share a process (the station's own, the advertisers'); pages
+// for each group of movies that must not share a process (the station's own, each window's advertisers'); pages
 // moving to the other profile of their pair get a fresh process (group 0, generation 0: stationWebProfile()).
 QWebEngineProfile* movieWebProfile(int group, int generation);
 // Nothing a page asks for waits for a person: permissions, full screen, storage quota, protocol handlers and file
