@@ -195,10 +195,12 @@ Navigator.prototype.getGamepads = function () { return []; };
     station.refused(stationOwner.current(), String(url));
     return null;
   };
+  // The policy tells late: a movie that has just left the page may be the asker, not the one left playing, so the
+  // one movie of the page is taken for it only when no other has left lately (the program then looks in the files).
   document.addEventListener("securitypolicyviolation", (e) => {
     const what = e.sample || e.blockedURI;
     if (what && what !== "inline" && what !== "eval")
-      station.unclaimed(stationOwner.current() || station.onlyMovie(), what);
+      station.unclaimed(stationOwner.current() || (station.leftLately() ? null : station.onlyMovie()), what);
   });
   // A movie's ExternalInterface.call has the player build a function from the name the movie gives: script of the
   // movie's making, which the page's policy refuses. It is refused here, as the movie asks, so that the movie
@@ -449,6 +451,8 @@ window.station = (function () {
   // Addresses refused without knowing the asker that the program is told of, over the page's life.
   const kUnclaimedTold = 32;
   const unclaimedTold = new Set();
+  const kLeftLatelyMs = 3000;
+  let lastLeftAt = -Infinity;
 
   // Tells the program at once what it would otherwise learn only when it asks (MoviePage reads these lines).
   function notify(what) { console.info("station:" + JSON.stringify(what)); }
@@ -542,6 +546,8 @@ window.station = (function () {
       unclaimedTold.add(address);
       notify({ unclaimed: address });
     },
+    // True when a movie left the page within the last few seconds.
+    leftLately() { return performance.now() - lastLeftAt < kLeftLatelyMs; },
     // The record of the one movie the page plays, if it plays just one: whatever no movie is known to have asked for
     // is that movie's. A player made slowly (its code compiles for half a minute on a busy machine) is no longer
     // marked as its movie's by the time it loads the movie; the page of one movie still knows whose it is.
@@ -641,6 +647,7 @@ window.station = (function () {
       const record = s.record;
       if (record) {
         record.gone = true;
+        lastLeftAt = performance.now();
         if (record.observer) record.observer.disconnect();
         stationAudio.release(record);
       }

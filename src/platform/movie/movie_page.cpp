@@ -318,7 +318,18 @@ void MoviePage::unclaimed(const QString& address)
         asker = m;
         whole = it->size() > address.size() ? *it : address;
     }
-    if (asker) asker->refusedInPage(asker->loadNumber(), whole);
+    if (asker) return asker->refusedInPage(asker->loadNumber(), whole);
+    // The page tells late: the asker may be the movie a control played just before, gone since.
+    for (RealMovie* m : std::as_const(movies_)) {
+        const int load = m->loadNumber() - 1;
+        const QString before = m->movieOfLoad(load);
+        SwfInfo info;
+        QString why;
+        if (before.isEmpty() || !checkedBefore(before, info, why)) continue;
+        for (const QString& text : std::as_const(info.scriptAddresses))
+            if (address.startsWith(text) || text.startsWith(address))
+                return m->refusedInPage(load, text.size() > address.size() ? text : address);
+    }
 }
 
 int MoviePage::likelyCause(bool orLastGiven) const

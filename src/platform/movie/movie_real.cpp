@@ -256,15 +256,17 @@ void RealMovie::failedAfterItLeft(int load, const QString& why)
 
 void RealMovie::refusedInPage(int load, const QString& address)
 {
-    if (load != loads_ || (kind_ != Kind::Hosted && kind_ != Kind::Direct)) return;
+    // The movie of that load: the one playing, or one the control played before (the page may tell late).
+    const QString movie = load == loads_ ? movie_ : movieOfLoad(load);
+    if (movie.isEmpty() || (kind_ != Kind::Hosted && kind_ != Kind::Direct)) return;
     // A movie may ask for something new every time it plays: what is kept of each is bounded.
     constexpr qsizetype kNamedPerMovie = 4, kMoviesKept = 4096;
     static QHash<QString, QStringList> named;
     if (named.size() > kMoviesKept) named.clear();
-    QStringList& asked = named[movie_];
+    QStringList& asked = named[movie];
     if (asked.contains(address) || asked.size() >= kNamedPerMovie) return;
     asked << address;
-    std::fprintf(stderr, "movie %s asked for %s: refused\n", qPrintable(movie_), qPrintable(address));
+    std::fprintf(stderr, "movie %s asked for %s: refused\n", qPrintable(movie), qPrintable(address));
 }
 
 void RealMovie::failedInPage(int load, const QString& why)
