@@ -11,19 +11,18 @@ using namespace station::testing::whole;
 
 namespace {
 
-// Stays on the air until ended, or after a second does what it was built to do.
+// Stays on the air until ended, or does at once what it was built to do (the script watches a start from its first
+// moment: a fault at once fails it as one later would).
 const QByteArray kStandIn = R"cpp(
 #include <cstdlib>
 #include <unistd.h>
 int main()
 {
 #if defined(WRITE_AFTER_FREE)
-    sleep(1);
     int* volatile p = new int[4];
     delete[] p;
     p[1] = 7;
 #elif defined(ABORT)
-    sleep(1);
     std::abort();
 #endif
     for (;;) pause();
