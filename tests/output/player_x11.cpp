@@ -16,6 +16,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xge.h>
+#include <atomic>
+#include <thread>
 
 namespace station::testing {
 namespace {
@@ -419,6 +423,33 @@ TEST_F(RealOutput, AnXErrorAfterTheOutputClosedDoesNotEndTheProgram)
     XMapWindow(dpy, 0x1fffff);
     XSync(dpy, False);
     XCloseDisplay(dpy);
+}
+
+// mpv's video outputs open X connections of their own, each on its own thread, use the shared-memory and other
+// extensions on them and close them again as items start and stop. Several players do that at once (at start-up: the
+// programme's output opening while the warm-up player's closes). Before, the heap was damaged within a few hundred
+// such opens and closes and the program aborted or crashed; once a player exists, they leave it whole.
+TEST_F(RealOutput, VideoOutputsOpeningAndClosingTogetherLeaveTheHeapWhole)
+{
+    QWidget host;
+    const auto first = platform().createMediaPlayer(&host);
+    std::atomic<int> opened{0};
+    std::vector<std::thread> outputs;
+    for (int t = 0; t < 4; ++t)
+        outputs.emplace_back([&opened] {
+            for (int i = 0; i < 300; ++i) {
+                Display* d = XOpenDisplay(nullptr);
+                if (!d) continue;
+                ++opened;
+                int event = 0, error = 0;
+                XShmQueryExtension(d);
+                XGEQueryExtension(d, &event, &error);
+                XCloseDisplay(d);
+            }
+        });
+    for (std::thread& t : outputs) t.join();
+    // Reaching this line is the test; the connections must also really have been made.
+    EXPECT_GT(opened.load(), 600);
 }
 
 } // namespace

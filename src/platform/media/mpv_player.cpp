@@ -1,6 +1,7 @@
 #include "mpv_player.h"
 #include "platform/media_item.h"
 #include "x11_error_handler.h"
+#include "x11_generic_events.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
@@ -122,6 +123,7 @@ MpvPlayer::MpvPlayer(QWidget* parent)
     const QString vo = videoOutput();
     if (vo != QLatin1String("null")) {
         x11errors::remember();
+        x11events::keepRegistered();
         auto* picture = new PictureWindow(view);
         picture_ = picture;
         view->setPicture(picture);
