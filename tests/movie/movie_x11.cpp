@@ -1,8 +1,10 @@
 // The movie control with real rendering: Ruffle in Qt WebEngine and pictures, on an X display.
 #include "platform/movie/movie_real.h"
+#include "platform/web/web_engine_setup.h"
 #include "support/wait.h"
 #include "movie_window.h"
 #include "swf_fixtures.h"
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickWidget>
 #include <QScreen>
@@ -16,6 +18,48 @@
 using namespace station;
 using namespace station::testing;
 using namespace std::chrono_literals;
+
+// The engine's processes get the allocator's thresholds fixed, whatever else is set for the library; a threshold set
+// by hand stays.
+TEST(EngineAllocator, TheThresholdsAreAddedToWhatIsSetAndAThresholdSetByHandStays)
+{
+    const QByteArray both = "glibc.malloc.mmap_threshold=4194304:glibc.malloc.trim_threshold=33554432";
+    const struct {
+        QByteArray set, expected;
+    } cases[] = {
+        {"", both},
+        {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:" + both},
+        {"glibc.malloc.mmap_threshold=65536", "glibc.malloc.mmap_threshold=65536:glibc.malloc.trim_threshold=33554432"},
+        {"glibc.malloc.trim_threshold=0", "glibc.malloc.trim_threshold=0:glibc.malloc.mmap_threshold=4194304"},
+        {both, both},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(withEngineAllocatorTunables(c.set), c.expected) << c.set.constData();
+        EXPECT_EQ(withEngineAllocatorTunables(withEngineAllocatorTunables(c.set)), c.expected)
+            << "twice: " << c.set.constData();
+    }
+}
+
+// The process playing the movies starts with those thresholds: left to the library's default, a renderer kept the
+// blocks of tens of MB it made while readying its player code, freed, for the rest of its life.
+TEST_F(MovieWindow, TheMoviesProcessStartsWithTheAllocatorTuned)
+{
+    auto m = addMovie({0, 0, 200, 100});
+    win.show();
+    TestMovie movie;
+    m->setMovie(movie.save(path("a.swf")));
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    const qint64 pid = pidOf(*m);
+    ASSERT_GT(pid, 0);
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
+    // The library splits the setting where it started the process as it reads it: each of its parts is a word of
+    // its own there, between colons or nulls.
+    const QByteArrayList words = environ.readAll().replace(':', '\0').split('\0');
+    EXPECT_TRUE(words.contains("GLIBC_TUNABLES=glibc.malloc.mmap_threshold=4194304") ||
+                words.contains("glibc.malloc.mmap_threshold=4194304"));
+    EXPECT_TRUE(words.contains("glibc.malloc.trim_threshold=33554432"));
+}
 
 
 TEST_F(MovieWindow, FramesAdvanceAndWrap)

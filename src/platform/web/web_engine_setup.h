@@ -20,9 +20,30 @@ inline bool hasGpu()
     return !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
 }
 
-// Adds what this machine needs to QTWEBENGINE_CHROMIUM_FLAGS and QT_QUICK_BACKEND (keeping what is already set)
-// and shares OpenGL contexts as WebEngine requires. Safe to call more than once, only before the QApplication.
-// Header-only, so that every test main can call it whatever it links.
+// The C library's allocator settings (GLIBC_TUNABLES, `current`) with those the engine's processes need added: by
+// default the library raises its threshold for mapping a large block on its own to the largest block freed so far
+// (up to 32 MB), and the threshold for giving back a heap's free top to twice that. A renderer that once held blocks
+// of 8 and 33 MB (made and freed while its player code is readied) then kept them, and ~60 MB in all that it no
+// longer used, for the rest of its life. Fixed thresholds end that: blocks of 4 MB and more are mapped on their own
+// and go back to the system when freed, and a heap's free top goes back once it passes 32 MB. (Not 128 kB, as this
+// process has it in main: a renderer frees and makes blocks of a few hundred kB as it draws, and mapped on their own
+// they cost it a quarter more processor time. And not a free top of 128 kB or 8 MB: a renderer giving back its heaps'
+// tops that often, and taking them again, played its movies again after a crash a second or more later.)
+// Thresholds set by hand are kept.
+inline QByteArray withEngineAllocatorTunables(QByteArray current)
+{
+    for (const char* tunable : {"glibc.malloc.mmap_threshold=4194304", "glibc.malloc.trim_threshold=33554432"}) {
+        const QByteArray setting(tunable);
+        if (current.contains(setting.left(setting.indexOf('=') + 1))) continue;   // set by hand, or added before
+        if (!current.isEmpty()) current += ':';
+        current += tunable;
+    }
+    return current;
+}
+
+// Adds what this machine needs to QTWEBENGINE_CHROMIUM_FLAGS, GLIBC_TUNABLES and QT_QUICK_BACKEND (keeping what is
+// already set) and shares OpenGL contexts as WebEngine requires. Safe to call more than once, only before the
+// QApplication. Header-only, so that every test main can call it whatever it links.
 inline void setupWebEngine()
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
@@ -42,6 +63,9 @@ inline void setupWebEngine()
     // a fresh process (after a crash) gets its players going sooner. Another --js-flags set by hand is kept.
     if (!flags.contains("--js-flags=")) add("--js-flags=--wasm-lazy-compilation");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    // Read by the library when a process starts: it holds for every process the engine starts from now on (and for
+    // other programs this one starts), not for this one.
+    qputenv("GLIBC_TUNABLES", withEngineAllocatorTunables(qgetenv("GLIBC_TUNABLES")));
     if (!gpu && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     if (!QCoreApplication::instance()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
