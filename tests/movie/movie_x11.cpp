@@ -19,19 +19,17 @@ using namespace station;
 using namespace station::testing;
 using namespace std::chrono_literals;
 
-// The engine's processes get the allocator's thresholds fixed, whatever else is set for the library; a threshold set
-// by hand stays.
-TEST(EngineAllocator, TheThresholdsAreAddedToWhatIsSetAndAThresholdSetByHandStays)
+// The engine's processes get the allocator's large-block threshold fixed, whatever else is set for the library; a
+// threshold set by hand stays.
+TEST(EngineAllocator, TheThresholdIsAddedToWhatIsSetAndAThresholdSetByHandStays)
 {
-    const QByteArray both = "glibc.malloc.mmap_threshold=4194304:glibc.malloc.trim_threshold=33554432";
     const struct {
         QByteArray set, expected;
     } cases[] = {
-        {"", both},
-        {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:" + both},
-        {"glibc.malloc.mmap_threshold=65536", "glibc.malloc.mmap_threshold=65536:glibc.malloc.trim_threshold=33554432"},
-        {"glibc.malloc.trim_threshold=0", "glibc.malloc.trim_threshold=0:glibc.malloc.mmap_threshold=4194304"},
-        {both, both},
+        {"", "glibc.malloc.mmap_threshold=4194304"},
+        {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:glibc.malloc.mmap_threshold=4194304"},
+        {"glibc.malloc.mmap_threshold=65536", "glibc.malloc.mmap_threshold=65536"},
+        {"glibc.malloc.mmap_threshold=4194304", "glibc.malloc.mmap_threshold=4194304"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(withEngineAllocatorTunables(c.set), c.expected) << c.set.constData();
@@ -40,7 +38,7 @@ TEST(EngineAllocator, TheThresholdsAreAddedToWhatIsSetAndAThresholdSetByHandStay
     }
 }
 
-// The process playing the movies starts with those thresholds: left to the library's default, a renderer kept the
+// The process playing the movies starts with that threshold: left to the library's default, a renderer kept the
 // blocks of tens of MB it made while readying its player code, freed, for the rest of its life.
 TEST_F(MovieWindow, TheMoviesProcessStartsWithTheAllocatorTuned)
 {
@@ -58,7 +56,6 @@ TEST_F(MovieWindow, TheMoviesProcessStartsWithTheAllocatorTuned)
     const QByteArrayList words = environ.readAll().replace(':', '\0').split('\0');
     EXPECT_TRUE(words.contains("GLIBC_TUNABLES=glibc.malloc.mmap_threshold=4194304") ||
                 words.contains("glibc.malloc.mmap_threshold=4194304"));
-    EXPECT_TRUE(words.contains("glibc.malloc.trim_threshold=33554432"));
 }
 
 

@@ -24,21 +24,16 @@ inline bool hasGpu()
 // default the library raises its threshold for mapping a large block on its own to the largest block freed so far
 // (up to 32 MB), and the threshold for giving back a heap's free top to twice that. A renderer that once held blocks
 // of 8 and 33 MB (made and freed while its player code is readied) then kept them, and ~60 MB in all that it no
-// longer used, for the rest of its life. Fixed thresholds end that: blocks of 4 MB and more are mapped on their own
-// and go back to the system when freed, and a heap's free top goes back once it passes 32 MB. (Not 128 kB, as this
-// process has it in main: a renderer frees and makes blocks of a few hundred kB as it draws, and mapped on their own
-// they cost it a quarter more processor time. And not a free top of 128 kB or 8 MB: a renderer giving back its heaps'
-// tops that often, and taking them again, played its movies again after a crash a second or more later.)
-// Thresholds set by hand are kept.
+// longer used, for the rest of its life. A fixed threshold of 4 MB ends that: blocks that large are mapped on their
+// own and go back to the system when freed, and a heap's free top goes back too. (Not 128 kB, as this process has it
+// in main: a renderer frees and makes blocks of a few hundred kB as it draws, and mapped on their own they cost it a
+// quarter more processor time. Nor a heap's top kept up to 32 MB: the renderers then held 60 MB more than without
+// any setting.) A threshold set by hand is kept.
 inline QByteArray withEngineAllocatorTunables(QByteArray current)
 {
-    for (const char* tunable : {"glibc.malloc.mmap_threshold=4194304", "glibc.malloc.trim_threshold=33554432"}) {
-        const QByteArray setting(tunable);
-        if (current.contains(setting.left(setting.indexOf('=') + 1))) continue;   // set by hand, or added before
-        if (!current.isEmpty()) current += ':';
-        current += tunable;
-    }
-    return current;
+    if (current.contains("glibc.malloc.mmap_threshold=")) return current;
+    if (!current.isEmpty()) current += ':';
+    return current + "glibc.malloc.mmap_threshold=4194304";
 }
 
 // Adds what this machine needs to QTWEBENGINE_CHROMIUM_FLAGS, GLIBC_TUNABLES and QT_QUICK_BACKEND (keeping what is
