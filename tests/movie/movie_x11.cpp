@@ -59,6 +59,31 @@ TEST_F(MovieWindow, TheMoviesProcessStartsWithTheAllocatorTuned)
 }
 
 
+// The player's code reaches the engine without the names of its functions (2 MB that every movie process would keep
+// with the code, for stack traces nobody reads); the rest of it, custom sections too, as it was.
+TEST_F(MovieWindow, PlayerCodeIsGivenWithoutItsNames)
+{
+    auto m = addMovie({0, 0, 200, 100});
+    win.show();
+    TestMovie movie;
+    m->setMovie(movie.save(path("a.swf")));
+    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
+    // A module of one memory with a "name" section and another custom section, as the page's reading of the player's
+    // code changes it.
+    const QVariant sections = evaluate(m->page()->webView()->page(), QStringLiteral(R"((() => {
+        const custom = (name, body) => {
+          const content = [name.length, ...[...name].map((c) => c.charCodeAt(0)), ...body];
+          return [0, content.length, ...content];
+        };
+        const bytes = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 5, 3, 1, 0, 1,
+                                      ...custom("name", [1, 2, 3]), ...custom("note", [4])]);
+        const module = new WebAssembly.Module(stationMemory.bounded(bytes));
+        return WebAssembly.Module.customSections(module, "name").length + "," +
+               WebAssembly.Module.customSections(module, "note").length;
+      })())"));
+    EXPECT_EQ(sections.toString().toStdString(), "0,1");
+}
+
 TEST_F(MovieWindow, FramesAdvanceAndWrap)
 {
     auto m = addMovie({0, 0, 200, 100});
