@@ -95,12 +95,17 @@ drawing() {
   [ -n "$first" ] && why="did not change over 10 s" || why="could not be read"
   return 1
 }
-look() {
-  local why
+alive() {
   kill -0 "$this_pid" 2>/dev/null || fail "the build's station ended on its own $1: $(tail -3 "$work/this.log")"
   kill -0 "$base_pid" 2>/dev/null || fail "the base build's station ended on its own $1: $(tail -3 "$work/base.log")"
-  drawing "$xt" || fail "the build's screen $why $1: its station draws nothing"
-  drawing "$xb" || fail "the base build's screen $why $1: its station draws nothing"
+}
+# A station that ended while its screen was looked at (a slow start on a busy machine) is said to have ended: that
+# is why its screen stood still.
+look() {
+  local why
+  alive "$1"
+  drawing "$xt" || { alive "$1"; fail "the build's screen $why $1: its station draws nothing"; }
+  drawing "$xb" || { alive "$1"; fail "the base build's screen $why $1: its station draws nothing"; }
 }
 look "after the warm-up"
 measure_sides "$total" "$every" "this build + its X server" "$this_pid $xt_pid" "base build + its X server" \
