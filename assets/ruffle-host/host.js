@@ -69,9 +69,7 @@ const stationMemory = (function () {
     } while (value);
     return out;
   }
-  // The module with its one memory bounded and without the names of its functions; as it was when it is not a
-  // module of one plain memory. The names (2 MB) serve only stack traces of the player's code, which nobody reads
-  // on air, and the engine would keep them with the module in every process that plays movies.
+  // The module with its one memory bounded; as it was when it is not a module of one plain memory.
   function bounded(bytes) {
     let at = 8;
     const read = () => {
@@ -84,39 +82,25 @@ const stationMemory = (function () {
       } while (b & 0x80);
       return value;
     };
-    // A custom section (its content at `content`) named "name".
-    const isNames = (content) => {
-      const name = [0x6e, 0x61, 0x6d, 0x65];
-      if (bytes[content] !== name.length || content + 1 + name.length > bytes.length) return false;
-      return name.every((c, i) => bytes[content + 1 + i] === c);
-    };
-    const parts = [bytes.subarray(0, 8)];
-    let memory = false;
     try {
       while (at < bytes.length) {
         const start = at, id = bytes[at++], size = read(), content = at;
-        if (content + size > bytes.length) return bytes;
         if (id === 5) {
           const count = read(), flags = bytes[at++], min = read();
           const max = flags === 1 ? read() : Infinity;
           if (count !== 1 || (flags !== 0 && flags !== 1) || at !== content + size) return bytes;
           const entry = [...leb(1), 1, ...leb(min), ...leb(Math.max(min, Math.min(max, kPlayerMemoryMaxPages)))];
-          parts.push(new Uint8Array([5, ...leb(entry.length), ...entry]));
-          memory = true;
-        } else if (id !== 0 || !isNames(content)) {
-          parts.push(bytes.subarray(start, content + size));
+          const section = [5, ...leb(entry.length), ...entry];
+          const out = new Uint8Array(bytes.length - (at - start) + section.length);
+          out.set(bytes.subarray(0, start), 0);
+          out.set(section, start);
+          out.set(bytes.subarray(at), start + section.length);
+          return out;
         }
         at = content + size;
-        if (at > bytes.length) return bytes;
       }
-    } catch (e) {
-      return bytes;
-    }
-    if (!memory) return bytes;
-    const out = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
-    let to = 0;
-    for (const part of parts) { out.set(part, to); to += part.length; }
-    return out;
+    } catch (e) { }
+    return bytes;
   }
   // The program hears once whether the player code is ready: until then no movie of the page can start, however
   // long it takes to compile (seconds on a busy machine).

@@ -1,10 +1,8 @@
 // The movie control with real rendering: Ruffle in Qt WebEngine and pictures, on an X display.
 #include "platform/movie/movie_real.h"
-#include "platform/web/web_engine_setup.h"
 #include "support/wait.h"
 #include "movie_window.h"
 #include "swf_fixtures.h"
-#include <QFile>
 #include <QGuiApplication>
 #include <QQuickWidget>
 #include <QScreen>
@@ -19,70 +17,6 @@ using namespace station;
 using namespace station::testing;
 using namespace std::chrono_literals;
 
-// The engine's processes get the allocator's large-block threshold fixed, whatever else is set for the library; a
-// threshold set by hand stays.
-TEST(EngineAllocator, TheThresholdIsAddedToWhatIsSetAndAThresholdSetByHandStays)
-{
-    const struct {
-        QByteArray set, expected;
-    } cases[] = {
-        {"", "glibc.malloc.mmap_threshold=4194304"},
-        {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:glibc.malloc.mmap_threshold=4194304"},
-        {"glibc.malloc.mmap_threshold=65536", "glibc.malloc.mmap_threshold=65536"},
-        {"glibc.malloc.mmap_threshold=4194304", "glibc.malloc.mmap_threshold=4194304"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(withEngineAllocatorTunables(c.set), c.expected) << c.set.constData();
-        EXPECT_EQ(withEngineAllocatorTunables(withEngineAllocatorTunables(c.set)), c.expected)
-            << "twice: " << c.set.constData();
-    }
-}
-
-// The process playing the movies starts with that threshold: left to the library's default, a renderer kept the
-// blocks of tens of MB it made while readying its player code, freed, for the rest of its life.
-TEST_F(MovieWindow, TheMoviesProcessStartsWithTheAllocatorTuned)
-{
-    auto m = addMovie({0, 0, 200, 100});
-    win.show();
-    TestMovie movie;
-    m->setMovie(movie.save(path("a.swf")));
-    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
-    const qint64 pid = pidOf(*m);
-    ASSERT_GT(pid, 0);
-    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-    ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
-    // The library splits the setting where it started the process as it reads it: each of its parts is a word of
-    // its own there, between colons or nulls.
-    const QByteArrayList words = environ.readAll().replace(':', '\0').split('\0');
-    EXPECT_TRUE(words.contains("GLIBC_TUNABLES=glibc.malloc.mmap_threshold=4194304") ||
-                words.contains("glibc.malloc.mmap_threshold=4194304"));
-}
-
-
-// The player's code reaches the engine without the names of its functions (2 MB that every movie process would keep
-// with the code, for stack traces nobody reads); the rest of it, custom sections too, as it was.
-TEST_F(MovieWindow, PlayerCodeIsGivenWithoutItsNames)
-{
-    auto m = addMovie({0, 0, 200, 100});
-    win.show();
-    TestMovie movie;
-    m->setMovie(movie.save(path("a.swf")));
-    ASSERT_TRUE(waitFor([&] { return m->reported(); }, kLoadTimeout));
-    // A module of one memory with a "name" section and another custom section, as the page's reading of the player's
-    // code changes it.
-    const QVariant sections = evaluate(m->page()->webView()->page(), QStringLiteral(R"((() => {
-        const custom = (name, body) => {
-          const content = [name.length, ...[...name].map((c) => c.charCodeAt(0)), ...body];
-          return [0, content.length, ...content];
-        };
-        const bytes = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 5, 3, 1, 0, 1,
-                                      ...custom("name", [1, 2, 3]), ...custom("note", [4])]);
-        const module = new WebAssembly.Module(stationMemory.bounded(bytes));
-        return WebAssembly.Module.customSections(module, "name").length + "," +
-               WebAssembly.Module.customSections(module, "note").length;
-      })())"));
-    EXPECT_EQ(sections.toString().toStdString(), "0,1");
-}
 
 TEST_F(MovieWindow, FramesAdvanceAndWrap)
 {

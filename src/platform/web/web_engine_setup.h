@@ -20,25 +20,9 @@ inline bool hasGpu()
     return !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
 }
 
-// The C library's allocator settings (GLIBC_TUNABLES, `current`) with those the engine's processes need added: by
-// default the library raises its threshold for mapping a large block on its own to the largest block freed so far
-// (up to 32 MB), and the threshold for giving back a heap's free top to twice that. A renderer that once held blocks
-// of 8 and 33 MB (made and freed while its player code is readied) then kept them, and ~60 MB in all that it no
-// longer used, for the rest of its life. A fixed threshold of 4 MB ends that: blocks that large are mapped on their
-// own and go back to the system when freed, and a heap's free top goes back too. (Not 128 kB, as this process has it
-// in main: a renderer frees and makes blocks of a few hundred kB as it draws, and mapped on their own they cost it a
-// quarter more processor time. Nor a heap's top kept up to 32 MB: the renderers then held 60 MB more than without
-// any setting.) A threshold set by hand is kept.
-inline QByteArray withEngineAllocatorTunables(QByteArray current)
-{
-    if (current.contains("glibc.malloc.mmap_threshold=")) return current;
-    if (!current.isEmpty()) current += ':';
-    return current + "glibc.malloc.mmap_threshold=4194304";
-}
-
-// Adds what this machine needs to QTWEBENGINE_CHROMIUM_FLAGS, GLIBC_TUNABLES and QT_QUICK_BACKEND (keeping what is
-// already set) and shares OpenGL contexts as WebEngine requires. Safe to call more than once, only before the
-// QApplication. Header-only, so that every test main can call it whatever it links.
+// Adds what this machine needs to QTWEBENGINE_CHROMIUM_FLAGS and QT_QUICK_BACKEND (keeping what is already set)
+// and shares OpenGL contexts as WebEngine requires. Safe to call more than once, only before the QApplication.
+// Header-only, so that every test main can call it whatever it links.
 inline void setupWebEngine()
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
@@ -58,9 +42,6 @@ inline void setupWebEngine()
     // a fresh process (after a crash) gets its players going sooner. Another --js-flags set by hand is kept.
     if (!flags.contains("--js-flags=")) add("--js-flags=--wasm-lazy-compilation");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    // Read by the library when a process starts: it holds for every process the engine starts from now on (and for
-    // other programs this one starts), not for this one.
-    qputenv("GLIBC_TUNABLES", withEngineAllocatorTunables(qgetenv("GLIBC_TUNABLES")));
     if (!gpu && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     if (!QCoreApplication::instance()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
